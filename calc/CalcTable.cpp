@@ -1,0 +1,254 @@
+#include "CalcTable.h"
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "CalcError.h"
+#include "Numbers.h"
+#include "Segment.h"
+
+namespace gascalc {
+
+bool HasValue(std::string_view text) {
+  // The three texts without a value are at most one character long.
+  if (text.size() > 1) return true;
+  return !text.empty() && text[0] != BlankMarker[0] && text[0] != '0';
+}
+
+namespace {
+
+// For each node, the last row seen so far that ends there. Node texts that the
+// program writes are whole numbers without leading zeros; those are looked up
+// in a flat array, any other text in a hash map. A text goes to exactly one of
+// the two, so two texts share an entry only when they are equal.
+class LastRowEndingAt {
+ public:
+  explicit LastRowEndingAt(int rows) : byNumber_(static_cast<std::size_t>(rows) * 2 + 2, 0) {}
+
+  void Set(std::string_view node, int row) {
+    if (const auto index = ArrayIndex(node)) {
+      byNumber_[*index] = row;
+    } else {
+      others_[node] = row;
+    }
+  }
+
+  // 0 when no row ends at the node.
+  int Find(std::string_view node) const {
+    if (const auto index = ArrayIndex(node)) return byNumber_[*index];
+    const auto found = others_.find(node);
+    return found == others_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::optional<std::size_t> ArrayIndex(std::string_view node) const {
+    if (node.empty() || node.size() > 9 || (node[0] == '0' && node.size() > 1)) return std::nullopt;
+    std::size_t value = 0;
+    for (char c : node) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (value >= byNumber_.size()) return std::nullopt;
+    return value;
+  }
+
+  std::vector<int> byNumber_;
+  std::unordered_map<std::string_view, int> others_;
+};
+
+}  // namespace
+
+std::string_view HeaderText(int col, NetworkCategory category) {
+  static constexpr std::array<std::string_view, ColCount - 2> fixed = {
+      "№", "№ н.уч.", "№ к.уч.", "Q,м3/ч", "L,м", "Мат.трубы", "Dy,мм"};
+  if (col >= 0 && col < ColStartPressure) return fixed[col];
+  const bool start = col == ColStartPressure;
+  switch (category) {
+    case NetworkCategory::High:
+    case NetworkCategory::Medium:
+      return start ? "Pн, МПа" : "Pк, МПа";
+    case NetworkCategory::Low:
+      return start ? "Pн, Па" : "Pк, Па";
+    case NetworkCategory::None:
+      break;
+  }
+  return start ? "Pн,Па" : "Pк,Па";
+}
+
+CalcTable::CalcTable() {
+  SetRowCount(2);
+}
+
+void CalcTable::SetRowCount(int rows) {
+  assert(rows >= 2);
+  for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
+}
+
+const std::string& CalcTable::Cell(int col, int row) const {
+  assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
+  return cells_[col][row];
+}
+
+void CalcTable::SetCell(int col, int row, std::string text) {
+  assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
+  cells_[col][row] = std::move(text);
+}
+
+void CalcTable::ResetWindow() {
+  for (int col = 0; col < ColCount; ++col) {
+    cells_[col][0] = HeaderText(col, NetworkCategory::None);
+  }
+  // The reset also writes row 1's nodes and empties its start pressure, but
+  // ClearTable, which ends it, writes the same texts again.
+  ClearTable();
+}
+
+void CalcTable::ClearTable() {
+  // Rows past the first go anyway, so only row 1 needs emptying.
+  SetRowCount(2);
+  for (int col = ColStartNode; col < ColCount; ++col) cells_[col][1].clear();
+  cells_[ColNo][1] = "1";
+  nodeCounter_ = 1;
+  cells_[ColStartNode][1] = std::to_string(nodeCounter_);
+  ++nodeCounter_;
+  cells_[ColEndNode][1] = std::to_string(nodeCounter_);
+}
+
+void CalcTable::SetCategoryHeaders(NetworkCategory category) {
+  cells_[ColStartPressure][0] = HeaderText(ColStartPressure, category);
+  cells_[ColEndPressure][0] = HeaderText(ColEndPressure, category);
+}
+
+bool CalcTable::IsRowComplete(int row) const {
+  for (int col = ColStartNode; col <= ColStartPressure; ++col) {
+    if (!HasValue(cells_[col][row])) return false;
+  }
+  return true;
+}
+
+void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& params,
+                             NetworkCategory category, bool noise) {
+  assert(row >= 1 && row < RowCount());
+  const auto number = ReadInteger(cells_[ColNo][row]);
+  if (!number) {
+    throw CalcError("Строка " + std::to_string(row) + ": номер строки «" + cells_[ColNo][row] +
+                        "» не является целым числом.",
+                    row, ColNo);
+  }
+  cells_[ColStartNode][row] = node;
+  cells_[ColEndNode][row] = std::to_string(*number + 1);
+  RecalcTable(params, category, noise);
+  PropagatePressures();
+}
+
+// The propagation rule, per target row a: a row that starts where row 1 starts
+// takes row 1's start pressure (this rule is applied last, so it wins); else
+// the last row k <= a whose end node is a's start node gives its end pressure;
+// else nothing changes. Node columns never change during a pass, so the
+// sources are found once, with one lookup per row.
+std::vector<int> CalcTable::PressureSources() const {
+  const int rows = RowCount();
+  std::vector<int> sources(static_cast<std::size_t>(rows), kNoSource);
+  const auto& startNodes = cells_[ColStartNode];
+  const auto& endNodes = cells_[ColEndNode];
+  const std::string& rootNode = startNodes[1];
+  LastRowEndingAt lastRowEndingAt(rows);
+  for (int a = 1; a < rows; ++a) {
+    lastRowEndingAt.Set(endNodes[a], a);  // the target row itself counts too
+    if (startNodes[a] == rootNode) {
+      sources[a] = kRow1Start;
+    } else if (const int k = lastRowEndingAt.Find(startNodes[a]); k > 0) {
+      sources[a] = k;
+    }
+  }
+  return sources;
+}
+
+// Row 1's start pressure as propagation leaves it: a row 1 that ends where it
+// starts takes its own end pressure first.
+const std::string& CalcTable::SourceText(int source) const {
+  if (source == kRow1Start) {
+    const bool row1EndsAtItsStart = cells_[ColEndNode][1] == cells_[ColStartNode][1];
+    return row1EndsAtItsStart ? cells_[ColEndPressure][1] : cells_[ColStartPressure][1];
+  }
+  return cells_[ColEndPressure][source];
+}
+
+void CalcTable::ApplySources(const std::vector<int>& sources) {
+  auto& startPressures = cells_[ColStartPressure];
+  // Row 1 first: the rows that take its start pressure take it as it ends up.
+  for (std::size_t a = 1; a < sources.size(); ++a) {
+    if (sources[a] == kNoSource) continue;
+    const std::string& text = SourceText(sources[a]);
+    if (&text != &startPressures[a]) startPressures[a] = text;
+  }
+}
+
+void CalcTable::PropagatePressures() {
+  if (RowCount() < 2) return;
+  ApplySources(PressureSources());
+}
+
+// The rule this pass reproduces calculates rows top to bottom and propagates
+// after every calculated row. Since a propagation sets every start pressure
+// that has a source to the source's current text, what a row sees when the
+// pass reaches it is its source's text as of the last calculated row. End
+// pressures emptied since then are kept pending, so that the table still shows
+// that state; at the end one propagation brings every start pressure up to it.
+void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, bool noise) {
+  const int rows = RowCount();
+  if (rows < 2) return;
+  const std::vector<int> sources = PressureSources();
+  auto& endPressures = cells_[ColEndPressure];
+  std::vector<int> emptiedSinceLastCalculated;
+  int lastCalculated = 0;
+
+  const auto finish = [&] {
+    if (lastCalculated > 0) ApplySources(sources);
+    for (int row : emptiedSinceLastCalculated) endPressures[row].clear();
+  };
+
+  try {
+    for (int row = 1; row < rows; ++row) {
+      const std::string& startPressure = (lastCalculated == 0 || sources[row] == kNoSource)
+                                             ? cells_[ColStartPressure][row]
+                                             : SourceText(sources[row]);
+      bool complete = HasValue(startPressure);
+      for (int col = ColStartNode; complete && col < ColStartPressure; ++col) {
+        complete = HasValue(cells_[col][row]);
+      }
+      if (!complete) {
+        emptiedSinceLastCalculated.push_back(row);
+        continue;
+      }
+      std::string result = CalcSegment({.diameter = cells_[ColDiameter][row],
+                                        .flow = cells_[ColFlow][row],
+                                        .length = cells_[ColLength][row],
+                                        .startPressure = startPressure,
+                                        .material = cells_[ColMaterial][row]},
+                                       params, category, noise, row);
+      for (int emptied : emptiedSinceLastCalculated) endPressures[emptied].clear();
+      emptiedSinceLastCalculated.clear();
+      endPressures[row] = std::move(result);
+      lastCalculated = row;
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+bool CalcTable::GrowTable() {
+  const int last = RowCount() - 1;
+  if (cells_[ColEndPressure][last].empty()) return false;
+  SetRowCount(RowCount() + 1);
+  cells_[ColNo][last + 1] = std::to_string(last + 1);
+  ++nodeCounter_;
+  return true;
+}
+
+}  // namespace gascalc

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CalcTypes.h"
+
+namespace gascalc {
+
+// The one calculation: a table of cell texts. Row 0 holds the headers, column 0
+// the row numbers; data rows 1..RowCount()-1 are pipe segments in calculation
+// order. Every datum is a text; numbers exist only inside CalcSegment.
+class CalcTable {
+ public:
+  // Two rows of empty cells; callers bring it to its start-up state with
+  // ResetWindow.
+  CalcTable();
+
+  int RowCount() const { return static_cast<int>(cells_[0].size()); }
+  // Keeps the first rows' texts; rows added are empty. At least 2.
+  void SetRowCount(int rows);
+
+  const std::string& Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string text);
+
+  // The highest node number handed out. Only a reset, GrowTable and a load
+  // change it; nothing in the calculation reads it.
+  long long NodeCounter() const { return nodeCounter_; }
+  void SetNodeCounter(long long value) { nodeCounter_ = value; }
+
+  // Start-up headers, one data row "1", "1", "2", NodeCounter 2.
+  void ResetWindow();
+  // Empties columns 1..8 of every data row and leaves one data row "1", "1",
+  // "2" with NodeCounter 2. The header row stays as it is.
+  void ClearTable();
+  // Writes the pressure headers of columns 7 and 8 for the category; None
+  // gives the start-up texts.
+  void SetCategoryHeaders(NetworkCategory category);
+
+  // Row completeness: columns 1..7 all hold a value.
+  bool IsRowComplete(int row) const;
+
+  // Makes row start at the given node and end at node (its number + 1), then
+  // recalculates and propagates. Throws CalcError, changing nothing, when
+  // column 0 of the row is not a whole number.
+  void SetStartNode(int row, std::string_view node, const CalcParams& params,
+                    NetworkCategory category, bool noise);
+
+  // The recalculation pass: every complete row, top to bottom, gets its end
+  // pressure from CalcSegment, which is then carried to the rows downstream;
+  // every incomplete row gets an empty end pressure. Stops at the first row
+  // whose calculation fails, rethrowing its CalcError; what was written above
+  // that row stays. The texts are exactly those of the row-by-row rule that
+  // propagates after every calculated row, at a cost linear in the rows.
+  void RecalcTable(const CalcParams& params, NetworkCategory category, bool noise);
+
+  // Copies end pressures into the start pressures of the rows downstream:
+  // a row that starts where row 1 starts takes row 1's start pressure; any
+  // other row takes the end pressure of the last row at or above it that ends
+  // where it starts; a row with no such row keeps its start pressure.
+  void PropagatePressures();
+
+  // Appends one row when the last row's end pressure holds any text (the blank
+  // marker too). Returns whether it did.
+  bool GrowTable();
+
+ private:
+  // Where a row's start pressure comes from when pressures are propagated.
+  static constexpr int kNoSource = -1;
+  static constexpr int kRow1Start = 0;  // row 1's start pressure (after row 1 itself)
+  std::vector<int> PressureSources() const;
+  const std::string& SourceText(int source) const;
+  void ApplySources(const std::vector<int>& sources);
+
+  std::array<std::vector<std::string>, ColCount> cells_;  // column by column
+  long long nodeCounter_ = 0;
+};
+
+// True when a cell text counts as a value for completeness: neither empty,
+// nor the blank marker, nor exactly "0".
+bool HasValue(std::string_view text);
+
+// The header text of a column; columns 7 and 8 depend on the category (None
+// gives the start-up texts).
+std::string_view HeaderText(int col, NetworkCategory category);
+
+}  // namespace gascalc

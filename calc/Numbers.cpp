@@ -1,0 +1,104 @@
+#include "Numbers.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace gascalc {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// True when value lies exactly halfway between two hundredths. A binary
+// fraction can equal (2k+1)/200 only when it is an odd number of eighths.
+bool IsHundredthTie(double value) {
+  const double eighths = std::fabs(value) * 8.0;  // exact below 2^50
+  if (eighths >= 0x1p52) return false;
+  return eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.empty()) return std::nullopt;
+
+  // from_chars knows only the full stop, and wants a digit on each side of it.
+  std::string longText;
+  char shortText[64];
+  char* buffer = shortText;
+  if (text.size() + 2 > sizeof shortText) {
+    longText.resize(text.size() + 2);
+    buffer = longText.data();
+  }
+  std::size_t size = 0;
+  bool seenComma = false;
+  bool seenNonZeroInteger = false;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      if (!seenComma && c != '0') seenNonZeroInteger = true;
+      buffer[size++] = c;
+    } else if (c == ',' && !seenComma) {
+      if (size == 0) buffer[size++] = '0';
+      seenComma = true;
+      buffer[size++] = '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (buffer[size - 1] == '.') buffer[size++] = '0';
+
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(buffer, buffer + size, value, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range) {
+    // Digits only, so the value is either beyond the largest double or below
+    // the smallest one.
+    return seenNonZeroInteger ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  if (error != std::errc() || end != buffer + size) return std::nullopt;
+  return value;
+}
+
+std::string FormatFixed2(double value) {
+  assert(std::isfinite(value));
+  if (IsHundredthTie(value)) {
+    // The standard conversion breaks an exact tie towards even; we round away
+    // from zero, which the next double away from zero gives exactly.
+    value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
+  }
+  char buffer[400];  // the longest finite double has 309 integer digits
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  std::string text(buffer, result.ptr);
+  if (text == "-0.00") text = "0.00";
+  text[text.size() - 3] = ',';
+  return text;
+}
+
+std::optional<long long> ReadInteger(std::string_view text) {
+  text = Trim(text);
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+  }
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace gascalc

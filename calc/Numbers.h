@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gascalc {
+
+// Reads a cell's number text: decimal digits with at most one decimal comma,
+// blanks around it ignored, a leading or trailing comma allowed ("," reads 0).
+// No sign, no exponent, no full stop: the program's number texts never hold
+// them. A value too large for a double reads as +infinity. Returns nothing
+// when the text is not a number. The system locale plays no part.
+std::optional<double> ReadNumber(std::string_view text);
+
+// Formats with the "0.00" pattern: two decimals rounded half away from zero on
+// the exact binary value, a decimal comma, no grouping, never "-0,00".
+// Only for finite values.
+std::string FormatFixed2(double value);
+
+// Reads a whole decimal number (blanks around it ignored), as column 0 holds.
+std::optional<long long> ReadInteger(std::string_view text);
+
+}  // namespace gascalc

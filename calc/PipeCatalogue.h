@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace gascalc {
+
+// Pipe materials, compared as whole texts. The order of MaterialNames is the
+// order of the material cycle in the table.
+inline constexpr std::string_view MaterialPolyethylene = "полиэтилен";
+inline constexpr std::string_view MaterialSteel = "сталь";
+inline constexpr std::string_view MaterialUsedSteel = "б/у сталь";
+inline constexpr std::array<std::string_view, 3> MaterialNames = {MaterialPolyethylene,
+                                                                  MaterialSteel, MaterialUsedSteel};
+
+// Nominal diameters of steel and used-steel pipes, mm; each is both the menu
+// caption and the text written into the diameter column.
+inline constexpr std::array<std::string_view, 14> SteelDiameters = {
+    "25", "32", "40", "50", "65", "80", "100", "125", "150", "200", "250", "300", "350", "400"};
+
+// Standard dimension ratios offered for polyethylene pipes.
+struct SdrChoice {
+  std::string_view caption;
+  double sdr;
+};
+inline constexpr std::array<SdrChoice, 3> SdrChoices = {{
+    {"для трубы SDR 9 ...", 9.0},
+    {"для трубы SDR 11 ...", 11.0},
+    {"для трубы SDR 17,6 ...", 17.6},
+}};
+
+// Outer diameters of polyethylene pipes, mm; the caption is the number.
+inline constexpr std::array<int, 14> PeOuterDiameters = {50,  63,  75,  90,  110, 125, 140,
+                                                         160, 180, 200, 225, 250, 280, 315};
+
+inline constexpr double NoSdrChosen = 0.0;
+
+// Inner diameter of a polyethylene pipe of outer diameter outerMm and ratio
+// sdr, as the "0.00" text that the diameter column takes. Throws CalcError
+// when no SDR has been chosen (sdr is NoSdrChosen) or sdr is not positive.
+std::string PeInnerDiameter(double outerMm, double sdr);
+
+// A polyethylene pipe is picked in two steps: the SDR, then the outer
+// diameter. CurrentSdr is the SDR chosen last, NoSdrChosen until the first
+// choice. It belongs to the program run, not to a calculation: neither a new
+// calculation nor a load resets it.
+struct PeSelection {
+  double CurrentSdr = NoSdrChosen;
+
+  void ChooseSdr(const SdrChoice& choice) { CurrentSdr = choice.sdr; }
+  std::string InnerDiameter(int outerMm) const { return PeInnerDiameter(outerMm, CurrentSdr); }
+};
+
+}  // namespace gascalc

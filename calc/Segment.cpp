@@ -1,0 +1,171 @@
+#include "Segment.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "CalcError.h"
+#include "Numbers.h"
+#include "PipeCatalogue.h"
+
+namespace gascalc {
+
+NetworkCategory CategoryFromIndex(long long index) {
+  switch (index) {
+    case 0:
+      return NetworkCategory::High;
+    case 1:
+      return NetworkCategory::Medium;
+    case 2:
+      return NetworkCategory::Low;
+    default:
+      return NetworkCategory::None;
+  }
+}
+
+void CalcParams::FollowCategory(NetworkCategory category) {
+  switch (category) {
+    case NetworkCategory::High:
+    case NetworkCategory::Medium:
+      Law = PressureLaw::Quadratic;
+      break;
+    case NetworkCategory::Low:
+      Law = PressureLaw::Linear;
+      break;
+    case NetworkCategory::None:
+      break;
+  }
+}
+
+std::optional<double> NoiseLimit(NetworkCategory category) {
+  switch (category) {
+    case NetworkCategory::High:
+      return 25.0;
+    case NetworkCategory::Medium:
+      return 15.0;
+    case NetworkCategory::Low:
+      return 7.0;
+    case NetworkCategory::None:
+      break;
+  }
+  return std::nullopt;
+}
+
+double Roughness(std::string_view material) {
+  if (material == MaterialPolyethylene) return 0.0007;
+  if (material == MaterialSteel) return 0.01;
+  if (material == MaterialUsedSteel) return 0.1;
+  return 0.0;
+}
+
+double FrictionFactor(double re, double n, double d, const CalcParams& params) {
+  const double re1 = params.Re1;
+  const double re2 = params.Re2;
+  const double re3 = params.Re3;
+  double lambda = 0.0;
+  if (re <= re1) lambda = 64 / re;                                   // laminar
+  if (re1 < re && re <= re2) lambda = 0.0025 * std::pow(re, 0.333);  // critical
+  const double roughnessNumber = re * n / d;
+  if (roughnessNumber < 23) {  // hydraulically smooth wall
+    if (re2 < re && re <= re3) lambda = 0.3164 / std::pow(re, 0.25);
+    if (re > re3) {
+      const double denominator = 1.82 * std::log10(re) - 1.64;
+      lambda = 1 / (denominator * denominator);
+    }
+  }
+  if (roughnessNumber > 23 && re > re2) lambda = 0.11 * std::pow(n / d + 68 / re, 0.25);  // rough
+  return lambda;
+}
+
+namespace {
+
+const char* ColumnTitle(int col) {
+  switch (col) {
+    case ColFlow:
+      return "расход Q";
+    case ColLength:
+      return "длина L";
+    case ColDiameter:
+      return "диаметр Dy";
+    case ColStartPressure:
+      return "давление в начале участка";
+    default:
+      return "";
+  }
+}
+
+double ReadCellNumber(std::string_view text, int row, int col) {
+  if (const auto value = ReadNumber(text)) return *value;
+  throw CalcError("Строка " + std::to_string(row) + ": значение «" + std::string(text) +
+                      "» в столбце «" + ColumnTitle(col) + "» не является числом.",
+                  row, col);
+}
+
+[[noreturn]] void ThrowZero(std::string_view text, int row, int col) {
+  throw CalcError("Строка " + std::to_string(row) + ": " + ColumnTitle(col) + " «" +
+                      std::string(text) + "» равен нулю, расчет невозможен (деление на ноль).",
+                  row, col);
+}
+
+// The text of a computed end pressure E: "0.00", or the no-pressure marker
+// when it rounds below zero.
+std::string PressureText(double e, int row) {
+  if (e == -std::numeric_limits<double>::infinity()) return std::string(NoPressureMarker);
+  if (!std::isfinite(e)) {
+    throw CalcError("Строка " + std::to_string(row) +
+                        ": давление в конце участка не вычисляется — исходные числа слишком "
+                        "велики или слишком малы. Проверьте расход, длину, диаметр и давление.",
+                    row, ColEndPressure);
+  }
+  std::string text = FormatFixed2(e);
+  if (text.front() == '-') return std::string(NoPressureMarker);
+  return text;
+}
+
+}  // namespace
+
+std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
+                        NetworkCategory category, bool noise, int row) {
+  // Every input is read before anything is computed, in the order 6, 3, 4, 7.
+  const double diameterMm = ReadCellNumber(texts.diameter, row, ColDiameter);
+  const double q = ReadCellNumber(texts.flow, row, ColFlow);
+  const double l = ReadCellNumber(texts.length, row, ColLength);
+  const bool markerStart =
+      texts.startPressure == NoPressureMarker || texts.startPressure == NoiseMarker;
+  // Absolute pressure; a marker start has no pressure left at all.
+  const double p =
+      markerStart ? 0.0 : ReadCellNumber(texts.startPressure, row, ColStartPressure) + 0.1;
+  const double n = Roughness(texts.material);
+
+  if (diameterMm == 0) ThrowZero(texts.diameter, row, ColDiameter);
+  if (q == 0) ThrowZero(texts.flow, row, ColFlow);
+
+  const double d = diameterMm / 10;  // cm
+  const double re = (0.0354 * q) / (1.4 * d / 1000000);
+  const double velocity = q / (d * d * 900 * 3.14) * 10000;  // m/s
+  const double lambda = FrictionFactor(re, n, d, params);
+  const double q2 = q * q;
+  const double d5 = d * d * d * d * d;
+
+  std::string result;
+  if (params.Law == PressureLaw::Linear) {
+    const double loss = 688.71 * lambda * q2 * 0.78 * l / d5;  // Pa
+    result = PressureText(p - loss - 0.1, row);
+  } else {
+    const double delta = 0.000139557 * lambda * q2 * 0.78 * l / d5;  // MPa²
+    if (p * p < delta) {
+      result = std::string(NoPressureMarker);
+    } else {
+      result = PressureText(std::sqrt(p * p - delta) - 0.1, row);
+    }
+  }
+
+  if (noise) {
+    if (const auto limit = NoiseLimit(category); limit && velocity > *limit) {
+      result = std::string(NoiseMarker);
+    }
+  }
+  return result;
+}
+
+}  // namespace gascalc

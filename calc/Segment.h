@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "CalcTypes.h"
+
+namespace gascalc {
+
+// The texts of one data row that the segment calculation reads.
+struct SegmentTexts {
+  std::string_view diameter;       // column 6, mm
+  std::string_view flow;           // column 3, m³/h
+  std::string_view length;         // column 4, m
+  std::string_view startPressure;  // column 7, MPa or Pa, or a marker
+  std::string_view material;       // column 5
+};
+
+// Absolute roughness of the pipe wall in cm, by the exact material text;
+// 0 for any text that is not one of the three materials.
+double Roughness(std::string_view material);
+
+// Friction factor for Reynolds number re, roughness n (cm) and inner diameter
+// d (cm). Exactly at re·n/d = 23 above Re2 neither wall formula applies and
+// the factor stays 0 (no loss).
+double FrictionFactor(double re, double n, double d, const CalcParams& params);
+
+// The end-pressure text of one complete row: a "0.00" number or a marker.
+// Throws CalcError, naming the row and the offending text, when a text is not
+// a number, when the flow or the diameter is zero, or when the result is not a
+// number at all.
+std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
+                        NetworkCategory category, bool noise, int row);
+
+}  // namespace gascalc

@@ -1,0 +1,290 @@
+#include "CalcTable.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <string>
+
+#include "CalcError.h"
+
+namespace gascalc {
+namespace {
+
+// Columns 1..8 of one data row.
+using RowTexts = std::array<std::string, 8>;
+
+// A table with start-up headers and the given data rows, numbered 1, 2, ...
+CalcTable MakeTable(std::initializer_list<RowTexts> rows) {
+  CalcTable table;
+  table.ResetWindow();
+  table.SetRowCount(static_cast<int>(rows.size()) + 1);
+  int row = 1;
+  for (const auto& texts : rows) {
+    table.SetCell(ColNo, row, std::to_string(row));
+    for (int col = 1; col < ColCount; ++col) table.SetCell(col, row, texts[col - 1]);
+    ++row;
+  }
+  return table;
+}
+
+// A steel row of 300 m³/h over 500 m in a 50 mm pipe; from 0,6 MPa it ends at
+// 0,57, from 0,57 at 0,54.
+RowTexts Pipe(std::string from, std::string to, std::string start = "", std::string end = "") {
+  return {std::move(from),  std::move(to), "300", "500", "сталь", "50",
+          std::move(start), std::move(end)};
+}
+
+const CalcParams kQuadratic{};
+
+void Recalc(CalcTable& table, bool noise = false) {
+  table.RecalcTable(kQuadratic, NetworkCategory::High, noise);
+}
+
+std::string Column(const CalcTable& table, int col) {
+  std::string texts;
+  for (int row = 1; row < table.RowCount(); ++row)
+    texts += (row > 1 ? "|" : "") + table.Cell(col, row);
+  return texts;
+}
+
+TEST(CalcTable, ResetWindowGivesTheStartUpTable) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6", "0,57"), Pipe("2", "3")});
+  table.SetCategoryHeaders(NetworkCategory::High);
+  table.ResetWindow();
+  const char* headers[] = {"№",         "№ н.уч.", "№ к.уч.", "Q,м3/ч", "L,м",
+                           "Мат.трубы", "Dy,мм",   "Pн,Па",   "Pк,Па"};
+  for (int col = 0; col < ColCount; ++col) EXPECT_EQ(table.Cell(col, 0), headers[col]) << col;
+  ASSERT_EQ(table.RowCount(), 2);
+  EXPECT_EQ(table.Cell(ColNo, 1), "1");
+  EXPECT_EQ(table.Cell(ColStartNode, 1), "1");
+  EXPECT_EQ(table.Cell(ColEndNode, 1), "2");
+  for (int col = ColFlow; col < ColCount; ++col) EXPECT_EQ(table.Cell(col, 1), "") << col;
+  EXPECT_EQ(table.NodeCounter(), 2);
+}
+
+TEST(CalcTable, CategoryHeaders) {
+  struct Case {
+    NetworkCategory category;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {{NetworkCategory::High, "Pн, МПа", "Pк, МПа"},
+                        {NetworkCategory::Medium, "Pн, МПа", "Pк, МПа"},
+                        {NetworkCategory::Low, "Pн, Па", "Pк, Па"},
+                        {NetworkCategory::None, "Pн,Па", "Pк,Па"}};
+  CalcTable table;
+  for (const auto& c : cases) {
+    table.SetCategoryHeaders(c.category);
+    EXPECT_EQ(table.Cell(ColStartPressure, 0), c.start);
+    EXPECT_EQ(table.Cell(ColEndPressure, 0), c.end);
+  }
+}
+
+TEST(CalcTable, ClearTableOnTwentyRows) {
+  CalcTable table;
+  table.ResetWindow();
+  table.SetCategoryHeaders(NetworkCategory::Low);
+  table.SetRowCount(21);
+  for (int row = 1; row <= 20; ++row) {
+    for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, "x");
+  }
+  table.SetNodeCounter(21);
+
+  table.ClearTable();
+
+  ASSERT_EQ(table.RowCount(), 2);
+  EXPECT_EQ(table.NodeCounter(), 2);
+  EXPECT_EQ(table.Cell(ColStartPressure, 0), "Pн, Па") << "the header row is not touched";
+  EXPECT_EQ(table.Cell(ColNo, 1), "1");
+  EXPECT_EQ(table.Cell(ColStartNode, 1), "1");
+  EXPECT_EQ(table.Cell(ColEndNode, 1), "2");
+  for (int col = ColFlow; col < ColCount; ++col) EXPECT_EQ(table.Cell(col, 1), "") << col;
+
+  // The next row appended is row 2, with nothing left of the old row 2.
+  table.SetCell(ColEndPressure, 1, "0,50");
+  ASSERT_TRUE(table.GrowTable());
+  EXPECT_EQ(table.Cell(ColNo, 2), "2");
+  for (int col = 1; col < ColCount; ++col) EXPECT_EQ(table.Cell(col, 2), "") << col;
+  EXPECT_EQ(table.NodeCounter(), 3);
+}
+
+TEST(CalcTable, RowCompleteness) {
+  struct Case {
+    const char* text;
+    bool value;
+  };
+  const Case cases[] = {{"", false},  {" ", false}, {"0", false},           {"0,0", true},
+                        {",", true},  {"0,", true}, {"нет давления", true}, {"шум", true},
+                        {"  ", true}, {"00", true}};
+  for (const auto& c : cases) {
+    for (int col = ColStartNode; col <= ColStartPressure; ++col) {
+      CalcTable table = MakeTable({Pipe("1", "2", "0,6")});
+      table.SetCell(col, 1, c.text);
+      EXPECT_EQ(table.IsRowComplete(1), c.value) << "«" << c.text << "» in column " << col;
+    }
+  }
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6", "")});
+  EXPECT_TRUE(table.IsRowComplete(1)) << "the end pressure plays no part";
+}
+
+TEST(RecalcTable, FreshTableCalculatesNothingAndDoesNotGrow) {
+  CalcTable table;
+  table.ResetWindow();
+  table.SetCell(ColEndPressure, 1, "stale");
+  Recalc(table);
+  EXPECT_EQ(table.Cell(ColEndPressure, 1), "");
+  EXPECT_FALSE(table.GrowTable());
+  EXPECT_EQ(table.RowCount(), 2);
+}
+
+TEST(RecalcTable, OnePassCalculatesTheWholeTree) {
+  // Row 2 continues row 1; row 3 branches off at the tie-in point.
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3", "0,3"), Pipe("1", "4", "")});
+  Recalc(table);
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,57|0,6");
+  EXPECT_EQ(Column(table, ColEndPressure), "0,57|0,54|0,57");
+}
+
+TEST(RecalcTable, ZeroTieInLeavesRowOneIncomplete) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0", "0,57"), Pipe("2", "3", "0,57", "0,54")});
+  Recalc(table);
+  EXPECT_EQ(Column(table, ColEndPressure), "|0,54") << "row 2 still has its old start";
+}
+
+TEST(RecalcTable, MarkersTravelDownstreamAndAreCalculatedFrom) {
+  CalcTable table =
+      MakeTable({Pipe("1", "2", "0,3"), Pipe("2", "3", "0,1"), Pipe("3", "4", "0,1")});
+  table.SetCell(ColFlow, 1, "706,6");  // faster than 25 m/s in a 100 mm pipe
+  table.SetCell(ColDiameter, 1, "100");
+  table.SetCell(ColFlow, 2, "100");  // 14 m/s: quiet
+  table.SetCell(ColFlow, 3, "100");
+  Recalc(table, /*noise=*/true);
+  EXPECT_EQ(Column(table, ColEndPressure), "шум|нет давления|нет давления");
+  EXPECT_EQ(Column(table, ColStartPressure), "0,3|шум|нет давления");
+}
+
+TEST(PropagatePressures, Rules) {
+  struct Case {
+    const char* what;
+    std::initializer_list<RowTexts> rows;
+    const char* startsAfter;
+  };
+  const Case cases[] = {
+      {"row 1 start goes to every row that starts where row 1 starts",
+       {Pipe("1", "2", "0,6", "0,57"), Pipe("1", "3", "x"), Pipe("7", "8", "y")},
+       "0,6|0,6|y"},
+      {"rule 2 wins over a row that ends at row 1's start node",
+       {Pipe("1", "2", "0,6", "0,57"), Pipe("2", "1", "a", "0,11"), Pipe("1", "4", "b")},
+       "0,6|0,57|0,6"},
+      {"only rows above: a later row's end is not looked at",
+       {Pipe("1", "2", "0,6", "0,57"), Pipe("5", "3", "kept"), Pipe("2", "5", "c", "0,40")},
+       "0,6|kept|0,57"},
+      {"of several rows ending at the node, the last one above wins",
+       {Pipe("1", "2", "0,6", "0,57"), Pipe("1", "2", "d", "0,40"), Pipe("2", "3", "e")},
+       "0,6|0,6|0,40"},
+      {"a row that ends where it starts takes its own end pressure",
+       {Pipe("1", "2", "0,6", "0,57"), Pipe("3", "3", "f", "0,22")},
+       "0,6|0,22"},
+      {"row 1 ending where it starts takes its own end, and so do its branches",
+       {Pipe("1", "1", "0,6", "0,57"), Pipe("1", "3", "g")},
+       "0,57|0,57"},
+      {"texts are copied as they are: markers, blanks and empty texts",
+       {Pipe("1", "2", "0,6", "шум"), Pipe("2", "3", "h", " "), Pipe("3", "4", "i", ""),
+        Pipe("4", "5", "j")},
+       "0,6|шум| |"},
+      {"empty nodes match empty nodes",
+       {Pipe("1", "2", "0,6", "0,57"), Pipe("", "", "k", "0,33"), Pipe("", "", "l", "")},
+       "0,6|0,33|"},
+  };
+  for (const auto& c : cases) {
+    CalcTable table = MakeTable(c.rows);
+    table.PropagatePressures();
+    EXPECT_EQ(Column(table, ColStartPressure), c.startsAfter) << c.what;
+  }
+}
+
+TEST(RecalcTable, StaleDownstreamRowIsEmptiedOverTwoPasses) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3")});
+  Recalc(table);
+  ASSERT_EQ(Column(table, ColEndPressure), "0,57|0,54");
+
+  table.SetCell(ColLength, 1, "");
+  Recalc(table);
+  // Row 2 was still complete when the pass reached it and was calculated from
+  // its old start; nothing propagated row 1's empty end until then.
+  EXPECT_EQ(Column(table, ColEndPressure), "|0,54");
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|");
+
+  Recalc(table);
+  EXPECT_EQ(Column(table, ColEndPressure), "|");
+}
+
+TEST(RecalcTable, IncompleteRowIsEmptiedInTheSamePassWhenAnotherRowCalculatesFirst) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("1", "3"), Pipe("2", "4")});
+  Recalc(table);
+  ASSERT_EQ(Column(table, ColEndPressure), "0,57|0,57|0,54");
+
+  table.SetCell(ColLength, 1, "");
+  Recalc(table);
+  EXPECT_EQ(Column(table, ColEndPressure), "|0,57|");
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,6|");
+}
+
+TEST(RecalcTable, FailureKeepsWhatWasWrittenAbove) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6", "old"), Pipe("2", "3", "", "old"),
+                               Pipe("3", "4", "0,5", "old"), Pipe("1", "5", "", "old")});
+  table.SetCell(ColFlow, 2, "abc");
+  try {
+    Recalc(table);
+    FAIL() << "no error";
+  } catch (const CalcError& error) {
+    EXPECT_EQ(error.Row(), 2);
+    EXPECT_EQ(error.Col(), ColFlow);
+    EXPECT_NE(std::string(error.what()).find("«abc»"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(Column(table, ColEndPressure), "0,57|old|old|old");
+  // The propagation after row 1 reached every row, the ones below the failure too.
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,57|old|0,6");
+}
+
+TEST(GrowTable, AppendsOneRowPerResultInTheLastRow) {
+  struct Case {
+    const char* lastEnd;
+    bool grows;
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{" ", true}, Case{"0,57", true}, Case{"нет давления", true}}) {
+    CalcTable table = MakeTable({Pipe("1", "2", "0,6", "0,57"), Pipe("2", "3", "", c.lastEnd)});
+    table.SetNodeCounter(3);
+    EXPECT_EQ(table.GrowTable(), c.grows) << "«" << c.lastEnd << "»";
+    EXPECT_FALSE(table.GrowTable()) << "the new last row has no end pressure yet";
+    EXPECT_EQ(table.RowCount(), c.grows ? 4 : 3);
+    EXPECT_EQ(table.NodeCounter(), c.grows ? 4 : 3);
+    if (c.grows) {
+      EXPECT_EQ(table.Cell(ColNo, 3), "3");
+      for (int col = 1; col < ColCount; ++col) EXPECT_EQ(table.Cell(col, 3), "");
+    }
+  }
+}
+
+TEST(SetStartNode, PicksTheNodeNumbersTheEndAndRecalculates) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("1", "3"), Pipe("", "")});
+  table.SetStartNode(3, "2", kQuadratic, NetworkCategory::High, false);
+  EXPECT_EQ(table.Cell(ColStartNode, 3), "2");
+  EXPECT_EQ(table.Cell(ColEndNode, 3), "4");
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,6|0,57");
+  EXPECT_EQ(Column(table, ColEndPressure), "0,57|0,57|0,54");
+}
+
+TEST(SetStartNode, RefusesARowNumberThatIsNoNumberAndChangesNothing) {
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("", "")});
+  table.SetCell(ColNo, 2, "два");
+  EXPECT_THROW(table.SetStartNode(2, "2", kQuadratic, NetworkCategory::High, false), CalcError);
+  EXPECT_EQ(table.Cell(ColStartNode, 2), "");
+  EXPECT_EQ(table.Cell(ColEndNode, 2), "");
+  EXPECT_EQ(table.Cell(ColEndPressure, 1), "");
+}
+
+}  // namespace
+}  // namespace gascalc

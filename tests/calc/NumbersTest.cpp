@@ -1,0 +1,96 @@
+#include "Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace gascalc {
+namespace {
+
+struct ReadCase {
+  std::string text;
+  double expected;
+};
+
+TEST(ReadNumber, ReadsDecimalCommaTexts) {
+  const std::string manyDigits(400, '9');
+  const ReadCase cases[] = {
+      {"0", 0.0},
+      {"12", 12.0},
+      {"0,5", 0.5},
+      {",5", 0.5},
+      {"5,", 5.0},
+      {",", 0.0},
+      {"0,0", 0.0},
+      {"0,", 0.0},
+      {" 7,25 ", 7.25},
+      {"\t3\t", 3.0},
+      {"007", 7.0},
+      {"0,1", 0.1},
+      {"17,6", 17.6},
+      {"123456789,125", 123456789.125},
+      {manyDigits, std::numeric_limits<double>::infinity()},
+      {"0," + std::string(400, '0') + "1", 0.0},
+  };
+  for (const auto& c : cases) {
+    const auto value = ReadNumber(c.text);
+    ASSERT_TRUE(value.has_value()) << "«" << c.text << "»";
+    EXPECT_EQ(*value, c.expected) << "«" << c.text << "»";
+  }
+}
+
+TEST(ReadNumber, RefusesEverythingElse) {
+  for (const char* text : {"", " ", "  ", "abc", "1,2,3", ",,", "1.5", ".5", "-1", "+1", "1e5",
+                           "1 000", "1,5 м", "нет давления", "шум", "0x10", "inf", "nan", "١"}) {
+    EXPECT_FALSE(ReadNumber(text).has_value()) << "«" << text << "»";
+  }
+}
+
+struct FormatCase {
+  double value;
+  const char* expected;
+};
+
+TEST(FormatFixed2, RoundsHalfAwayFromZeroOnTheBinaryValue) {
+  const FormatCase cases[] = {
+      {0.0, "0,00"},
+      {-0.0, "0,00"},
+      {950.0, "950,00"},
+      {0.52, "0,52"},
+      {0.125, "0,13"},  // exact ties go away from zero
+      {0.375, "0,38"},
+      {0.625, "0,63"},
+      {1000.875, "1000,88"},
+      {-0.125, "-0,13"},
+      {-1000.875, "-1000,88"},
+      {2.5, "2,50"},
+      {0.005, "0,01"},  // stored slightly above 0,005
+      {1.005, "1,00"},  // stored slightly below 1,005
+      {0.145, "0,14"},
+      {2.675, "2,67"},
+      {0.995, "0,99"},
+      {9.995, "9,99"},
+      {-0.004, "0,00"},  // never "-0,00"
+      {-0.00499, "0,00"},
+      {-0.005, "-0,01"},
+      {123456.789, "123456,79"},
+      {1e20, "100000000000000000000,00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFixed2(c.value), c.expected) << c.value;
+  }
+}
+
+TEST(ReadInteger, ReadsWholeNumbersOnly) {
+  EXPECT_EQ(ReadInteger("1"), 1);
+  EXPECT_EQ(ReadInteger(" 12 "), 12);
+  EXPECT_EQ(ReadInteger("1000000"), 1000000);
+  for (const char* text : {"", " ", "-1", "1,0", "1.0", "x", "99999999999999999999"}) {
+    EXPECT_FALSE(ReadInteger(text).has_value()) << "«" << text << "»";
+  }
+}
+
+}  // namespace
+}  // namespace gascalc

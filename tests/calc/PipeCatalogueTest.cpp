@@ -1,0 +1,68 @@
+#include "PipeCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "CalcError.h"
+
+namespace gascalc {
+namespace {
+
+TEST(PipeCatalogue, MaterialsInCycleOrder) {
+  ASSERT_EQ(MaterialNames.size(), 3u);
+  EXPECT_EQ(MaterialNames[0], "полиэтилен");
+  EXPECT_EQ(MaterialNames[1], "сталь");
+  EXPECT_EQ(MaterialNames[2], "б/у сталь");
+}
+
+TEST(PipeCatalogue, MenusHoldTheirItemsInOrder) {
+  EXPECT_EQ(SteelDiameters.front(), "25");
+  EXPECT_EQ(SteelDiameters[7], "125");
+  EXPECT_EQ(SteelDiameters.back(), "400");
+  EXPECT_EQ(PeOuterDiameters.front(), 50);
+  EXPECT_EQ(PeOuterDiameters[5], 125);
+  EXPECT_EQ(PeOuterDiameters.back(), 315);
+  EXPECT_EQ(SdrChoices[0].caption, "для трубы SDR 9 ...");
+  EXPECT_EQ(SdrChoices[1].caption, "для трубы SDR 11 ...");
+  EXPECT_EQ(SdrChoices[2].caption, "для трубы SDR 17,6 ...");
+  EXPECT_EQ(SdrChoices[0].sdr, 9.0);
+  EXPECT_EQ(SdrChoices[1].sdr, 11.0);
+  EXPECT_EQ(SdrChoices[2].sdr, 17.6);
+}
+
+struct InnerCase {
+  int outer;
+  double sdr;
+  const char* expected;
+};
+
+TEST(PeInnerDiameter, WorkedValues) {
+  const InnerCase cases[] = {
+      {110, 11, "90,00"},    {50, 9, "38,89"},      {63, 9, "49,00"},      {63, 17.6, "55,84"},
+      {110, 17.6, "97,50"},  {180, 17.6, "159,55"}, {315, 17.6, "279,20"}, {315, 11, "257,73"},
+      {125, 9, "97,22"},     {125, 11, "102,27"},   {125, 17.6, "110,80"}, {200, 9, "155,56"},
+      {200, 17.6, "177,27"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PeInnerDiameter(c.outer, c.sdr), c.expected) << c.outer << " / SDR " << c.sdr;
+  }
+}
+
+TEST(PeInnerDiameter, RefusesWithoutAnSdr) {
+  PeSelection selection;
+  EXPECT_EQ(selection.CurrentSdr, NoSdrChosen);
+  EXPECT_THROW(selection.InnerDiameter(110), CalcError);
+  EXPECT_THROW(PeInnerDiameter(110, -11), CalcError);
+}
+
+TEST(PeSelection, TheLastSdrChosenApplies) {
+  PeSelection selection;
+  selection.ChooseSdr(SdrChoices[0]);
+  const std::string first = selection.InnerDiameter(200);
+  selection.ChooseSdr(SdrChoices[2]);
+  EXPECT_EQ(first, "155,56");
+  EXPECT_EQ(selection.InnerDiameter(200), "177,27");
+  EXPECT_EQ(selection.CurrentSdr, 17.6);
+}
+
+}  // namespace
+}  // namespace gascalc

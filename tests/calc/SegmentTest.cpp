@@ -1,0 +1,180 @@
+#include "Segment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "CalcError.h"
+
+namespace gascalc {
+namespace {
+
+const CalcParams kQuadratic{};
+const CalcParams kLinear{.Law = PressureLaw::Linear};
+
+TEST(CalcParams, LimitsAndLawFollowTheCategory) {
+  CalcParams params;
+  EXPECT_EQ(params.Re1, 2000);
+  EXPECT_EQ(params.Re2, 4000);
+  EXPECT_EQ(params.Re3, 100000);
+  EXPECT_EQ(params.Law, PressureLaw::Quadratic);
+  params.FollowCategory(NetworkCategory::Low);
+  EXPECT_EQ(params.Law, PressureLaw::Linear);
+  params.FollowCategory(NetworkCategory::None);  // the last law stays
+  EXPECT_EQ(params.Law, PressureLaw::Linear);
+  params.FollowCategory(NetworkCategory::Medium);
+  EXPECT_EQ(params.Law, PressureLaw::Quadratic);
+  params.FollowCategory(NetworkCategory::Low);
+  params.FollowCategory(NetworkCategory::High);
+  EXPECT_EQ(params.Law, PressureLaw::Quadratic);
+}
+
+TEST(Roughness, ByExactMaterialText) {
+  EXPECT_EQ(Roughness("полиэтилен"), 0.0007);
+  EXPECT_EQ(Roughness("сталь"), 0.01);
+  EXPECT_EQ(Roughness("б/у сталь"), 0.1);
+  for (const char* other : {"", " ", "Сталь", "сталь ", "б/у  сталь", "ПЭ"}) {
+    EXPECT_EQ(Roughness(other), 0.0) << "«" << other << "»";
+  }
+}
+
+struct FrictionCase {
+  const char* regime;
+  double re;
+  double n;
+  double d;
+  double expected;  // worked out by hand from the formula of each regime
+};
+
+TEST(FrictionFactor, EachRegimeAndItsBoundaries) {
+  const FrictionCase cases[] = {
+      {"laminar", 1000, 0.01, 10, 0.064},
+      {"laminar at Re1", 2000, 0.01, 10, 0.032},
+      {"critical above Re1", 2001, 0.01, 10, 0.0025 * 12.5694212253},
+      {"critical at Re2", 4000, 0.01, 10, 0.0025 * 15.8301845197},
+      {"critical even on a rough wall", 3000, 0.1, 1, 0.0025 * 14.3840564184},
+      {"smooth above Re2", 4001, 0, 10, 0.3164 / 7.95320428528},
+      {"smooth at Re3", 100000, 0.0007, 10, 0.3164 / 17.7827941004},
+      {"smooth above Re3", 100001, 0.0007, 10, 1 / (7.46000790412 * 7.46000790412)},
+      {"smooth just under 23", 22999, 0.1, 100, 0.3164 / 12.3147964637},
+      {"rough", 50000, 0.1, 1, 0.11 * 0.564243611339},
+      {"rough just over 23", 4601, 0.5, 100, 0.11 * 0.375018985976},
+      {"exactly 23 above Re2: no formula", 4600, 0.5, 100, 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(FrictionFactor(c.re, c.n, c.d, kQuadratic), c.expected, 1e-10 * c.expected + 1e-15)
+        << c.regime;
+  }
+}
+
+struct SegmentCase {
+  const char* what;
+  SegmentTexts texts;
+  PressureLaw law;
+  NetworkCategory category;
+  bool noise;
+  const char* expected;
+};
+
+// Expected texts were worked out independently of this code.
+TEST(CalcSegment, ResultsAndMarkers) {
+  using enum NetworkCategory;
+  using PressureLaw::Linear;
+  using PressureLaw::Quadratic;
+  const std::string hugeFlow = "1" + std::string(200, '0');
+  // clang-format off
+  const SegmentCase cases[] = {
+      {"high, steel", {"50", "300", "500", "0,3", "сталь"}, Quadratic, High, false, "0,25"},
+      {"high, long run", {"100", "800", "2000", "0,6", "сталь"}, Quadratic, High, false, "0,58"},
+      {"medium, polyethylene", {"38,89", "40", "800", "0,25", "полиэтилен"}, Quadratic, Medium, false, "0,25"},
+      {"critical regime", {"100", "1", "10", "0,3", "сталь"}, Quadratic, High, false, "0,30"},
+      {"laminar, low", {"200", "1", "10000", "5", "сталь"}, Linear, Low, false, "4,92"},
+      {"low, polyethylene", {"90,00", "10", "100", "500", "полиэтилен"}, Linear, Low, false, "497,78"},
+      {"low, steel", {"80", "60", "300", "3000", "сталь"}, Linear, Low, false, "2609,96"},
+      {"low, small flow", {"25", "2", "100", "1500", "сталь"}, Linear, Low, false, "1429,10"},
+      {"unknown material is smooth", {"50", "300", "500", "0,3", "Сталь"}, Quadratic, High, false, "0,28"},
+      {"zero length, quadratic", {"100", "100", "0,0", "0,6", "сталь"}, Quadratic, High, false, "0,60"},
+      {"zero length, linear", {"100", "100", "0,0", "500", "сталь"}, Linear, Low, false, "500,00"},
+      {"quadratic, P² below Δ", {"25", "100", "5000", "0,1", "сталь"}, Quadratic, Medium, false, "нет давления"},
+      {"quadratic, P² exactly Δ", {"50", "300", "2181,849311702633", "0,3", "сталь"}, Quadratic, High, false, "нет давления"},
+      {"quadratic, E just above -0,005", {"50", "300", "13", "0,0", "сталь"}, Quadratic, High, false, "0,00"},
+      {"quadratic, E just below -0,005", {"50", "300", "14", "0,0", "сталь"}, Quadratic, High, false, "нет давления"},
+      {"linear, E just above -0,005", {"100", "10", "1", "0,01", "сталь"}, Linear, Low, false, "0,00"},
+      {"linear, E below -0,005", {"100", "10", "1", "0,005", "сталь"}, Linear, Low, false, "нет давления"},
+      {"linear, negative", {"25", "50", "1000", "300", "сталь"}, Linear, Low, false, "нет давления"},
+      {"no-pressure start, quadratic", {"50", "300", "500", "нет давления", "сталь"}, Quadratic, High, false, "нет давления"},
+      {"noise start, linear", {"50", "300", "0,0", "шум", "сталь"}, Linear, Low, false, "нет давления"},
+      {"noise start, noise on and fast", {"50", "300", "500", "шум", "сталь"}, Quadratic, High, true, "шум"},
+      {"noise over a result", {"50", "300", "500", "0,3", "сталь"}, Quadratic, High, true, "шум"},
+      {"noise over no pressure", {"25", "100", "5000", "0,1", "сталь"}, Quadratic, Medium, true, "шум"},
+      {"noise on, no category", {"50", "300", "500", "0,3", "сталь"}, Quadratic, None, true, "0,25"},
+      {"high, exactly 25 m/s", {"100", "706,5", "0,0", "0,6", "сталь"}, Quadratic, High, true, "0,60"},
+      {"high, above 25 m/s", {"100", "706,50001", "0,0", "0,6", "сталь"}, Quadratic, High, true, "шум"},
+      {"medium, exactly 15 m/s", {"100", "423,90000000000003", "0,0", "0,3", "сталь"}, Quadratic, Medium, true, "0,30"},
+      {"medium, above 15 m/s", {"100", "423,9001", "0,0", "0,3", "сталь"}, Quadratic, Medium, true, "шум"},
+      {"low, exactly 7 m/s", {"100", "197,82", "0,0", "3000", "сталь"}, Linear, Low, true, "3000,00"},
+      {"low, above 7 m/s", {"100", "197,8201", "0,0", "3000", "сталь"}, Linear, Low, true, "шум"},
+      {"low limit does not apply to high", {"100", "197,8201", "0,0", "0,6", "сталь"}, Quadratic, High, true, "0,60"},
+      {"flow beyond any pipe, linear", {"50", hugeFlow, "1", "3000", "сталь"}, Linear, Low, false, "нет давления"},
+      {"flow beyond any pipe, quadratic", {"50", hugeFlow, "1", "0,6", "сталь"}, Quadratic, High, false, "нет давления"},
+  };
+  // clang-format on
+
+  for (const auto& c : cases) {
+    const CalcParams params{.Law = c.law};
+    EXPECT_EQ(CalcSegment(c.texts, params, c.category, c.noise, 1), c.expected) << c.what;
+  }
+}
+
+// The law in force decides, not the category: a loaded low-pressure table keeps
+// the linear law until another category is chosen.
+TEST(CalcSegment, LawComesFromTheParameters) {
+  const SegmentTexts texts{"80", "60", "300", "3000", "сталь"};
+  EXPECT_EQ(CalcSegment(texts, kLinear, NetworkCategory::None, false, 1), "2609,96");
+  EXPECT_EQ(CalcSegment(texts, kQuadratic, NetworkCategory::None, false, 1), "3000,00");
+}
+
+struct FailureCase {
+  const char* what;
+  SegmentTexts texts;
+  int col;
+  const char* named;  // the text the message must quote
+};
+
+TEST(CalcSegment, FailuresNameTheTextInReadingOrder) {
+  const std::string huge(400, '9');
+  const std::string hugeFlow = "1" + std::string(200, '0');
+  const FailureCase cases[] = {
+      {"diameter first", {"x6", "x3", "x4", "x7", "сталь"}, 6, "x6"},
+      {"then flow", {"50", "x3", "x4", "x7", "сталь"}, 3, "x3"},
+      {"then length", {"50", "10", "x4", "x7", "сталь"}, 4, "x4"},
+      {"then start pressure", {"50", "10", "10", "0.3", "сталь"}, 7, "0.3"},
+      {"blank in a text", {"50", "1 0", "10", "0,3", "сталь"}, 3, "1 0"},
+      {"zero diameter", {"0,0", "10", "10", "0,3", "сталь"}, 6, "0,0"},
+      {"zero flow", {"50", ",", "10", "0,3", "сталь"}, 3, ","},
+      {"zero flow, marker start", {"50", "0,", "10", "шум", "сталь"}, 3, "0,"},
+      {"a bad length is found before a zero diameter", {"0,", "10", "x", "0,3", "сталь"}, 4, "x"},
+      {"not a number: inf times zero", {"50", hugeFlow, "0,0", "3000", "сталь"}, 8, nullptr},
+      {"not finite: start pressure too large", {"50", "10", "10", huge, "сталь"}, 8, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const auto& params : {kQuadratic, kLinear}) {
+      try {
+        CalcSegment(c.texts, params, NetworkCategory::Low, true, 7);
+        ADD_FAILURE() << c.what << ": no error";
+      } catch (const CalcError& error) {
+        EXPECT_EQ(error.Row(), 7) << c.what;
+        EXPECT_EQ(error.Col(), c.col) << c.what;
+        const std::string message = error.what();
+        EXPECT_NE(message.find("Строка 7"), std::string::npos) << message;
+        if (c.named) {
+          EXPECT_NE(message.find(std::string("«") + c.named + "»"), std::string::npos) << message;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gascalc
