@@ -1,6 +1,7 @@
 #include "CalcTable.h"
 
 #include <cassert>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -247,7 +248,8 @@ bool CalcTable::GrowTable() {
   if (cells_[ColEndPressure][last].empty()) return false;
   SetRowCount(RowCount() + 1);
   cells_[ColNo][last + 1] = std::to_string(last + 1);
-  ++nodeCounter_;
+  // A loaded counter may stand anywhere; it must never wrap round.
+  if (nodeCounter_ < std::numeric_limits<long long>::max()) ++nodeCounter_;
   return true;
 }
 
