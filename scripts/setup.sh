@@ -9,6 +9,7 @@ packages=(
   ninja-build
   libgtest-dev
   libbenchmark-dev
+  qt6-base-dev
 )
 
 missing=()

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "CalcTable.h"
+#include "CalcTypes.h"
+
+namespace gascalc {
+
+// Lines 1 to 3 of a calculation file.
+struct DtxtHeader {
+  std::string name;             // line 1, the calculation's name
+  std::string category = "-1";  // line 2, the category index as a whole number
+  std::string tieIn;            // line 3, the tie-in pressure text as typed
+
+  // The category that line 2 selects; any whole number but 0, 1 and 2 selects none.
+  NetworkCategory Category() const;
+};
+
+// A calculation as a file holds it.
+struct DtxtDocument {
+  DtxtHeader header;
+  CalcTable table;  // cells, row count and node counter
+};
+
+// The largest table a file may describe, header row included.
+inline constexpr long long MaxDtxtRows = 1'000'000;
+
+// A file that cannot be read as a calculation, or a calculation that cannot be
+// written as one. The message is Russian, ready for the user, and names the
+// line and its text (or the character and where it stands); the caller adds
+// the file's name.
+class DtxtError : public std::runtime_error {
+ public:
+  explicit DtxtError(const std::string& message, int line = 0)
+      : std::runtime_error(message), line_(line) {}
+  int Line() const { return line_; }  // 0 when no line is to blame
+
+ private:
+  int line_;
+};
+
+// The file's bytes: Windows-1251, lines separated by CR LF, no line end after
+// the last line; an empty cell written as " ". Throws DtxtError, naming the
+// character, when a text holds a character the code page has no byte for or a
+// line break, which would shift every line after it.
+std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
+
+// Reads a file's bytes. Lines may end in CR LF, LF or CR; a line the file does
+// not have reads as empty; lines past the last cell are ignored; every text
+// comes back as it stands (" " stays " "). Checks everything first: lines 2,
+// 4, 5 and 6 are whole numbers, 9 columns, 2 to MaxDtxtRows rows; throws
+// DtxtError for the first line, in reading order, that fails.
+DtxtDocument DecodeDtxt(std::string_view bytes);
+
+}  // namespace gascalc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+#include "DtxtCodec.h"
+
+namespace gascalc {
+
+// A calculation file that could not be read or written. The message is
+// Russian, names the file and says why: the system's reason, or the line that
+// fails the checks.
+class FileError : public std::runtime_error {
+ public:
+  explicit FileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Reads the whole file at once and decodes it. Nothing outside is changed, so
+// a caller that applies the result only after this returns never half-loads.
+DtxtDocument LoadDtxtFile(const QString& path);
+
+// Writes the calculation through a temporary file that replaces the old one
+// only once it is complete: a failed save leaves an existing file as it was.
+// A text that cannot be written is found before any file is touched.
+void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table);
+
+}  // namespace gascalc

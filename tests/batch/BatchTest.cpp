@@ -1,0 +1,188 @@
+// The batch driver as a script runs it: arguments in, files and exit status out.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "DtxtCodec.h"
+#include "DtxtFile.h"
+
+namespace gascalc {
+namespace {
+
+struct BatchRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class BatchTest : public ::testing::Test {
+ protected:
+  BatchRun RunBatch(const QStringList& arguments) {
+    QProcess process;
+    process.start(GASCALC_BATCH, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+  }
+
+  QString PathOf(const QString& name) const { return dir_.filePath(name); }
+  static QString Data(const QString& name) { return QString(GASCALC_TEST_DATA) + "/" + name; }
+
+  static std::string ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
+
+  // The three-row network with one text changed, saved under name.
+  QString NetworkWith(const QString& name, int col, int row, const std::string& text) {
+    DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+    document.table.SetCell(col, row, text);
+    const QString path = PathOf(name);
+    SaveDtxtFile(path, document.header, document.table);
+    return path;
+  }
+
+  QTemporaryDir dir_;
+};
+
+std::string Column(const CalcTable& table, int col) {
+  std::string texts;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    texts += (row > 1 ? "|" : "") + table.Cell(col, row);
+  }
+  return texts;
+}
+
+TEST_F(BatchTest, RecalculatesAndGrowsTheTable) {
+  const QString output = PathOf("out.dtxt");
+  const BatchRun run = RunBatch({Data("network-high.dtxt"), output});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+
+  const DtxtDocument result = LoadDtxtFile(output);
+  EXPECT_EQ(result.header.name, "Поселок Заречный");
+  EXPECT_EQ(result.header.category, "0");
+  EXPECT_EQ(result.header.tieIn, "0,6");
+  EXPECT_EQ(Column(result.table, ColStartPressure), "0,6|0,57|0,6| ");
+  EXPECT_EQ(Column(result.table, ColEndPressure), "0,57|0,54|0,57| ");
+  EXPECT_EQ(Column(result.table, ColNo), "1|2|3|4");
+  EXPECT_EQ(result.table.NodeCounter(), 5);
+  EXPECT_EQ(result.table.Cell(ColEndPressure, 0), "Pк, МПа");
+}
+
+TEST_F(BatchTest, WritesToStandardOutputTheSameBytes) {
+  const QString output = PathOf("out.dtxt");
+  ASSERT_EQ(RunBatch({Data("network-high.dtxt"), output}).status, 0);
+  for (const QStringList& arguments :
+       {QStringList{Data("network-high.dtxt")}, QStringList{Data("network-high.dtxt"), "-"}}) {
+    const BatchRun run = RunBatch(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ReadFile(output));
+  }
+}
+
+TEST_F(BatchTest, NoiseOptionAndCategory) {
+  // 300 m³/h in a 50 mm pipe runs at 42 m/s, over every limit.
+  BatchRun run = RunBatch({"--noise", Data("network-high.dtxt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Column(DecodeDtxt(run.out).table, ColEndPressure), "шум|шум|шум| ");
+
+  // A category the file does not select means no noise test.
+  const QString noCategory = PathOf("none.dtxt");
+  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+  document.header.category = "7";
+  SaveDtxtFile(noCategory, document.header, document.table);
+  run = RunBatch({"--noise", noCategory});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const DtxtDocument result = DecodeDtxt(run.out);
+  EXPECT_EQ(result.header.category, "7");
+  EXPECT_EQ(Column(result.table, ColEndPressure), "0,57|0,54|0,57| ");
+}
+
+TEST_F(BatchTest, LowPressureFileUsesTheLinearLaw) {
+  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+  document.header.category = "2";
+  for (int row = 1; row <= 3; ++row) {
+    document.table.SetCell(ColFlow, row, "60");
+    document.table.SetCell(ColLength, row, "300");
+    document.table.SetCell(ColDiameter, row, "80");
+  }
+  document.table.SetCell(ColStartPressure, 1, "3000");
+  SaveDtxtFile(PathOf("low.dtxt"), document.header, document.table);
+  const BatchRun run = RunBatch({PathOf("low.dtxt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(DecodeDtxt(run.out).table.Cell(ColEndPressure, 1), "2609,96");
+}
+
+TEST_F(BatchTest, CsvForASpreadsheet) {
+  const QString output = PathOf("out.csv");
+  const BatchRun run = RunBatch({"--csv", Data("network-high.dtxt"), output});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string csv = ReadFile(output);
+  EXPECT_EQ(csv,
+            "\xEF\xBB\xBF"
+            "№;№ н.уч.;№ к.уч.;Q,м3/ч;L,м;Мат.трубы;Dy,мм;Pн, МПа;Pк, МПа\r\n"
+            "1;1;2;300;500;сталь;50;0,6;0,57\r\n"
+            "2;2;3;300;500;сталь;50;0,57;0,54\r\n"
+            "3;1;4;300;500;сталь;50;0,6;0,57\r\n"
+            "4;;;;;;;;\r\n");
+
+  const QString quoted = NetworkWith("quoted.dtxt", ColMaterial, 0, "Мат.\"трубы\";");
+  EXPECT_NE(RunBatch({"--csv", quoted}).out.find(";\"Мат.\"\"трубы\"\";\";"), std::string::npos);
+}
+
+TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
+  const QString existing = PathOf("existing.dtxt");
+  {
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("прежнее содержимое");
+  }
+  const QString badFlow = NetworkWith("bad-flow.dtxt", ColFlow, 2, "abc");
+  const QString zeroDiameter = NetworkWith("zero.dtxt", ColDiameter, 3, "0,0");
+  struct Case {
+    QString input;
+    std::string said;
+  };
+  const Case cases[] = {
+      {PathOf("missing.dtxt"), "missing.dtxt"},
+      {Data("malformed/rows-1.dtxt"), "rows-1.dtxt"},
+      {Data("malformed/rows-1.dtxt"), "строка 5 «1»"},
+      {Data("malformed/columns-8.dtxt"), "строка 4 «8»"},
+      {badFlow, "bad-flow.dtxt"},
+      {badFlow, "Строка 2: значение «abc» в столбце «расход Q»"},
+      {zeroDiameter, "Строка 3: диаметр Dy «0,0» равен нулю"},
+  };
+  for (const auto& c : cases) {
+    for (const QString& output : {PathOf("new.dtxt"), existing}) {
+      const BatchRun run = RunBatch({c.input, output});
+      EXPECT_EQ(run.status, 1) << c.said;
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      EXPECT_FALSE(QFile::exists(PathOf("new.dtxt")));
+      EXPECT_EQ(ReadFile(existing), "прежнее содержимое");
+    }
+  }
+}
+
+TEST_F(BatchTest, UsageAndArguments) {
+  BatchRun run = RunBatch({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("gascalc-batch [--noise] [--csv]"), std::string::npos) << run.out;
+
+  for (const QStringList& arguments :
+       {QStringList{}, QStringList{"--fast", Data("network-high.dtxt")},
+        QStringList{Data("network-high.dtxt"), PathOf("a"), PathOf("b")}}) {
+    run = RunBatch(arguments);
+    EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+    EXPECT_NE(run.err.find("Использование"), std::string::npos);
+  }
+  EXPECT_FALSE(QFile::exists(PathOf("a")));
+}
+
+}  // namespace
+}  // namespace gascalc

@@ -1,0 +1,297 @@
+#include "DtxtCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "DtxtTestSupport.h"
+
+namespace gascalc {
+namespace {
+
+using testing::ReadBytes;
+using testing::TestDataPath;
+
+// The calculation "12" just after the low-pressure category was chosen and a
+// tie-in pressure of 3000 typed.
+CalcTable NewLowCalculation() {
+  CalcTable table;
+  table.ResetWindow();
+  table.SetCategoryHeaders(NetworkCategory::Low);
+  table.SetCell(ColStartPressure, 1, "3000");
+  return table;
+}
+
+const DtxtHeader kNewLowHeader{.name = "12", .category = "2", .tieIn = "3000"};
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+void ExpectSameCalculation(const DtxtDocument& actual, const DtxtDocument& expected) {
+  EXPECT_EQ(actual.header.name, expected.header.name);
+  EXPECT_EQ(actual.header.category, expected.header.category);
+  EXPECT_EQ(actual.header.tieIn, expected.header.tieIn);
+  EXPECT_EQ(actual.table.NodeCounter(), expected.table.NodeCounter());
+  ASSERT_EQ(actual.table.RowCount(), expected.table.RowCount());
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < expected.table.RowCount(); ++row) {
+      EXPECT_EQ(actual.table.Cell(col, row), expected.table.Cell(col, row))
+          << "column " << col << ", row " << row;
+    }
+  }
+}
+
+TEST(DtxtCodec, WritesTheExampleByteForByte) {
+  EXPECT_EQ(EncodeDtxt(kNewLowHeader, NewLowCalculation()),
+            ReadBytes(TestDataPath("new-low-12.dtxt")));
+}
+
+TEST(DtxtCodec, ReadsTheExample) {
+  const DtxtDocument document = DecodeDtxt(ReadBytes(TestDataPath("new-low-12.dtxt")));
+  EXPECT_EQ(document.header.name, "12");
+  EXPECT_EQ(document.header.category, "2");
+  EXPECT_EQ(document.header.Category(), NetworkCategory::Low);
+  EXPECT_EQ(document.header.tieIn, "3000");
+  const CalcTable& table = document.table;
+  ASSERT_EQ(table.RowCount(), 2);
+  EXPECT_EQ(table.NodeCounter(), 2);
+  const char* expected[ColCount][2] = {
+      {"№", "1"},         {"№ н.уч.", "1"}, {"№ к.уч.", "2"},   {"Q,м3/ч", " "}, {"L,м", " "},
+      {"Мат.трубы", " "}, {"Dy,мм", " "},   {"Pн, Па", "3000"}, {"Pк, Па", " "},
+  };
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(table.Cell(col, row), expected[col][row]);
+  }
+}
+
+TEST(DtxtCodec, WritesSixPlusNineRowsLinesWithNoEndAfterTheLast) {
+  CalcTable table = NewLowCalculation();
+  table.SetRowCount(7);
+  table.SetNodeCounter(7);
+  const DtxtHeader header{.name = "", .category = "-1", .tieIn = ""};
+  const std::string bytes = EncodeDtxt(header, table);
+  const auto lines = SplitCrLf(bytes);
+  ASSERT_EQ(lines.size(), 6u + 9u * 7u);
+  EXPECT_EQ(lines[0], "") << "an empty name is a line of its own";
+  EXPECT_EQ(lines[1], "-1");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "9");
+  EXPECT_EQ(lines[4], "7");
+  EXPECT_EQ(lines[5], "7");
+  EXPECT_EQ(lines[6 + 7 * 3 + 6], " ") << "an empty cell is written as a blank";
+  EXPECT_NE(bytes.back(), '\n');
+}
+
+// Texts that a calculation may hold, typed, picked or pasted.
+class RandomCalculations {
+ public:
+  explicit RandomCalculations(unsigned seed) : rng_(seed) {}
+
+  std::string Text() {
+    static const char* const kTexts[] = {"",          " ",         "  ",
+                                         "0",         "0,57",      "нет давления",
+                                         "шум",       "б/у сталь", "«Ёлка» № 5 — 7%",
+                                         "tab\there", "\u0098",    "€ ™ ‰",
+                                         "x;y\"z"};
+    if (Uniform(0, 9) == 0) {
+      std::string bytes;  // any bytes of the code page but the line ends
+      for (int n = Uniform(1, 8); n > 0; --n) {
+        char b = static_cast<char>(Uniform(1, 255));
+        bytes.push_back(b == '\r' || b == '\n' ? 'x' : b);
+      }
+      return DecodeCp1251(bytes);
+    }
+    return kTexts[Uniform(0, std::size(kTexts) - 1)];
+  }
+
+  DtxtDocument Make() {
+    DtxtDocument document;
+    document.header = {.name = Text(), .category = std::to_string(Uniform(-1, 2)), .tieIn = Text()};
+    document.table.SetRowCount(Uniform(2, 40));
+    document.table.SetNodeCounter(Uniform(-5, 100));
+    for (int col = 0; col < ColCount; ++col) {
+      for (int row = 0; row < document.table.RowCount(); ++row) {
+        document.table.SetCell(col, row, Text());
+      }
+    }
+    return document;
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  std::mt19937 rng_;
+};
+
+TEST(DtxtCodec, SavedAndLoadedBackEqualWithEmptyCellsAsBlanks) {
+  RandomCalculations random(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    DtxtDocument original = random.Make();
+    const DtxtDocument loaded = DecodeDtxt(EncodeDtxt(original.header, original.table));
+    for (int col = 0; col < ColCount; ++col) {
+      for (int row = 0; row < original.table.RowCount(); ++row) {
+        if (original.table.Cell(col, row).empty()) original.table.SetCell(col, row, " ");
+      }
+    }
+    ExpectSameCalculation(loaded, original);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(DtxtCodec, AcceptsEveryLineEnd) {
+  const std::string crlf = ReadBytes(TestDataPath("new-low-12.dtxt"));
+  const DtxtDocument expected = DecodeDtxt(crlf);
+  auto replaced = [&](const std::string& end) {
+    std::string bytes;
+    for (const auto& line : SplitCrLf(crlf)) bytes += line + end;
+    bytes.resize(bytes.size() - end.size());
+    return bytes;
+  };
+  const std::string variants[] = {replaced("\n"), replaced("\r"), crlf + "\r\n",
+                                  replaced("\n") + "\n", replaced("\r") + "\r"};
+  for (const auto& bytes : variants) ExpectSameCalculation(DecodeDtxt(bytes), expected);
+}
+
+TEST(DtxtCodec, MissingLinesReadEmptyAndExtraLinesAreIgnored) {
+  const std::string bytes = ReadBytes(TestDataPath("new-low-12.dtxt"));
+  auto lines = SplitCrLf(bytes);
+
+  std::string shortFile;  // up to and including column 3's header (line 13)
+  for (int i = 0; i < 13; ++i) shortFile += lines[i] + (i < 12 ? "\r\n" : "");
+  const DtxtDocument truncated = DecodeDtxt(shortFile);
+  EXPECT_EQ(truncated.table.Cell(ColFlow, 0), "Q,м3/ч");
+  for (int col = ColFlow; col < ColCount; ++col) {
+    EXPECT_EQ(truncated.table.Cell(col, 1), "") << col;
+  }
+  EXPECT_EQ(truncated.table.Cell(ColLength, 0), "");
+
+  const DtxtDocument longer = DecodeDtxt(bytes + "\r\nлишняя строка\r\nещё одна");
+  ExpectSameCalculation(longer, DecodeDtxt(bytes));
+
+  const DtxtDocument headerOnly = DecodeDtxt("\r\n-1\r\n\r\n9\r\n3\r\n3");
+  EXPECT_EQ(headerOnly.table.RowCount(), 3);
+  EXPECT_EQ(headerOnly.table.Cell(0, 2), "");
+}
+
+TEST(DtxtCodec, RefusesBadHeaderLinesNamingTheFirstInReadingOrder) {
+  struct Case {
+    int line;  // the line to replace
+    std::string text;
+    int refused;  // the line the error names
+  };
+  const Case cases[] = {
+      {4, "", 4},        {4, "девять", 4}, {4, "8", 4},
+      {4, "10", 4},      {4, " 9", 4},     {4, "9 ", 4},
+      {4, "+9", 4},      {4, "09a", 4},    {5, "", 5},
+      {5, "1", 5},       {5, "0", 5},      {5, "-2", 5},
+      {5, "1000001", 5}, {5, "2,0", 5},    {5, "99999999999999999999", 5},
+      {2, "", 2},        {2, "1,0", 2},    {2, " 1", 2},
+      {2, "-", 2},       {2, "один", 2},   {6, "", 6},
+      {6, "1e3", 6},     {6, "2 ", 6},     {6, "99999999999999999999", 6},
+  };
+  const auto lines = SplitCrLf(ReadBytes(TestDataPath("new-low-12.dtxt")));
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      bytes += (static_cast<int>(i) + 1 == c.line ? c.text : lines[i]);
+      if (i + 1 < lines.size()) bytes += "\r\n";
+    }
+    try {
+      DecodeDtxt(bytes);
+      ADD_FAILURE() << "line " << c.line << " «" << c.text << "» was accepted";
+    } catch (const DtxtError& error) {
+      EXPECT_EQ(error.Line(), c.refused) << c.text;
+      const std::string message = error.what();
+      EXPECT_NE(message.find("строка " + std::to_string(c.refused) + " «" + c.text + "»"),
+                std::string::npos)
+          << message;
+    }
+  }
+
+  // Several bad lines: the first in the order 4, 5, 2, 6 is named.
+  try {
+    DecodeDtxt("имя\r\nx\r\n\r\n9\r\n1\r\ny");
+    ADD_FAILURE() << "accepted";
+  } catch (const DtxtError& error) {
+    EXPECT_EQ(error.Line(), 5);
+  }
+  for (const char* empty : {"", "\r\n", "12"}) {
+    EXPECT_THROW(DecodeDtxt(empty), DtxtError);
+  }
+}
+
+TEST(DtxtCodec, AcceptsTheLimitsOfTheCounts) {
+  EXPECT_EQ(DecodeDtxt("\r\n-1\r\n\r\n9\r\n2\r\n-7").table.NodeCounter(), -7);
+  EXPECT_EQ(DecodeDtxt("\r\n-1\r\n\r\n9\r\n1000000\r\n0").table.RowCount(), 1000000);
+  EXPECT_EQ(DecodeDtxt("\r\n0002\r\n\r\n9\r\n2\r\n2").header.category, "0002");
+}
+
+TEST(DtxtHeader, CategoryOfLineTwo) {
+  struct Case {
+    const char* text;
+    NetworkCategory category;
+  };
+  const Case cases[] = {
+      {"-1", NetworkCategory::None},  {"0", NetworkCategory::High},
+      {"1", NetworkCategory::Medium}, {"2", NetworkCategory::Low},
+      {"3", NetworkCategory::None},   {"-2", NetworkCategory::None},
+      {"002", NetworkCategory::Low},  {"99999999999999999999", NetworkCategory::None},
+  };
+  for (const auto& c : cases) {
+    DtxtHeader header;
+    header.category = c.text;
+    EXPECT_EQ(header.Category(), c.category) << c.text;
+  }
+}
+
+TEST(DtxtCodec, RefusesToWriteWhatTheFileCannotHold) {
+  struct Case {
+    const char* what;
+    DtxtHeader header;
+    int col;
+    int row;
+    const char* cell;
+    const char* named;  // what the message must name
+  };
+  const Case cases[] = {
+      {"name",
+       {.name = "Участок ✓", .category = "1", .tieIn = "0,3"},
+       0,
+       0,
+       nullptr,
+       "«✓» (U+2713)"},
+      {"tie-in", {.name = "1", .category = "1", .tieIn = "0,3😀"}, 0, 0, nullptr, "«😀» (U+1F600)"},
+      {"cell", kNewLowHeader, ColMaterial, 1, "сталь Ä", "«Ä» (U+00C4)"},
+      {"cell position", kNewLowHeader, ColMaterial, 1, "≈", "столбец 6, строка 1"},
+      {"line break in a cell", kNewLowHeader, ColFlow, 1, "1\n2", "перевод строки"},
+      {"line break in the name",
+       {.name = "a\rb", .category = "2", .tieIn = "1"},
+       0,
+       0,
+       nullptr,
+       "перевод строки"},
+  };
+  for (const auto& c : cases) {
+    CalcTable table = NewLowCalculation();
+    if (c.cell) table.SetCell(c.col, c.row, c.cell);
+    try {
+      EncodeDtxt(c.header, table);
+      ADD_FAILURE() << c.what << ": written";
+    } catch (const DtxtError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
+          << c.what << ": " << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gascalc
