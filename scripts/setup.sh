@@ -10,6 +10,11 @@ packages=(
   libgtest-dev
   libbenchmark-dev
   qt6-base-dev
+  qt6-translations-l10n
+  fonts-liberation
+  xvfb
+  xauth
+  xdotool
 )
 
 missing=()

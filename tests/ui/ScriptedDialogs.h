@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+#include "UserDialogs.h"
+
+namespace gascalc::ui {
+
+// Answers the window's questions from a script and records what it showed.
+// A question with no scripted answer gets No, Cancel or nothing, and is
+// counted as unexpected.
+class ScriptedDialogs : public UserDialogs {
+ public:
+  // What was shown.
+  QStringList messages;
+  QStringList errors;
+  QStringList questions;
+  QStringList prompts;  // titles
+  int unexpected = 0;
+
+  // What to answer, in order.
+  QList<bool> confirmAnswers;
+  QStringList promptAnswers;
+  QStringList openAnswers;
+  QStringList saveAnswers;
+
+  // Runs while a message is on screen, to look at the window then.
+  std::function<void()> duringMessage;
+
+  void Message(const QString& text) override {
+    messages << text;
+    if (duringMessage) duringMessage();
+  }
+  void Error(const QString& text) override { errors << text; }
+  bool Confirm(const QString& text) override {
+    questions << text;
+    return Take(confirmAnswers, false);
+  }
+  QString PromptText(const QString& title, const QString&) override {
+    prompts << title;
+    return Take(promptAnswers, QString());
+  }
+  QString OpenFileName() override { return Take(openAnswers, QString()); }
+  QString SaveFileName() override { return Take(saveAnswers, QString()); }
+
+ private:
+  template <typename T>
+  T Take(QList<T>& answers, T none) {
+    if (answers.isEmpty()) {
+      ++unexpected;
+      return none;
+    }
+    return answers.takeFirst();
+  }
+};
+
+}  // namespace gascalc::ui

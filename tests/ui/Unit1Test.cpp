@@ -1,0 +1,671 @@
+// The main window driven as a user drives it, with scripted answers to its
+// questions.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <memory>
+
+#include "AppTexts.h"
+#include "CalcTableModel.h"
+#include "QtTranslations.h"
+#include "ScriptedDialogs.h"
+#include "Sizing.h"
+#include "StatusPanels.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+namespace gascalc::ui {
+namespace {
+
+const QColor kCream(255, 251, 240);
+const QColor kSilver(192, 192, 192);
+
+QString Cell(TForm1& form, int col, int row) {
+  return QString::fromStdString(form.Table().Cell(col, row));
+}
+
+QColor EditColour(const TForm1& form) {
+  return form.Edit1->palette().color(QPalette::Base);
+}
+QColor ComboColour(const TForm1& form) {
+  return form.ComboBox1->palette().color(QPalette::Button);
+}
+
+// Chooses a category as the user does.
+void ChooseCategory(TForm1& form, int index) {
+  form.ComboBox1->setCurrentIndex(index);
+  emit form.ComboBox1->activated(index);
+}
+
+}  // namespace
+
+class Unit1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  // A fresh window with its scripted dialogs.
+  struct Window {
+    ScriptedDialogs* dialogs;
+    std::unique_ptr<TForm1> form;
+  };
+  static Window MakeWindow() {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* raw = dialogs.get();
+    return {raw, std::make_unique<TForm1>(std::move(dialogs))};
+  }
+  // A window with a named calculation open.
+  static Window OpenWindow(const QString& name = "12") {
+    Window window = MakeWindow();
+    window.dialogs->promptAnswers << name;
+    window.form->N3Click();
+    return window;
+  }
+
+ private slots:
+  void startUpState();
+  void menuTree();
+  void newCalculationWhenNoneIsOpen();
+  void newCalculationOverAnOpenOne_data();
+  void newCalculationOverAnOpenOne();
+  void tieInLimits_data();
+  void tieInLimits();
+  void emptiedTieInPutsBackASelectedZero();
+  void categoryChangeKeepsTheTieIn();
+  void pastedTextThatIsNoNumber();
+  void noiseCheckBoxRecalculates();
+  void closeAsks();
+  void saveThenLoad();
+  void badFileChangesNothing();
+  void failedSaveSaysWhy();
+  void sizingArithmetic();
+  void sizingOfTheWindow();
+  void clockAndMessages();
+  void licenceWindow();
+  void qtSpeaksRussian();
+};
+
+void Unit1Test::startUpState() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+  QCOMPARE(form.windowTitle(), QString("Расчетная таблица"));
+  for (QWidget* hidden :
+       {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Label4),
+        static_cast<QWidget*>(form.Label5), static_cast<QWidget*>(form.ComboBox1),
+        static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.CheckBox1),
+        static_cast<QWidget*>(form.StringGrid1), static_cast<QWidget*>(form.Memo1)}) {
+    QVERIFY2(!hidden->isVisible(), qPrintable(hidden->metaObject()->className()));
+  }
+  QVERIFY(form.ControlBar1->isVisible());
+  QVERIFY(form.StatusBar1->isVisible());
+  QVERIFY(form.StatusBar2->isVisible());
+  QVERIFY(!form.StringGrid1->isEnabled());
+  QVERIFY(!form.ComboBox1->isEnabled());
+  QVERIFY(!form.Edit1->isEnabled());
+  QVERIFY(!form.N5->isEnabled());
+  QCOMPARE(form.ComboBox1->currentIndex(), -1);
+  QCOMPARE(form.ComboBox1->placeholderText(), QString("Выбирете категорию"));
+  QCOMPARE(ComboColour(form), kSilver);
+  QCOMPARE(EditColour(form), kSilver);
+  QCOMPARE(form.Edit1->text(), QString());
+  QVERIFY(!form.CheckBox1->isChecked());
+
+  QCOMPARE(form.StatusBar1->PanelText(0), QString("Гидравлический расчет в.1.0"));
+  QCOMPARE(form.StatusBar2->PanelText(0), QString("Имя (Номер) текущего расчета"));
+  QCOMPARE(form.StatusBar2->PanelText(1), QString("Номер"));
+  QCOMPARE(form.StatusBar2->PanelText(2), QString("Время"));
+  QCOMPARE(form.StatusBar2->PanelText(3), QString("Дата"));
+
+  QCOMPARE(form.Table().RowCount(), 2);
+  QCOMPARE(form.Table().NodeCounter(), 2);
+  QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн,Па"));
+  QCOMPARE(Cell(form, ColStartNode, 1), QString("1"));
+  QCOMPARE(Cell(form, ColEndNode, 1), QString("2"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString());
+  QCOMPARE(form.StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн,Па"));
+  QCOMPARE(form.StringGrid1->size(), QSize(664, 41));
+  QCOMPARE(form.WindowWidth(), 705);
+  QCOMPARE(form.GridCrowded, 0);
+  QCOMPARE(window.dialogs->questions.size() + window.dialogs->errors.size(), 0);
+}
+
+void Unit1Test::menuTree() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  QStringList bar;
+  for (QAction* action : form.menuBar()->actions()) bar << action->text();
+  QCOMPARE(bar, QStringList({"Файл", "Помощь", "Убрать легенду"}));
+  QStringList file;
+  for (QAction* action : form.N1->menu()->actions()) file << action->text();
+  QCOMPARE(file, QStringList({"Новый расчет", "Сохранить как", "Загрузить",
+                              "Печать расчетной таблицы", "Выйти из программы (без сохранения)"}));
+  QStringList help;
+  for (QAction* action : form.N2->menu()->actions()) help << action->text();
+  QCOMPARE(help, QStringList(
+                     {"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
+  for (QAction* action : form.findChildren<QAction*>()) {
+    QVERIFY(action->shortcut().isEmpty());
+    QVERIFY(!action->isSeparator());
+  }
+}
+
+void Unit1Test::newCalculationWhenNoneIsOpen() {
+  Window window = MakeWindow();
+  window.dialogs->promptAnswers << "Заречный-7";
+  TForm1& form = *window.form;
+  form.N3Click();
+
+  QCOMPARE(window.dialogs->questions.size(), 0);
+  QCOMPARE(window.dialogs->prompts, QStringList{"Имя (Номер) нового расчета"});
+  QCOMPARE(form.CalcName, QString("Заречный-7"));
+  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №Заречный-7"));
+  QCOMPARE(form.StatusBar2->PanelText(1), QString("Заречный-7"));
+  for (QWidget* shown : {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Label4),
+                         static_cast<QWidget*>(form.Label5), static_cast<QWidget*>(form.ComboBox1),
+                         static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.CheckBox1),
+                         static_cast<QWidget*>(form.StringGrid1)}) {
+    QVERIFY(!shown->isHidden());
+  }
+  QVERIFY(form.StringGrid1->isEnabled());
+  QVERIFY(form.ComboBox1->isEnabled());
+  QVERIFY(form.Label1->isEnabled());
+  QVERIFY2(!form.Edit1->isEnabled(), "the edit waits for a category");
+  QVERIFY(!form.N5->isEnabled());
+
+  // Cancelling the prompt opens nothing.
+  Window cancelled = MakeWindow();
+  cancelled.form->N3Click();
+  QCOMPARE(cancelled.dialogs->prompts.size(), 1);
+  QVERIFY(cancelled.form->CalcName.isEmpty());
+  QVERIFY(cancelled.form->StringGrid1->isHidden());
+  QVERIFY(!cancelled.form->StringGrid1->isEnabled());
+  QVERIFY(!cancelled.form->ComboBox1->isEnabled());
+}
+
+void Unit1Test::newCalculationOverAnOpenOne_data() {
+  QTest::addColumn<QList<bool>>("confirm");
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<int>("prompts");
+  QTest::addColumn<QString>("calcName");
+  QTest::addColumn<bool>("reset");
+
+  QTest::newRow("No keeps everything") << QList<bool>{false} << QStringList{} << 0 << "12" << false;
+  QTest::newRow("Yes and a name") << QList<bool>{true} << QStringList{"13"} << 1 << "13" << true;
+  QTest::newRow("Yes, Cancel, Cancel")
+      << QList<bool>{true} << QStringList{"", ""} << 2 << "" << true;
+  QTest::newRow("Yes, Cancel, a name")
+      << QList<bool>{true} << QStringList{"", "14"} << 2 << "14" << true;
+}
+
+void Unit1Test::newCalculationOverAnOpenOne() {
+  QFETCH(QList<bool>, confirm);
+  QFETCH(QStringList, names);
+  QFETCH(int, prompts);
+  QFETCH(QString, calcName);
+  QFETCH(bool, reset);
+
+  Window window = OpenWindow("12");
+  TForm1& form = *window.form;
+  ChooseCategory(form, 2);
+  form.Edit1->setText("3000");
+  form.CheckBox1->setChecked(true);
+  form.Table().SetCell(ColFlow, 1, "10");
+  QVERIFY(form.N5->isEnabled());
+
+  window.dialogs->prompts.clear();
+  window.dialogs->confirmAnswers = confirm;
+  window.dialogs->promptAnswers = names;
+  form.N3Click();
+
+  QCOMPARE(window.dialogs->questions,
+           QStringList{"Вы уверены, что хотите начать новый расчет? (данные предыдущего "
+                       "расчета, не будут сохранены)"});
+  QCOMPARE(window.dialogs->prompts.size(), prompts);
+  QCOMPARE(window.dialogs->unexpected, 0);
+  QCOMPARE(form.CalcName, calcName);
+  QVERIFY2(form.CheckBox1->isChecked(), "the check mark survives");
+  QVERIFY2(form.N5->isEnabled(), "never disabled again");
+  if (!reset) {
+    QCOMPARE(Cell(form, ColFlow, 1), QString("10"));
+    QCOMPARE(form.Edit1->text(), QString("3000"));
+    QCOMPARE(form.ComboBox1->currentIndex(), 2);
+    return;
+  }
+  QCOMPARE(Cell(form, ColFlow, 1), QString());
+  QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн,Па"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
+  QCOMPARE(form.Edit1->text(), QString("0"));
+  QVERIFY(!form.Edit1->isEnabled());
+  QCOMPARE(EditColour(form), kSilver);
+  QCOMPARE(ComboColour(form), kSilver);
+  QCOMPARE(form.ComboBox1->currentIndex(), -1);
+  QCOMPARE(form.LegendState, 0);
+  if (calcName.isEmpty()) {
+    QCOMPARE(form.StatusBar2->PanelText(1), QString("12"));  // the old name stays in the panel
+    QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №"));
+    QVERIFY(!form.StringGrid1->isEnabled());
+    QVERIFY(!form.ComboBox1->isEnabled());
+    QVERIFY(form.StringGrid1->isHidden());
+    QVERIFY(form.CheckBox1->isHidden());
+    QVERIFY2(!form.ComboBox1->isHidden(), "the labels and the selector stay in view");
+  } else {
+    QCOMPARE(form.StatusBar2->PanelText(1), calcName);
+    QVERIFY(form.StringGrid1->isEnabled());
+    QVERIFY(!form.CheckBox1->isHidden());
+  }
+}
+
+void Unit1Test::tieInLimits_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("accepted");
+  QTest::addColumn<QColor>("colourDuringMessage");
+
+  QTest::newRow("high 1,2") << 0 << "1,2" << true << QColor();
+  QTest::newRow("high 1,21") << 0 << "1,21" << false << kSilver;
+  QTest::newRow("medium 0,3") << 1 << "0,3" << true << QColor();
+  QTest::newRow("medium 0,31") << 1 << "0,31" << false << kCream;
+  QTest::newRow("medium 1,5") << 1 << "1,5" << false << kSilver;
+  QTest::newRow("low 5000") << 2 << "5000" << true << QColor();
+  QTest::newRow("low 5001") << 2 << "5001" << false << kSilver;
+  QTest::newRow("low 5000,0001") << 2 << "5000,0001" << false << kSilver;
+  QTest::newRow("lone comma") << 0 << "," << true << QColor();
+}
+
+void Unit1Test::tieInLimits() {
+  QFETCH(int, category);
+  QFETCH(QString, text);
+  QFETCH(bool, accepted);
+  QFETCH(QColor, colourDuringMessage);
+
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  ChooseCategory(form, category);
+  QVERIFY(form.Edit1->isEnabled());
+  bool gridEnabledDuringMessage = true;
+  QColor colourSeen;
+  window.dialogs->duringMessage = [&] {
+    gridEnabledDuringMessage = form.StringGrid1->isEnabled();
+    colourSeen = EditColour(form);
+  };
+  form.Edit1->setText(text);
+
+  if (accepted) {
+    QCOMPARE(window.dialogs->messages.size(), 0);
+    QCOMPARE(form.Edit1->text(), text);
+    QCOMPARE(Cell(form, ColStartPressure, 1), text);
+  } else {
+    QCOMPARE(window.dialogs->messages,
+             QStringList{"Введите корректное давление газа в точке врезки для газопровода "
+                         "данной категории (см. справку в нижней части панели)"});
+    QVERIFY(!gridEnabledDuringMessage);
+    QCOMPARE(colourSeen, colourDuringMessage);
+    QCOMPARE(form.Edit1->text(), QString("0"));
+    QCOMPARE(form.Edit1->selectedText(), QString("0"));
+    QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
+  }
+  QCOMPARE(EditColour(form), kCream);
+  QVERIFY(form.StringGrid1->isEnabled());
+  QVERIFY(form.N5->isEnabled());
+  QCOMPARE(window.dialogs->errors.size(), 0);
+}
+
+void Unit1Test::emptiedTieInPutsBackASelectedZero() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  ChooseCategory(form, 0);
+  form.Edit1->setText("0,6");
+  form.Edit1->setText("");
+  QCOMPARE(form.Edit1->text(), QString("0"));
+  QCOMPARE(form.Edit1->selectionStart(), 0);
+  QCOMPARE(form.Edit1->selectedText(), QString("0"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
+  QCOMPARE(window.dialogs->messages.size(), 0);
+}
+
+void Unit1Test::categoryChangeKeepsTheTieIn() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  ChooseCategory(form, 2);
+  QCOMPARE(form.Params.Law, PressureLaw::Linear);
+  QCOMPARE(form.Label5->text(), QString("Давление газа в точке врезки, Па"));
+  QCOMPARE(Cell(form, ColEndPressure, 0), QString("Pк, Па"));
+  form.Edit1->setText("3000");
+  // A complete row: the law in force shows in its result.
+  CalcTable& table = form.Table();
+  table.SetCell(ColFlow, 1, "60");
+  table.SetCell(ColLength, 1, "300");
+  table.SetCell(ColMaterial, 1, "сталь");
+  table.SetCell(ColDiameter, 1, "80");
+  form.CheckBox1Click();
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString("2609,96"));
+
+  ChooseCategory(form, 0);
+  QCOMPARE(window.dialogs->messages.size(), 0);
+  QCOMPARE(form.Edit1->text(), QString("3000"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
+  QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, МПа"));
+  QCOMPARE(form.Params.Law, PressureLaw::Quadratic);
+  QCOMPARE(form.Label5->text(), QString("Давление газа в точке врезки, МПа"));
+  QCOMPARE(form.StatusBar1->PanelText(0),
+           QString("Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, "
+                   "2-ой категории Р=0,3-0,6 МПа"));
+  QCOMPARE(ComboColour(form), kCream);
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString("3000,00"));  // recalculated, quadratic
+}
+
+void Unit1Test::pastedTextThatIsNoNumber() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  ChooseCategory(form, 1);
+  form.Edit1->setText("0,2");
+  form.Edit1->setText("0,2abc");
+  QCOMPARE(window.dialogs->errors.size(), 1);
+  QVERIFY2(window.dialogs->errors[0].contains("0,2abc"), qPrintable(window.dialogs->errors[0]));
+  QCOMPARE(form.Edit1->text(), QString("0,2abc"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("0,2"));
+  QCOMPARE(window.dialogs->messages.size(), 0);
+  QVERIFY(form.N5->isEnabled());
+
+  // With no category nothing is converted or checked.
+  Window none = OpenWindow();
+  none.form->Edit1->setText("abc");
+  QCOMPARE(none.dialogs->errors.size(), 0);
+  QCOMPARE(Cell(*none.form, ColStartPressure, 1), QString("abc"));
+}
+
+void Unit1Test::noiseCheckBoxRecalculates() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  ChooseCategory(form, 0);
+  form.Edit1->setText("0,6");
+  CalcTable& table = form.Table();
+  table.SetCell(ColFlow, 1, "300");
+  table.SetCell(ColLength, 1, "500");
+  table.SetCell(ColMaterial, 1, "сталь");
+  table.SetCell(ColDiameter, 1, "50");
+  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+  QVERIFY(form.CheckBox1->isChecked());
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString("шум"));
+  QCOMPARE(form.StringGrid1->model()->index(0, ColEndPressure).data().toString(), QString("шум"));
+  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString("0,57"));
+}
+
+void Unit1Test::closeAsks() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  window.dialogs->confirmAnswers << false << false;
+  QVERIFY(!form.close());
+  form.N8Click();
+  QVERIFY(form.isVisible());
+  QCOMPARE(window.dialogs->questions,
+           QStringList({"Вы уверены, что хотите выйти (без сохранения)",
+                        "Вы уверены, что хотите выйти (без сохранения)"}));
+  window.dialogs->confirmAnswers << true;
+  form.N8Click();
+  QVERIFY(!form.isVisible());
+}
+
+void Unit1Test::saveThenLoad() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("12.dtxt");
+  Window window = OpenWindow("12");
+  TForm1& form = *window.form;
+  ChooseCategory(form, 2);
+  form.Edit1->setText("3000");
+  window.dialogs->saveAnswers << path;
+  form.N5Click();
+  QCOMPARE(form.Memo1->toPlainText(), QString("12"));
+  QFile saved(path);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QFile golden(QString(GASCALC_TEST_DATA) + "/new-low-12.dtxt");
+  QVERIFY(golden.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), golden.readAll());
+
+  // Over another calculation, high pressure and noisy.
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->promptAnswers << "другой";
+  form.N3Click();
+  ChooseCategory(form, 0);
+  form.Edit1->setText("0,6");
+
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->openAnswers << path;
+  form.N7Click();
+  QCOMPARE(window.dialogs->questions.last(),
+           QString("Вы уверены, что хотите загрузить данные другого расчета? (данные "
+                   "настоящего расчета, не будут сохранены)"));
+  QCOMPARE(window.dialogs->errors, QStringList());
+  QCOMPARE(form.CalcName, QString("12"));
+  QCOMPARE(form.ComboBox1->currentIndex(), 2);
+  QCOMPARE(form.Params.Law, PressureLaw::Linear);
+  QCOMPARE(form.Edit1->text(), QString("3000"));
+  QVERIFY2(!form.Edit1->isEnabled(), "until a category is chosen again");
+  QVERIFY(form.ComboBox1->isEnabled());
+  QCOMPARE(form.Label5->text(),
+           QString("Давление газа в точке врезки, МПа"));  // the load runs no category handler
+  QCOMPARE(form.Table().RowCount(), 2);
+  QCOMPARE(form.Table().NodeCounter(), 2);
+  QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, Па"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
+  QCOMPARE(Cell(form, ColFlow, 1), QString(" "));
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString(" "));  // no recalculation after a load
+  QCOMPARE(form.StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн, Па"));
+  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №12"));
+  QCOMPARE(form.StatusBar2->PanelText(1), QString("12"));
+  QVERIFY(form.N5->isEnabled());
+  QVERIFY(!form.StringGrid1->isHidden());
+  QVERIFY(form.StringGrid1->isEnabled());
+}
+
+void Unit1Test::badFileChangesNothing() {
+  Window window = OpenWindow("12");
+  TForm1& form = *window.form;
+  ChooseCategory(form, 0);
+  form.Edit1->setText("0,6");
+  form.Table().SetCell(ColFlow, 1, "40");
+  const QString bad = QString(GASCALC_TEST_DATA) + "/malformed/rows-1.dtxt";
+
+  window.dialogs->confirmAnswers << true << true;
+  window.dialogs->openAnswers << bad << QString(GASCALC_TEST_DATA) + "/нет такого.dtxt";
+  form.N7Click();
+  form.N7Click();
+
+  QCOMPARE(window.dialogs->errors.size(), 2);
+  QVERIFY2(window.dialogs->errors[0].contains("rows-1.dtxt") &&
+               window.dialogs->errors[0].contains("строка 5 «1»"),
+           qPrintable(window.dialogs->errors[0]));
+  QVERIFY2(window.dialogs->errors[1].contains("нет такого.dtxt"),
+           qPrintable(window.dialogs->errors[1]));
+  QCOMPARE(form.CalcName, QString("12"));
+  QCOMPARE(form.ComboBox1->currentIndex(), 0);
+  QCOMPARE(form.Edit1->text(), QString("0,6"));
+  QVERIFY(form.Edit1->isEnabled());
+  QCOMPARE(Cell(form, ColFlow, 1), QString("40"));
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("0,6"));
+  QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, МПа"));
+  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №12"));
+}
+
+void Unit1Test::failedSaveSaysWhy() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("папка.dtxt"));
+  Window window = OpenWindow("12");
+  TForm1& form = *window.form;
+  window.dialogs->saveAnswers << dir.filePath("папка.dtxt") << QString();
+  form.N5Click();
+  QCOMPARE(window.dialogs->errors.size(), 1);
+  QVERIFY2(window.dialogs->errors[0].contains("папка.dtxt"), qPrintable(window.dialogs->errors[0]));
+  QVERIFY(QFileInfo(dir.filePath("папка.dtxt")).isDir());
+
+  form.N5Click();  // cancelled: no file, the buffer back to the name
+  QCOMPARE(form.Memo1->toPlainText(), QString("12"));
+  QCOMPARE(window.dialogs->errors.size(), 1);
+}
+
+void Unit1Test::sizingArithmetic() {
+  QCOMPARE(ColumnWidthSum(), 654);
+  QCOMPARE(FittedGridWidth(0), 664);
+  QCOMPARE(FittedGridWidth(1), 686);
+  QCOMPARE(FittedGridHeight(2), 41);
+  QCOMPARE(FittedGridHeight(10), 193);
+  QCOMPARE(WindowWidthForGrid(664), 705);
+  QCOMPARE(WindowWidthForGrid(686), 727);
+  QVERIFY(!RoomAllowsFit(30));
+  QVERIFY(RoomAllowsFit(31));
+
+  // A window 525 high (client area 479, non-client 46): Room = 202 − 19 × R.
+  constexpr int kWindowHeight = 525;
+  for (int rows = 2; rows <= 12; ++rows) {
+    QCOMPARE(GridRoom(kWindowHeight, FittedGridHeight(rows)), 202 - 19 * rows);
+  }
+  // The growth from 9 to 10 rows finds room 31 and fits the grid to 10 rows;
+  // the growth from 10 to 11 finds 12, so the grid widens for the scroll bar
+  // and keeps its height, its bottom still above the legend.
+  QCOMPARE(GridRoom(kWindowHeight, FittedGridHeight(9)), 31);
+  QCOMPARE(GridRoom(kWindowHeight, FittedGridHeight(10)), 12);
+  const int legendTop = 479 - LegendBottomGap;
+  QCOMPARE(legendTop, 374);
+  QCOMPARE(GridTop + FittedGridHeight(10), 345);
+  QCOMPARE(WindowGrowthForGrid(FittedGridHeight(10), legendTop), 0);
+  QCOMPARE(WindowGrowthForGrid(legendTop - GridTop + 1, legendTop), 1);
+  QCOMPARE(WindowGrowthForGrid(legendTop - GridTop, legendTop), 0);
+}
+
+void Unit1Test::sizingOfTheWindow() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.StringGrid1->geometry(), QRect(16, 152, 664, 41));
+  QCOMPARE(form.WindowWidth(), 705);
+  QCOMPARE(form.ControlBar1->y(), form.centralWidget()->height() - 105);
+  QCOMPARE(form.StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
+
+  // A crowded grid widens for its scroll bar and keeps its height.
+  form.Table().SetRowCount(6);
+  form.GridCrowded = 1;
+  form.FitGrid();
+  QCOMPARE(form.StringGrid1->size(), QSize(686, 41));
+  // FormResize clears the flag, fits the grid when there is room and sets
+  // the window's width after it.
+  form.FormResize();
+  QCOMPARE(form.GridCrowded, 0);
+  const bool room = RoomAllowsFit(GridRoom(form.WindowHeight(), 41));
+  QCOMPARE(form.StringGrid1->size(), room ? QSize(664, FittedGridHeight(6)) : QSize(686, 41));
+  QCOMPARE(form.WindowWidth(), WindowWidthForGrid(form.StringGrid1->width()));
+
+  // However many rows, the grid stays on the screen and scrolls.
+  form.Table().SetRowCount(5000);
+  form.FitGrid();
+  QVERIFY(form.StringGrid1->height() < form.screen()->availableGeometry().height());
+
+  // A reset brings back the size the window was created with.
+  form.SetWindowHeight(form.InitialHeight() + 40);
+  form.ResetWindow();
+  QCOMPARE(form.WindowHeight(), form.InitialHeight());
+  QCOMPARE(form.WindowWidth(), 705);
+}
+
+void Unit1Test::clockAndMessages() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  QVERIFY(form.Timer1->isActive());
+  QCOMPARE(form.Timer1->interval(), 1000);
+  const QDate before = QDate::currentDate();
+  form.Timer1Timer();
+  const QString date = form.StatusBar2->PanelText(3);
+  QVERIFY2(
+      date == before.toString("dd.MM.yyyy") || date == QDate::currentDate().toString("dd.MM.yyyy"),
+      qPrintable(date));
+  const QString time = form.StatusBar2->PanelText(2);
+  QVERIFY2(QTime::fromString(time, QLocale().timeFormat(QLocale::LongFormat)).isValid() ||
+               time.count(QRegularExpression("\\d")) >= 4,
+           qPrintable(time));
+  QVERIFY2(!time.contains(QRegularExpression("[A-Za-z]{3}")), qPrintable(time));
+
+  form.N10Click();
+  form.N9Click();
+  form.N6Click();
+  QCOMPARE(window.dialogs->messages.size(), 3);
+  QCOMPARE(window.dialogs->messages[0],
+           QString("Модуль в разработке. Будет добавлен в последующих версиях"));
+  QCOMPARE(window.dialogs->messages[1],
+           QString("Программа написана на базе методики СП 42-101-2003 с незначительными "
+                   "изменениями"));
+  QVERIFY(window.dialogs->messages[2].endsWith(texts::SiteUrl));
+}
+
+void Unit1Test::licenceWindow() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  TForm3 form3;
+  form.SetLicenceWindow(&form3);
+  QVERIFY(form3.isHidden());
+  QCOMPARE(form3.windowTitle(), QString("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"));
+  const QStringList lines = form3.Memo1->toPlainText().split('\n');
+  QCOMPARE(lines.size(), 28);
+  QCOMPARE(lines[0], QString());
+  QCOMPARE(lines[1], QString("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"));
+  QCOMPARE(lines[3], QString("Лицензионное соглашение на Программное обеспечение."));
+  QCOMPARE(lines[5], QString("Лицензия на использование и дистрибуцию."));
+  int withText = 0;
+  for (const QString& line : lines) withText += !line.isEmpty();
+  QCOMPARE(withText, 14);
+  for (int line : {8, 20, 22, 27, 28}) {
+    QVERIFY2(lines[line - 1].contains(".example.org"), qPrintable(lines[line - 1]));
+  }
+  QVERIFY(!lines[15].endsWith('.'));
+
+  form.N11Click();
+  QVERIFY(form3.isVisible());
+  QVERIFY(!form3.isModal());
+  form3.Memo1->appendPlainText("заметка");
+  form3.close();
+  QVERIFY(form3.isHidden());
+  QVERIFY(!form.isHidden() || !form.isVisible());  // the main window is untouched
+  form.N11Click();
+  QVERIFY(form3.isVisible());
+  QVERIFY(form3.Memo1->toPlainText().endsWith("заметка"));
+  QCOMPARE(form3.Memo1->toPlainText().count("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"), 1);
+  QCOMPARE(form3.size(), QSize(650, 600));
+  form3.showMaximized();
+  QCOMPARE(form3.size(), QSize(650, 600));
+  QCOMPARE(form3.Memo1->size(), QSize(650, 1000));
+}
+
+void Unit1Test::qtSpeaksRussian() {
+  QTranslator translator;
+  QVERIFY(InstallQtRussian(translator));
+  QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("&Да"));
+  QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QString("&Нет"));
+  QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+  QCoreApplication::removeTranslator(&translator);
+}
+
+}  // namespace gascalc::ui
+
+QTEST_MAIN(gascalc::ui::Unit1Test)
+#include "Unit1Test.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+// The window's own texts in one place: captions, messages, hints and the
+// licence agreement, with the project's addresses.
+
+namespace gascalc::ui::texts {
+
+// The project's addresses. Reserved example domains until the project has its own.
+inline constexpr const char* SiteUrl = "https://gascalc.example.org";
+inline constexpr const char* ForumUrl = "https://forum.gascalc.example.org";
+inline constexpr const char* SupportMail = "support@gascalc.example.org";
+inline constexpr const char* InfoUrl = "https://info.gascalc.example.org";
+
+inline constexpr const char* MainCaption = "Расчетная таблица";
+inline constexpr const char* Label1Design = "Гидравлический расчет";
+inline constexpr const char* Label1Prefix = "Гидравлический расчет - №";
+inline constexpr const char* Label4 = "Система газораспределения:";
+inline constexpr const char* Label5Design = "Давление газа в точке врезки, Па";
+inline constexpr const char* Label5Mpa = "Давление газа в точке врезки, МПа";
+inline constexpr const char* Label5Pa = "Давление газа в точке врезки, Па";
+inline constexpr const char* ChooseCategory = "Выбирете категорию";
+inline constexpr const char* CategoryItems[3] = {"высокого давления (1,2 категории)",
+                                                 "среднего давления", "низкого давления"};
+inline constexpr const char* CategoryHints[3] = {
+    "Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, 2-ой категории "
+    "Р=0,3-0,6 МПа",
+    "Давление газа в газопроводе среднего давления Р=0,005-0,3 МПа",
+    "Давление газа в газопроводе низкого давления до Р=0,005 МПа"};
+inline constexpr const char* NoiseCheck = "Расчет вести с учетом степени шума";
+
+// Main menu.
+inline constexpr const char* MenuFile = "Файл";
+inline constexpr const char* MenuNew = "Новый расчет";
+inline constexpr const char* MenuSaveAs = "Сохранить как";
+inline constexpr const char* MenuLoad = "Загрузить";
+inline constexpr const char* MenuPrint = "Печать расчетной таблицы";
+inline constexpr const char* MenuExit = "Выйти из программы (без сохранения)";
+inline constexpr const char* MenuHelp = "Помощь";
+inline constexpr const char* MenuAbout = "Сведения о программе";
+inline constexpr const char* MenuMethod = "Методическое пособие";
+inline constexpr const char* MenuLicence = "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ ";
+inline constexpr const char* MenuLegendHide = "Убрать легенду";
+
+// Status bars.
+inline constexpr const char* Status1Initial = "Гидравлический расчет в.1.0";
+inline constexpr const char* Status2Label = "Имя (Номер) текущего расчета";
+inline constexpr const char* Status2Name = "Номер";
+inline constexpr const char* Status2Time = "Время";
+inline constexpr const char* Status2Date = "Дата";
+
+// Questions, prompts and messages.
+inline constexpr const char* AskNewCalculation =
+    "Вы уверены, что хотите начать новый расчет? (данные предыдущего расчета, не будут "
+    "сохранены)";
+inline constexpr const char* AskLoad =
+    "Вы уверены, что хотите загрузить данные другого расчета? (данные настоящего расчета, не "
+    "будут сохранены)";
+inline constexpr const char* AskExit = "Вы уверены, что хотите выйти (без сохранения)";
+inline constexpr const char* NamePromptTitle = "Имя (Номер) нового расчета";
+inline constexpr const char* NamePrompt = "Введите название расчета";
+inline constexpr const char* BadTieIn =
+    "Введите корректное давление газа в точке врезки для газопровода данной категории (см. "
+    "справку в нижней части панели)";
+inline constexpr const char* PrintMessage =
+    "Модуль в разработке. Будет добавлен в последующих версиях";
+inline constexpr const char* MethodMessage =
+    "Программа написана на базе методики СП 42-101-2003 с незначительными изменениями";
+inline constexpr const char* AboutMessagePrefix =
+    "Сведения о программе и условия ее использования приведены на сайте разработчиков: ";
+
+// File dialogs.
+inline constexpr const char* FileSuffix = "dtxt";
+inline constexpr const char* FileFilter = "Текст. файлы (*.dtxt)";
+
+// The licence-agreement window.
+inline constexpr const char* LicenceCaption = "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ";
+
+}  // namespace gascalc::ui::texts

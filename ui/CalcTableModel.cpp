@@ -1,0 +1,69 @@
+#include "CalcTableModel.h"
+
+#include <QColor>
+#include <QString>
+
+namespace gascalc::ui {
+
+namespace {
+const QColor kFixedColour(219, 254, 214);
+}
+
+CalcTableModel::CalcTableModel(CalcTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), shownDataRows_(table.RowCount() - 1) {}
+
+int CalcTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shownDataRows_;
+}
+
+int CalcTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColCount;
+}
+
+QVariant CalcTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= shownDataRows_) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return QString::fromStdString(table_.Cell(index.column(), TableRow(index)));
+    case Qt::BackgroundRole:
+      if (index.column() == ColNo) return kFixedColour;
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant CalcTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= ColCount) {
+    return {};
+  }
+  return QString::fromStdString(table_.Cell(section, 0));
+}
+
+Qt::ItemFlags CalcTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  if (index.column() == ColNo) return Qt::ItemIsEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void CalcTableModel::SyncWithTable() {
+  const int dataRows = table_.RowCount() - 1;
+  if (dataRows > shownDataRows_) {
+    beginInsertRows({}, shownDataRows_, dataRows - 1);
+    shownDataRows_ = dataRows;
+    endInsertRows();
+  } else if (dataRows < shownDataRows_) {
+    beginRemoveRows({}, dataRows, shownDataRows_ - 1);
+    shownDataRows_ = dataRows;
+    endRemoveRows();
+  }
+  emit headerDataChanged(Qt::Horizontal, 0, ColCount - 1);
+  if (shownDataRows_ > 0) {
+    emit dataChanged(index(0, 0), index(shownDataRows_ - 1, ColCount - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
+  }
+}
+
+}  // namespace gascalc::ui

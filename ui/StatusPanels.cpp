@@ -1,0 +1,42 @@
+#include "StatusPanels.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace gascalc::ui {
+
+StatusPanels::StatusPanels(const QList<Panel>& panels, QWidget* parent) : QFrame(parent) {
+  setAutoFillBackground(true);
+  QFont small = font();  // the status-bar font: the size of 8-point MS Sans Serif
+  small.setPixelSize(11);
+  setFont(small);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(180, 180, 180));  // the active border's grey
+  setPalette(colours);
+  int left = 0;
+  for (const Panel& panel : panels) {
+    auto* label = new QLabel(QString::fromUtf8(panel.text), this);
+    label->setAlignment(panel.alignment | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setGeometry(left, 1, panel.width - 2, 0);
+    label->setContentsMargins(2, 0, 2, 0);
+    labels_.append(label);
+    left += panel.width;
+  }
+}
+
+void StatusPanels::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  for (QLabel* label : labels_) label->resize(label->width(), height() - 2);
+}
+
+QString StatusPanels::PanelText(int panel) const {
+  return labels_.at(panel)->text();
+}
+
+void StatusPanels::SetPanelText(int panel, const QString& text) {
+  labels_.at(panel)->setText(text);
+}
+
+}  // namespace gascalc::ui

@@ -1,0 +1,619 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+#include <QTime>
+#include <QTimer>
+
+#include <exception>
+
+#include "AppTexts.h"
+#include "CalcError.h"
+#include "CalcTableModel.h"
+#include "DtxtFile.h"
+#include "Numbers.h"
+#include "Sizing.h"
+#include "StatusPanels.h"
+#include "Unit3.h"
+
+namespace gascalc::ui {
+namespace {
+
+const QColor kCream(255, 251, 240);
+const QColor kSilver(192, 192, 192);
+const QColor kFixedGreen(219, 254, 214);
+constexpr QSize kClientSize(688, 479);
+
+QFont TimesNewRoman(bool bold = false) {
+  QFont font("Times New Roman");
+  font.setPixelSize(13);
+  font.setBold(bold);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, QRect geometry) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setFont(TimesNewRoman(true));
+  label->setGeometry(geometry);
+  label->hide();
+  label->setEnabled(false);
+  return label;
+}
+
+// Labels size themselves to their caption, keeping their left edge.
+void SetCaption(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->resize(std::max(label->sizeHint().width(), 1), label->height());
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(std::move(dialogs)) {
+  // The windows are laid out for MS Sans Serif; its nearest narrow
+  // counterpart here is Arial's metric twin.
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  if (!dialogs_) dialogs_ = std::make_unique<QtUserDialogs>(this);
+  model_ = new CalcTableModel(table_, this);
+  CreateComponents();
+  CreateMenu();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateComponents() {
+  setWindowTitle(texts::MainCaption);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  QFont windowFont("MS Sans Serif");
+  windowFont.setPixelSize(11);  // 8 pt at 96 dots per inch
+  setFont(windowFont);
+
+  auto* client = new QWidget(this);
+  client->setAutoFillBackground(true);
+  QPalette cream = client->palette();
+  cream.setColor(QPalette::Window, kCream);
+  client->setPalette(cream);
+  setCentralWidget(client);
+
+  StringGrid1 = new QTableView(client);
+  StringGrid1->setModel(model_);
+  StringGrid1->setFont(TimesNewRoman());
+  StringGrid1->setGeometry(GridLeft, GridTop, 1000, 57);
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(RowHeight + 1);  // a row and its line
+  QHeaderView* header = StringGrid1->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setFixedHeight(RowHeight + 1);
+  header->setStyleSheet(
+      "QHeaderView::section { background-color: rgb(219, 254, 214); border: none;"
+      " border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; padding-left: 2px; }");
+  for (int col = 0; col < ColCount; ++col) StringGrid1->setColumnWidth(col, ColumnWidths[col]);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setTabKeyNavigation(true);
+  StringGrid1->setWordWrap(false);
+  StringGrid1->hide();
+  StringGrid1->setEnabled(false);
+
+  Label1 = MakeLabel(client, texts::Label1Design, {246, 8, 135, 15});
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label4 = MakeLabel(client, texts::Label4, {40, 32, 163, 15});
+  Label5 = MakeLabel(client, texts::Label5Design, {16, 64, 188, 15});
+  for (QLabel* label : {Label1, Label4, Label5}) SetCaption(label, label->text());
+
+  ComboBox1 = new QComboBox(client);
+  ComboBox1->setFont(TimesNewRoman());
+  ComboBox1->setGeometry(216, 32, 265, 23);
+  for (const char* item : texts::CategoryItems) ComboBox1->addItem(QString::fromUtf8(item));
+  ComboBox1->setPlaceholderText(texts::ChooseCategory);
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->hide();
+  ComboBox1->setEnabled(false);
+  connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+
+  Edit1 = new QLineEdit(client);
+  Edit1->setFont(TimesNewRoman());
+  Edit1->setGeometry(216, 64, 265, 23);
+  Edit1->hide();
+  Edit1->setEnabled(false);
+  connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+
+  CheckBox1 = new QCheckBox(QString::fromUtf8(texts::NoiseCheck), client);
+  CheckBox1->setFont(TimesNewRoman(true));
+  CheckBox1->setLayoutDirection(Qt::RightToLeft);  // the caption left of the box
+  CheckBox1->setGeometry(16, 104, 257, 17);
+  CheckBox1->hide();
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+
+  Memo1 = new QPlainTextEdit(client);
+  Memo1->setGeometry(680, 344, 681, 177);
+  Memo1->hide();
+
+  ControlBar1 = new QWidget(client);
+  ControlBar1->setAutoFillBackground(true);
+  QPalette green = ControlBar1->palette();
+  green.setColor(QPalette::Window, kFixedGreen);
+  ControlBar1->setPalette(green);
+  ControlBar1->setGeometry(0, 374, 737, LegendHeight);
+
+  StatusBar1 = new StatusPanels({{520, Qt::AlignLeft, texts::Status1Initial}}, client);
+  StatusBar1->setGeometry(0, 430, kClientSize.width(), 25);
+  StatusBar2 = new StatusPanels({{170, Qt::AlignHCenter, texts::Status2Label},
+                                 {220, Qt::AlignHCenter, texts::Status2Name},
+                                 {80, Qt::AlignHCenter, texts::Status2Time},
+                                 {80, Qt::AlignHCenter, texts::Status2Date}},
+                                client);
+  StatusBar2->setGeometry(0, 455, kClientSize.width(), 24);
+
+  setTabOrder(StringGrid1, ComboBox1);
+  setTabOrder(ComboBox1, Edit1);
+  setTabOrder(Edit1, CheckBox1);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  Timer1->start();
+}
+
+void TForm1::CreateMenu() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu(texts::MenuFile);
+  N1 = file->menuAction();
+  N3 = file->addAction(texts::MenuNew, this, [this] { N3Click(); });
+  N5 = file->addAction(texts::MenuSaveAs, this, [this] { N5Click(); });
+  N5->setEnabled(false);
+  N7 = file->addAction(texts::MenuLoad, this, [this] { N7Click(); });
+  N10 = file->addAction(texts::MenuPrint, this, [this] { N10Click(); });
+  N8 = file->addAction(texts::MenuExit, this, [this] { N8Click(); });
+  QMenu* help = bar->addMenu(texts::MenuHelp);
+  N2 = help->menuAction();
+  N6 = help->addAction(texts::MenuAbout, this, [this] { N6Click(); });
+  N9 = help->addAction(texts::MenuMethod, this, [this] { N9Click(); });
+  N11 = help->addAction(texts::MenuLicence, this, [this] { N11Click(); });
+  N4 = bar->addAction(texts::MenuLegendHide);
+}
+
+template <typename Body>
+void TForm1::Handle(Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    model_->SyncWithTable();
+    dialogs_->Error(QString::fromUtf8(error.what()));
+    return;
+  }
+  model_->SyncWithTable();
+}
+
+NetworkCategory TForm1::Category() const {
+  return CategoryFromIndex(ComboBox1->currentIndex());
+}
+
+void TForm1::RecalcTable() {
+  table_.RecalcTable(Params, Category(), CheckBox1->isChecked());
+}
+
+void TForm1::PropagatePressures() {
+  table_.PropagatePressures();
+}
+
+// ---- Size of the window and the grid ----
+
+int TForm1::WindowHeight() const {
+  return frameGeometry().height();
+}
+int TForm1::WindowWidth() const {
+  return frameGeometry().width();
+}
+
+int TForm1::InitialHeight() const {
+  return initialSize_.height() + WindowHeight() - height();
+}
+int TForm1::InitialWidth() const {
+  return initialSize_.width() + WindowWidth() - width();
+}
+
+int TForm1::MaxWindowHeight() const {
+  const QScreen* where = screen();
+  return where ? where->availableGeometry().height() : WindowHeight();
+}
+
+void TForm1::SetWindowHeight(int outerHeight) {
+  outerHeight = std::min(outerHeight, MaxWindowHeight());
+  const int inner = outerHeight - (WindowHeight() - height());
+  if (inner == height()) return;
+  setFixedHeight(inner);
+  SizeChanged();
+}
+
+void TForm1::SetWindowWidth(int outerWidth) {
+  if (const QScreen* where = screen()) {
+    outerWidth = std::min(outerWidth, where->availableGeometry().width());
+  }
+  const int inner = outerWidth - (WindowWidth() - width());
+  if (inner == width()) return;
+  setFixedWidth(inner);
+  SizeChanged();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FrameMaybeChanged();
+  if (centredOnce_) return;
+  centredOnce_ = true;
+  if (const QScreen* where = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FrameMaybeChanged();
+}
+
+// The window manager tells the frame's size only after the window is shown;
+// that changes the outer size as any resize does.
+void TForm1::FrameMaybeChanged() {
+  const QSize frame = frameGeometry().size() - size();
+  if (frame == lastFrame_) return;
+  lastFrame_ = frame;
+  FormResize();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  SizeChanged();
+}
+
+// Every change of the window's size, from code or from the platform, runs
+// FormResize once, at once.
+void TForm1::SizeChanged() {
+  if (size() == lastSize_) return;
+  lastSize_ = size();
+  LayOutClient();
+  FormResize();
+}
+
+// The client area: the window less its frame and menu bar. Computed rather
+// than read from the central widget, whose size the layout sets only once the
+// window is shown.
+QSize TForm1::ClientSize() const {
+  const QMenuBar* bar = menuBar();
+  const int menu =
+      bar->hasHeightForWidth() ? bar->heightForWidth(width()) : bar->sizeHint().height();
+  return {width(), height() - menu};
+}
+
+// Keeps the bottom-anchored controls at the bottom of the client area and
+// Label1 at its share of the width.
+void TForm1::LayOutClient() {
+  const QSize client = ClientSize();
+  StatusBar2->setGeometry(0, client.height() - 24, client.width(), 24);
+  StatusBar1->setGeometry(0, client.height() - 49, client.width(), 25);
+  ControlBar1->move(0, client.height() - LegendBottomGap);
+  const int centre = (246 + 135 / 2) * client.width() / kClientSize.width();
+  Label1->move(centre - Label1->width() / 2, Label1->y());
+}
+
+void TForm1::FitGrid() {
+  const int width = FittedGridWidth(GridCrowded);
+  int height = GridCrowded ? StringGrid1->height() : FittedGridHeight(table_.RowCount());
+  // However tall the table, the grid never reaches past the screen: it scrolls.
+  const int nonClient = WindowHeight() - ClientSize().height();
+  const int tallest = MaxWindowHeight() - nonClient - GridTop - LegendBottomGap;
+  height = std::max(std::min(height, tallest), FittedGridHeight(2));
+  StringGrid1->resize(width, height);
+}
+
+void TForm1::FormResize() {
+  GridCrowded = 0;
+  if (RoomAllowsFit(GridRoom(WindowHeight(), StringGrid1->height()))) FitGrid();
+  SetWindowWidth(WindowWidthForGrid(StringGrid1->width()));
+}
+
+// ---- Life of a calculation ----
+
+void TForm1::FormCreate() {
+  // The client area is laid out 688 × 479; the menu bar comes on top of it.
+  setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+  initialSize_ = size();
+  SizeChanged();
+  ResetWindow();
+  ClearTable();
+}
+
+void TForm1::ResetWindow() {
+  table_.ResetWindow();
+  ComboBox1->setCurrentIndex(-1);
+  FitGrid();
+  SetWindowWidth(StringGrid1->width());
+  Edit1->setText("");
+  Edit1->setEnabled(false);
+  StringGrid1->hide();
+  StringGrid1->setEnabled(false);
+  ComboBox1->setEnabled(false);
+  CheckBox1->hide();
+  Label1->setEnabled(false);
+  Label4->setEnabled(false);
+  Label5->setEnabled(false);
+  LegendState = 0;
+  SetEditColour(kSilver);
+  SetComboColour(kSilver);
+  table_.SetCell(ColStartPressure, 1, "");
+  SetWindowHeight(InitialHeight());
+  SetWindowWidth(InitialWidth());
+  ClearTable();
+}
+
+void TForm1::ClearTable() {
+  table_.ClearTable();
+  ComboBox1->setCurrentIndex(-1);
+  SetWindowWidth(StringGrid1->width());
+  Edit1->setEnabled(false);
+  Edit1->setText("");
+  FitGrid();
+  CalcName.clear();
+  model_->SyncWithTable();
+}
+
+void TForm1::OpenCalculation() {
+  StringGrid1->setEnabled(true);
+  ComboBox1->setEnabled(true);
+  StatusBar2->SetPanelText(1, CalcName);
+  StringGrid1->show();
+  CheckBox1->show();
+  Label1->setEnabled(true);
+  Label4->setEnabled(true);
+  Label5->setEnabled(true);
+  SetCaption(Label1, texts::Label1Prefix + CalcName);
+  LayOutClient();
+  Label1->show();
+  Label4->show();
+  Label5->show();
+  ComboBox1->show();
+  Edit1->show();
+}
+
+void TForm1::N3Click() {
+  Handle([&] {
+    const auto askName = [&] {
+      CalcName = dialogs_->PromptText(texts::NamePromptTitle, texts::NamePrompt);
+      if (!CalcName.isEmpty()) {
+        OpenCalculation();
+      } else {
+        StringGrid1->setEnabled(false);
+        ComboBox1->setEnabled(false);
+      }
+    };
+    if (!CalcName.isEmpty() && dialogs_->Confirm(texts::AskNewCalculation)) {
+      ResetWindow();
+      SetCaption(Label1, texts::Label1Prefix);
+      LayOutClient();
+      askName();
+    }
+    if (CalcName.isEmpty()) {
+      ClearTable();
+      askName();
+    }
+  });
+}
+
+void TForm1::ComboBox1Change() {
+  Handle([&] {
+    const int index = ComboBox1->currentIndex();
+    if (index == 0 || index == 1) {
+      table_.SetCategoryHeaders(NetworkCategory::High);
+      SetCaption(Label5, texts::Label5Mpa);
+      Edit1->setEnabled(true);
+      SetComboColour(kCream);
+    }
+    if (index == 2) {
+      table_.SetCategoryHeaders(NetworkCategory::Low);
+      SetCaption(Label5, texts::Label5Pa);
+      SetComboColour(kCream);
+      Edit1->setEnabled(true);
+    }
+    if (index >= 0 && index <= 2) {
+      StatusBar1->SetPanelText(0, texts::CategoryHints[index]);
+      Params.FollowCategory(Category());
+    }
+    RecalcTable();
+  });
+}
+
+double TForm1::TieInValue() const {
+  const QString text = Edit1->text();
+  if (const auto value = ReadNumber(text.toStdString())) return *value;
+  throw CalcError("«" + text.toStdString() +
+                  "» не является числом: введите давление газа в "
+                  "точке врезки цифрами, с десятичной запятой.");
+}
+
+// The tie-in pressure breaks the category's limit: say so and fall back to "0".
+void TForm1::RejectTieIn() {
+  StringGrid1->setEnabled(false);
+  dialogs_->Message(texts::BadTieIn);
+  Edit1->setText("");
+}
+
+void TForm1::Edit1Change() {
+  Handle([&] {
+    const NetworkCategory category = Category();
+    if (category != NetworkCategory::None && !Edit1->text().isEmpty()) N5->setEnabled(true);
+    if (Edit1->text().isEmpty()) {
+      Edit1->setText("0");
+      Edit1->setSelection(0, 1);  // the next digit typed replaces the "0"
+    }
+    if (category == NetworkCategory::High || category == NetworkCategory::Medium) {
+      if (TieInValue() > 1.2) {
+        SetEditColour(kSilver);
+        RejectTieIn();
+      } else {
+        StringGrid1->setEnabled(true);
+        SetEditColour(kCream);
+      }
+    }
+    if (category == NetworkCategory::Low) {
+      if (TieInValue() > 5000) {
+        SetEditColour(kSilver);
+        RejectTieIn();
+      } else {
+        StringGrid1->setEnabled(true);
+        SetEditColour(kCream);
+      }
+    }
+    if (category == NetworkCategory::Medium) {
+      if (TieInValue() > 0.3) {
+        RejectTieIn();  // the edit keeps its colour here
+      } else {
+        StringGrid1->setEnabled(true);
+      }
+    } else {
+      StringGrid1->setEnabled(true);
+    }
+    table_.SetCell(ColStartPressure, 1, Edit1->text().toStdString());
+    RecalcTable();
+    PropagatePressures();
+  });
+}
+
+void TForm1::CheckBox1Click() {
+  Handle([&] {
+    RecalcTable();
+    PropagatePressures();
+  });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (dialogs_->Confirm(texts::AskExit)) {
+    if (Form3) Form3->close();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::N8Click() {
+  close();
+}
+
+// ---- Files ----
+
+void TForm1::N5Click() {
+  Handle([&] {
+    Memo1->clear();
+    const QString path = dialogs_->SaveFileName();
+    if (!path.isEmpty()) {
+      const DtxtHeader header{.name = CalcName.toStdString(),
+                              .category = std::to_string(ComboBox1->currentIndex()),
+                              .tieIn = Edit1->text().toStdString()};
+      SaveDtxtFile(path, header, table_);  // a failure leaves the buffer as it is
+    }
+    Memo1->setPlainText(CalcName);
+  });
+}
+
+void TForm1::N7Click() {
+  Handle([&] {
+    if (!CalcName.isEmpty() && !dialogs_->Confirm(texts::AskLoad)) return;
+    Memo1->clear();
+    const QString path = dialogs_->OpenFileName();
+    if (path.isEmpty()) return;
+    // The whole file is read and checked before anything of the open
+    // calculation changes: a bad file leaves everything as it was.
+    DtxtDocument document = LoadDtxtFile(path);
+
+    ClearTable();
+    table_.SetRowCount(document.table.RowCount());
+    CalcName = QString::fromStdString(document.header.name);
+    const NetworkCategory category = document.header.Category();
+    ComboBox1->setCurrentIndex(static_cast<int>(category));  // runs no handler
+    Params.FollowCategory(category);
+    Edit1->setText(QString::fromStdString(document.header.tieIn));  // may run Edit1Change
+    // The file's cells, its node counter with them, replace every cell.
+    table_ = std::move(document.table);
+    ComboBox1->setEnabled(true);
+    model_->SyncWithTable();
+    FitGrid();
+    N5->setEnabled(true);
+    StatusBar2->SetPanelText(1, CalcName);
+    StringGrid1->show();
+    Label1->setEnabled(true);
+    Label4->setEnabled(true);
+    Label5->setEnabled(true);
+    ComboBox1->show();
+    Edit1->show();
+    Label1->show();
+    Label4->show();
+    Label5->show();
+    SetCaption(Label1, texts::Label1Prefix + CalcName);
+    LayOutClient();
+  });
+}
+
+// ---- Clock and help ----
+
+void TForm1::Timer1Timer() {
+  // The locale's long time format, less its time zone.
+  QString pattern = QLocale().timeFormat(QLocale::LongFormat);
+  pattern.remove(QRegularExpression("\\s*t+\\s*"));
+  StatusBar2->SetPanelText(2, QLocale().toString(QTime::currentTime(), pattern.trimmed()));
+  StatusBar2->SetPanelText(3, QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+void TForm1::N10Click() {
+  dialogs_->Message(texts::PrintMessage);
+}
+void TForm1::N6Click() {
+  dialogs_->Message(texts::AboutMessagePrefix + QString(texts::SiteUrl));
+}
+void TForm1::N9Click() {
+  dialogs_->Message(texts::MethodMessage);
+}
+
+void TForm1::N11Click() {
+  if (!Form3) return;
+  Form3->show();
+  Form3->raise();
+  Form3->activateWindow();
+}
+
+// ---- Colours ----
+
+void TForm1::SetEditColour(const QColor& colour) {
+  QPalette colours = Edit1->palette();
+  colours.setColor(QPalette::Base, colour);
+  Edit1->setPalette(colours);
+}
+
+void TForm1::SetComboColour(const QColor& colour) {
+  QPalette colours = ComboBox1->palette();
+  colours.setColor(QPalette::Button, colour);
+  colours.setColor(QPalette::Base, colour);
+  ComboBox1->setPalette(colours);
+}
+
+}  // namespace gascalc::ui

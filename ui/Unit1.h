@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+#include "CalcTable.h"
+#include "CalcTypes.h"
+#include "PipeCatalogue.h"
+#include "UserDialogs.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QTimer;
+
+namespace gascalc::ui {
+
+class CalcTableModel;
+class StatusPanels;
+class TForm3;
+
+// The main window: the calculation table in the grid and the controls that
+// frame a calculation. Components and handlers carry the names the rules use.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // dialogs answers every modal question; the standard boxes when null.
+  explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  void SetLicenceWindow(TForm3* form3) { Form3 = form3; }
+  CalcTable& Table() { return table_; }
+  NetworkCategory Category() const;
+
+  // Components.
+  QLabel* Label1;
+  QLabel* Label4;
+  QLabel* Label5;
+  QComboBox* ComboBox1;
+  QLineEdit* Edit1;
+  QCheckBox* CheckBox1;
+  QTableView* StringGrid1;
+  QPlainTextEdit* Memo1;
+  QWidget* ControlBar1;
+  StatusPanels* StatusBar1;
+  StatusPanels* StatusBar2;
+  QAction* N1;  // "Файл"
+  QAction* N3;
+  QAction* N5;
+  QAction* N7;
+  QAction* N10;
+  QAction* N8;
+  QAction* N2;  // "Помощь"
+  QAction* N6;
+  QAction* N9;
+  QAction* N11;
+  QAction* N4;
+  QTimer* Timer1;
+  TForm3* Form3 = nullptr;
+
+  // State of the open calculation.
+  QString CalcName;
+  int GridCrowded = 0;
+  int LegendState = 0;
+  CalcParams Params;
+  PeSelection Pe;
+
+  // The window's outer size (frame, title bar and menu bar included) and the
+  // size it had when created. The frame is known only once the window is
+  // shown, so the initial size is the design client area plus today's frame.
+  int WindowHeight() const;
+  int WindowWidth() const;
+  int InitialHeight() const;
+  int InitialWidth() const;
+  // Sizes the window, never past the screen's available area; a change runs
+  // FormResize at once.
+  void SetWindowHeight(int height);
+  void SetWindowWidth(int width);
+
+  // Window operations.
+  void FormCreate();
+  void ResetWindow();
+  void ClearTable();
+  void FitGrid();
+  void FormResize();
+
+  // Handlers.
+  void N3Click();
+  void N5Click();
+  void N7Click();
+  void N8Click();
+  void N6Click();
+  void N9Click();
+  void N10Click();
+  void N11Click();
+  void ComboBox1Change();
+  void Edit1Change();
+  void CheckBox1Click();
+  void Timer1Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void CreateMenu();
+  void OpenCalculation();
+  void RecalcTable();
+  void PropagatePressures();
+  double TieInValue() const;
+  void RejectTieIn();
+  void SetEditColour(const QColor& colour);
+  void SetComboColour(const QColor& colour);
+  QSize ClientSize() const;
+  void LayOutClient();
+  void SizeChanged();
+  void FrameMaybeChanged();
+  int MaxWindowHeight() const;
+  // Runs a handler body: the core's errors go to the error box, the program
+  // goes on, and the grid shows whatever the body wrote.
+  template <typename Body>
+  void Handle(Body&& body);
+
+  std::unique_ptr<UserDialogs> dialogs_;
+  CalcTable table_;
+  CalcTableModel* model_;
+  QSize initialSize_;  // without the frame
+  QSize lastSize_;
+  QSize lastFrame_;
+  bool centredOnce_ = false;
+};
+
+}  // namespace gascalc::ui

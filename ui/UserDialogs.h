@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace gascalc::ui {
+
+// Every modal question the window asks goes through here, so that tests can
+// answer them from a script.
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+
+  // A plain message with an OK button.
+  virtual void Message(const QString& text) = 0;
+  // The error box for a failed operation.
+  virtual void Error(const QString& text) = 0;
+  // Yes and No; anything but Yes is No.
+  virtual bool Confirm(const QString& text) = 0;
+  // A one-line prompt, empty at first; Cancel gives the empty text.
+  virtual QString PromptText(const QString& title, const QString& prompt) = 0;
+  // File dialogs offering the name chosen last; the empty text when cancelled.
+  virtual QString OpenFileName() = 0;
+  virtual QString SaveFileName() = 0;
+};
+
+// The platform's standard boxes and Qt's own file dialogs.
+class QtUserDialogs : public UserDialogs {
+ public:
+  explicit QtUserDialogs(QWidget* parent) : parent_(parent) {}
+
+  void Message(const QString& text) override;
+  void Error(const QString& text) override;
+  bool Confirm(const QString& text) override;
+  QString PromptText(const QString& title, const QString& prompt) override;
+  QString OpenFileName() override;
+  QString SaveFileName() override;
+
+ private:
+  QString AskFileName(bool save, QString& last);
+
+  QWidget* parent_;
+  QString lastOpened_;
+  QString lastSaved_;
+};
+
+}  // namespace gascalc::ui
