@@ -45,7 +45,21 @@ QVariant CalcTableModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags CalcTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   if (index.column() == ColNo) return Qt::ItemIsEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const bool typed = index.column() == ColFlow || index.column() == ColLength;
+  return typed ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool CalcTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.row() >= shownDataRows_ || role != Qt::EditRole ||
+      !(flags(index) & Qt::ItemIsEditable)) {
+    return false;
+  }
+  std::string text = value.toString().toStdString();
+  if (text == table_.Cell(index.column(), TableRow(index))) return false;
+  table_.SetCell(index.column(), TableRow(index), std::move(text));
+  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  return true;
 }
 
 void CalcTableModel::SyncWithTable() {

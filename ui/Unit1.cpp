@@ -1,29 +1,38 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTime>
 #include <QTimer>
 
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "AppTexts.h"
 #include "CalcError.h"
+#include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "DtxtFile.h"
+#include "GridRules.h"
 #include "Numbers.h"
 #include "Sizing.h"
 #include "StatusPanels.h"
@@ -53,6 +62,50 @@ QLabel* MakeLabel(QWidget* parent, const char* text, QRect geometry) {
   return label;
 }
 
+// The legend panel: its own green background, then whatever the window draws.
+class LegendPanel : public QWidget {
+ public:
+  LegendPanel(QWidget* parent, std::function<void(QPainter&)> paint)
+      : QWidget(parent), paint_(std::move(paint)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paint_(painter);
+  }
+
+ private:
+  std::function<void(QPainter&)> paint_;
+};
+
+// The key a character-key event carries: backspace 8, Enter 13, or the typed
+// character; nothing for keys that type no character (arrows, Tab, Escape,
+// Delete, function keys).
+std::optional<char> CharacterKey(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Backspace:
+      return kBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kEnter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+      return std::nullopt;
+    default:
+      break;
+  }
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return std::nullopt;  // shortcuts such as Ctrl+V are no typed characters
+  }
+  const QString text = event->text();
+  if (text.size() != 1) return std::nullopt;
+  const QChar c = text.front();
+  if (c.unicode() < 0x80) return static_cast<char>(c.unicode());
+  return '\x7f';  // some other character: the filters refuse it
+}
+
 // Labels size themselves to their caption, keeping their left edge.
 void SetCaption(QLabel* label, const QString& text) {
   label->setText(text);
@@ -73,7 +126,13 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// A window destroyed while shown is closed on the way: that asks nothing.
+// The grid and its model go first, while the table they show still exists.
+TForm1::~TForm1() {
+  destroying_ = true;
+  delete StringGrid1;
+  delete model_;
+}
 
 void TForm1::CreateComponents() {
   setWindowTitle(texts::MainCaption);
@@ -90,8 +149,25 @@ void TForm1::CreateComponents() {
   client->setPalette(cream);
   setCentralWidget(client);
 
-  StringGrid1 = new QTableView(client);
+  StringGrid1 = new CalcGrid(client);
   StringGrid1->setModel(model_);
+  StringGrid1->setItemDelegate(new CellPainter(
+      StringGrid1,
+      [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+        StringGrid1DrawCell(painter, option, index);
+      }));
+  StringGrid1->installEventFilter(this);
+  connect(StringGrid1, &CalcGrid::CellClicked, this,
+          [this](const QModelIndex& index) { StringGrid1Click(index); });
+  connect(StringGrid1, &CalcGrid::EditorCreated, this,
+          [this](QWidget* editor, const QModelIndex& index) {
+            editor->installEventFilter(this);
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+              const QPersistentModelIndex cell(index);
+              connect(line, &QLineEdit::textEdited, this,
+                      [this, cell](const QString& text) { StringGrid1SetEditText(cell, text); });
+            }
+          });
   StringGrid1->setFont(TimesNewRoman());
   StringGrid1->setGeometry(GridLeft, GridTop, 1000, 57);
   StringGrid1->verticalHeader()->hide();
@@ -110,7 +186,10 @@ void TForm1::CreateComponents() {
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Typing opens the editor in the columns that take it (the model says which).
+  StringGrid1->setEditTriggers(
+      QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+      QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
   StringGrid1->setTabKeyNavigation(true);
   StringGrid1->setWordWrap(false);
   StringGrid1->hide();
@@ -138,6 +217,7 @@ void TForm1::CreateComponents() {
   Edit1->hide();
   Edit1->setEnabled(false);
   connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+  Edit1->installEventFilter(this);
 
   CheckBox1 = new QCheckBox(QString::fromUtf8(texts::NoiseCheck), client);
   CheckBox1->setFont(TimesNewRoman(true));
@@ -150,7 +230,7 @@ void TForm1::CreateComponents() {
   Memo1->setGeometry(680, 344, 681, 177);
   Memo1->hide();
 
-  ControlBar1 = new QWidget(client);
+  ControlBar1 = new LegendPanel(client, [this](QPainter& painter) { PaintLegend(painter); });
   ControlBar1->setAutoFillBackground(true);
   QPalette green = ControlBar1->palette();
   green.setColor(QPalette::Window, kFixedGreen);
@@ -191,7 +271,8 @@ void TForm1::CreateMenu() {
   N6 = help->addAction(texts::MenuAbout, this, [this] { N6Click(); });
   N9 = help->addAction(texts::MenuMethod, this, [this] { N9Click(); });
   N11 = help->addAction(texts::MenuLicence, this, [this] { N11Click(); });
-  N4 = bar->addAction(texts::MenuLegendHide);
+  N4 = bar->addAction(texts::MenuLegendHide, this, [this] { N4Click(); });
+  CreatePopupMenus();
 }
 
 template <typename Body>
@@ -508,7 +589,7 @@ void TForm1::CheckBox1Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (dialogs_->Confirm(texts::AskExit)) {
+  if (destroying_ || dialogs_->Confirm(texts::AskExit)) {
     if (Form3) Form3->close();
     event->accept();
   } else {
@@ -599,6 +680,294 @@ void TForm1::N11Click() {
   Form3->show();
   Form3->raise();
   Form3->activateWindow();
+}
+
+// ---- Table editing and pickers ----
+
+void TForm1::CreatePopupMenus() {
+  // Captions stay exactly as added: no accelerator marks, nothing dropped.
+  PopupMenu1 = new QMenu(this);
+  PopupMenu2 = new QMenu(this);
+  for (std::string_view diameter : SteelDiameters) {
+    const QString text = QString::fromUtf8(diameter.data(), static_cast<int>(diameter.size()));
+    QAction* item = PopupMenu2->addAction(text, this, [this, text] { SteelDiameterClick(text); });
+    item->setObjectName("N" + text + "1");
+  }
+  PopupMenu3 = new QMenu(this);
+  const char* sdrNames[] = {"SDR91", "SDR111", "SDR1761"};
+  for (std::size_t i = 0; i < SdrChoices.size(); ++i) {
+    const SdrChoice& choice = SdrChoices[i];
+    QAction* item = PopupMenu3->addAction(
+        QString::fromUtf8(choice.caption.data(), static_cast<int>(choice.caption.size())), this,
+        [this, &choice] { SdrClick(choice); });
+    item->setObjectName(sdrNames[i]);
+  }
+  PopupMenu4 = new QMenu(this);
+  for (int outer : PeOuterDiameters) {
+    QAction* item = PopupMenu4->addAction(QString::number(outer), this,
+                                          [this, outer] { PeDiameterClick(outer); });
+    item->setObjectName("N" + QString::number(outer));
+  }
+}
+
+// Pickers open at the laid-out place and return at once; the pick arrives
+// later as an event of its own.
+void TForm1::ShowPopup(QMenu* menu, int x, int y) {
+  popupPosition_ = QPoint(x, y);
+  if (!menu->isEmpty()) menu->popup(popupPosition_);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && !replayingKey_ && !destroying_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Edit1) return Edit1KeyPress(key);
+    if (watched == StringGrid1 || watched == StringGrid1->OpenEditor()) {
+      return StringGrid1KeyPress(key, watched);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// Hands a filtered key on in place of the one typed (a comma for a full stop).
+bool TForm1::SendReplacementKey(QObject* target, QKeyEvent* original, char key) {
+  QKeyEvent replacement(QEvent::KeyPress, key == ',' ? Qt::Key_Comma : original->key(),
+                        original->modifiers(), QString(QChar(key)));
+  replayingKey_ = true;
+  QCoreApplication::sendEvent(target, &replacement);
+  replayingKey_ = false;
+  return true;
+}
+
+bool TForm1::Edit1KeyPress(QKeyEvent* event) {
+  const auto key = CharacterKey(event);
+  if (!key) return false;
+  const FilteredKey filtered = FilterEditKey(*key, Edit1->text().toStdString());
+  if (filtered.key == '\0') return true;
+  if (filtered.key != *key) return SendReplacementKey(Edit1, event, filtered.key);
+  return false;
+}
+
+bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
+  const auto key = CharacterKey(event);
+  const QModelIndex index = StringGrid1->currentIndex();
+  if (!key || !index.isValid()) return false;
+  const int col = index.column();
+  const int row = CalcTableModel::TableRow(index);
+  FilteredKey filtered{'\0'};
+  bool failed = true;
+  Handle([&] {
+    filtered = FilterGridKey(*key, table_.Cell(col, row));
+    if (filtered.emptyCell) {
+      table_.SetCell(col, row, "");
+      if (auto* editor = qobject_cast<QLineEdit*>(StringGrid1->OpenEditor())) editor->clear();
+    }
+    // Before the key reaches the cell, refused or not.
+    RecalcTable();
+    failed = false;
+  });
+  if (failed || filtered.key == '\0') return true;
+  // Only the flow and length columns take typing; elsewhere a key does nothing.
+  if (!(index.flags() & Qt::ItemIsEditable)) return true;
+  if (filtered.key == kEnter) {
+    if (StringGrid1->OpenEditor()) return false;  // the editor closes on Enter
+    StringGrid1->edit(index);
+    return true;
+  }
+  if (filtered.key != *key) return SendReplacementKey(target, event, filtered.key);
+  return false;
+}
+
+void TForm1::StringGrid1SetEditText(const QModelIndex& index, const QString& text) {
+  if (!index.isValid()) return;
+  Handle([&] {
+    table_.SetCell(index.column(), CalcTableModel::TableRow(index), text.toStdString());
+    RecalcTable();
+  });
+}
+
+void TForm1::StringGrid1Click(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  Handle([&] {
+    const int col = index.column();
+    const int row = CalcTableModel::TableRow(index);
+    if (const std::string_view hint = ColumnHint(col, Category()); !hint.empty()) {
+      StatusBar1->SetPanelText(0, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
+    }
+    PopupMenu1->clear();
+    if (col == ColStartNode && row > 1) {
+      for (int node = 1; node <= row; ++node) {
+        const QString caption = QString::number(node);
+        PopupMenu1->addAction(caption, this, [this, caption] { Vvod(caption); });
+      }
+    }
+    const QPoint corner = frameGeometry().topLeft();
+    if (col == ColStartNode) {
+      popupRow_ = row;
+      const PopupPosition at = StartNodePopupPosition(corner.x(), corner.y(), row);
+      ShowPopup(PopupMenu1, at.x, at.y);
+    }
+    if (col == ColMaterial) {
+      ++MaterialStep;
+      table_.SetCell(ColDiameter, row, "");
+    }
+    if (MaterialStep >= 1 && MaterialStep <= 3) {
+      table_.SetCell(ColMaterial, row, std::string(MaterialNames[MaterialStep - 1]));
+      if (MaterialStep == 3) MaterialStep = 0;
+    }
+    if (col == ColDiameter) {
+      const std::string& material = table_.Cell(ColMaterial, row);
+      const PopupPosition at = DiameterPopupPosition(corner.x(), corner.y(), row);
+      popupRow_ = row;
+      if (material == MaterialSteel || material == MaterialUsedSteel) {
+        ShowPopup(PopupMenu2, at.x, at.y);
+      } else if (material == MaterialPolyethylene) {
+        ShowPopup(PopupMenu3, at.x, at.y);
+      }
+    }
+    RecalcTable();
+    PropagatePressures();
+  });
+}
+
+void TForm1::Vvod(const QString& node) {
+  if (popupRow_ < 1 || popupRow_ >= table_.RowCount()) return;
+  Handle([&] {
+    table_.SetStartNode(popupRow_, node.toStdString(), Params, Category(), CheckBox1->isChecked());
+  });
+}
+
+void TForm1::SteelDiameterClick(const QString& diameter) {
+  if (popupRow_ < 1 || popupRow_ >= table_.RowCount()) return;
+  Handle([&] {
+    table_.SetCell(ColDiameter, popupRow_, diameter.toStdString());
+    RecalcTable();
+  });
+}
+
+void TForm1::SdrClick(const SdrChoice& choice) {
+  Pe.ChooseSdr(choice);
+  ShowPopup(PopupMenu4, popupPosition_.x(), popupPosition_.y());
+}
+
+void TForm1::PeDiameterClick(int outerMm) {
+  if (popupRow_ < 1 || popupRow_ >= table_.RowCount()) return;
+  Handle([&] {
+    table_.SetCell(ColDiameter, popupRow_, Pe.InnerDiameter(outerMm));
+    RecalcTable();
+  });
+}
+
+// ---- Display, growth and legend ----
+
+void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  const int col = index.column();
+  const int row = CalcTableModel::TableRow(index);
+  if (row >= table_.RowCount()) return;
+  const std::string& text = table_.Cell(col, row);
+  const bool current = index == StringGrid1->currentIndex();
+  const CellFill fill = CellColour(text, col, current);
+  if (fill != CellFill::None) {
+    static const QColor colours[] = {QColor(), QColor(192, 192, 192), QColor(255, 0, 0),
+                                     QColor(255, 255, 0)};
+    painter->save();
+    painter->fillRect(option.rect, colours[static_cast<int>(fill)]);
+    // The text in the colour the grid chose, 2 pixels in, not clipped.
+    const bool highlighted = (option.state & QStyle::State_Selected) && !current;
+    painter->setPen(option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(QRect(option.rect.topLeft() + QPoint(2, 2), QSize(1000, 100)),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                      QString::fromStdString(text));
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.rect = option.rect;
+      focus.palette = option.palette;
+      StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, StringGrid1);
+    }
+    painter->restore();
+  }
+  // The model never changes inside a paint: the growth this paint calls for,
+  // and the window following the grid, run right after it.
+  if (row == table_.RowCount() - 1 && !table_.Cell(ColEndPressure, row).empty()) {
+    lastRowPaintedWithResult_ = row;
+  }
+  if (!afterPaintQueued_) {
+    afterPaintQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { AfterGridPaint(); }, Qt::QueuedConnection);
+  }
+}
+
+void TForm1::AfterGridPaint() {
+  afterPaintQueued_ = false;
+  GrowAfterPaint();
+  FollowGrid();
+}
+
+// One row for each last row that has received an end-pressure text.
+void TForm1::GrowAfterPaint() {
+  const int row = lastRowPaintedWithResult_;
+  lastRowPaintedWithResult_ = 0;
+  if (row == 0 || row != table_.RowCount() - 1 || table_.Cell(ColEndPressure, row).empty()) {
+    return;
+  }
+  const int gridHeight = StringGrid1->height();
+  table_.GrowTable();
+  GridCrowded = RoomAllowsFit(GridRoom(WindowHeight(), gridHeight)) ? 0 : 1;
+  FitGrid();
+  model_->SyncWithTable();
+}
+
+// The window grows until the legend starts below the grid.
+void TForm1::FollowGrid() {
+  const int growth = WindowGrowthForGrid(StringGrid1->height(), ControlBar1->y());
+  if (growth > 0) SetWindowHeight(WindowHeight() + growth);
+}
+
+void TForm1::PaintLegend(QPainter& painter) {
+  struct Entry {
+    QRect box;
+    QColor colour;
+    QPoint textAt;
+    const char* text;
+  };
+  static const Entry entries[] = {
+      {QRect(QPoint(5, 8), QPoint(45, 23)), QColor(255, 255, 0), QPoint(50, 10),
+       " - Выделенная ячейка расчетной таблицы"},
+      {QRect(QPoint(280, 8), QPoint(320, 23)), QColor(192, 192, 192), QPoint(325, 10),
+       " - Необходимо ввести данные"},
+      {QRect(QPoint(5, 32), QPoint(45, 47)), QColor(255, 0, 0), QPoint(50, 34),
+       " - Данные рассчитываются программой"},
+      {QRect(QPoint(280, 32), QPoint(320, 47)), QColor(255, 255, 255), QPoint(325, 34),
+       " - Данные задаются программой или уже введены"},
+  };
+  painter.setPen(palette().color(QPalette::WindowText));
+  for (const Entry& entry : entries) {
+    painter.drawText(QRect(entry.textAt, QSize(400, 20)), Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromUtf8(entry.text));
+  }
+  for (const Entry& entry : entries) {
+    DrawLegendSwatch(painter, entry.box.left(), entry.box.top(), entry.box.right(),
+                     entry.box.bottom(), entry.colour);
+  }
+}
+
+// Fills x1 <= x < x2, y1 <= y < y2, outline included, in the one colour.
+void TForm1::DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2,
+                              const QColor& colour) {
+  painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour);
+}
+
+void TForm1::N4Click() {
+  if (LegendState == 0) {
+    ControlBar1->hide();
+    N4->setText("Показать Легенду");
+  } else {
+    ControlBar1->show();
+    N4->setText("Убрать Легенду");
+  }
+  LegendState = (LegendState + 1) % 2;
 }
 
 // ---- Colours ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -12,6 +13,11 @@
 #include "UserDialogs.h"
 
 class QAction;
+class QKeyEvent;
+class QMenu;
+class QModelIndex;
+class QPainter;
+class QStyleOptionViewItem;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,6 +28,7 @@ class QTimer;
 
 namespace gascalc::ui {
 
+class CalcGrid;
 class CalcTableModel;
 class StatusPanels;
 class TForm3;
@@ -47,7 +54,7 @@ class TForm1 : public QMainWindow {
   QComboBox* ComboBox1;
   QLineEdit* Edit1;
   QCheckBox* CheckBox1;
-  QTableView* StringGrid1;
+  CalcGrid* StringGrid1;
   QPlainTextEdit* Memo1;
   QWidget* ControlBar1;
   StatusPanels* StatusBar1;
@@ -64,12 +71,17 @@ class TForm1 : public QMainWindow {
   QAction* N11;
   QAction* N4;
   QTimer* Timer1;
+  QMenu* PopupMenu1;  // start node
+  QMenu* PopupMenu2;  // steel diameters
+  QMenu* PopupMenu3;  // polyethylene SDR
+  QMenu* PopupMenu4;  // polyethylene outer diameters
   TForm3* Form3 = nullptr;
 
   // State of the open calculation.
   QString CalcName;
   int GridCrowded = 0;
   int LegendState = 0;
+  int MaterialStep = 0;
   CalcParams Params;
   PeSelection Pe;
 
@@ -106,7 +118,26 @@ class TForm1 : public QMainWindow {
   void CheckBox1Click();
   void Timer1Timer();
 
+  // Table editing and pickers.
+  void StringGrid1Click(const QModelIndex& index);
+  // Each returns true when it consumed the key.
+  bool StringGrid1KeyPress(QKeyEvent* event, QObject* target);
+  bool Edit1KeyPress(QKeyEvent* event);
+  void StringGrid1SetEditText(const QModelIndex& index, const QString& text);
+  void Vvod(const QString& node);
+  void SteelDiameterClick(const QString& diameter);  // N251Click … N4001Click
+  void SdrClick(const SdrChoice& choice);            // SDR91Click, SDR111Click, SDR1761Click
+  void PeDiameterClick(int outerMm);                 // N502Click … N3151Click
+
+  // Display, growth and legend.
+  void StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index);
+  void PaintLegend(QPainter& painter);
+  void DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);
+  void N4Click();
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -115,6 +146,12 @@ class TForm1 : public QMainWindow {
  private:
   void CreateComponents();
   void CreateMenu();
+  void CreatePopupMenus();
+  void ShowPopup(QMenu* menu, int x, int y);
+  bool SendReplacementKey(QObject* target, QKeyEvent* original, char key);
+  void AfterGridPaint();
+  void GrowAfterPaint();
+  void FollowGrid();
   void OpenCalculation();
   void RecalcTable();
   void PropagatePressures();
@@ -139,6 +176,12 @@ class TForm1 : public QMainWindow {
   QSize lastSize_;
   QSize lastFrame_;
   bool centredOnce_ = false;
+  bool destroying_ = false;
+  int popupRow_ = 0;      // the row that was current when a picker opened
+  QPoint popupPosition_;  // where the last picker opened
+  bool replayingKey_ = false;
+  bool afterPaintQueued_ = false;
+  int lastRowPaintedWithResult_ = 0;
 };
 
 }  // namespace gascalc::ui

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "AppTexts.h"
+#include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "QtTranslations.h"
 #include "ScriptedDialogs.h"

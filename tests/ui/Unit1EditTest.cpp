@@ -1,0 +1,637 @@
+// Filling the table with mouse and keyboard: the key filters, the pickers,
+// the cell colours, the growth of the table and the legend.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "CalcGrid.h"
+#include "CalcTableModel.h"
+#include "GridRules.h"
+#include "ScriptedDialogs.h"
+#include "Sizing.h"
+#include "StatusPanels.h"
+#include "Unit1.h"
+
+Q_DECLARE_METATYPE(gascalc::ui::CellFill)
+
+namespace gascalc::ui {
+
+class Unit1EditTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Window {
+    ScriptedDialogs* dialogs;
+    std::unique_ptr<TForm1> form;
+  };
+
+  // A shown window with calculation "1" open, the category chosen and the
+  // tie-in pressure typed.
+  static Window OpenWindow(int category = 0, const QString& tieIn = "0,6") {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* raw = dialogs.get();
+    Window window{raw, std::make_unique<TForm1>(std::move(dialogs))};
+    TForm1& form = *window.form;
+    raw->promptAnswers << "1";
+    form.N3Click();
+    form.ComboBox1->setCurrentIndex(category);
+    emit form.ComboBox1->activated(category);
+    form.Edit1->setText(tieIn);
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form)) qWarning("window not active");
+    return window;
+  }
+
+  static QModelIndex IndexOf(TForm1& form, int col, int row) {
+    return form.StringGrid1->model()->index(row - 1, col);
+  }
+  static void Click(TForm1& form, int col, int row) {
+    const QModelIndex index = IndexOf(form, col, row);
+    form.StringGrid1->scrollTo(index);
+    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {},
+                      form.StringGrid1->visualRect(index).center());
+    Settle();
+  }
+  static void Type(const QString& keys) {
+    for (QChar c : keys) {
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QApplication::processEvents();
+    }
+  }
+  static void Key(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    Settle();
+  }
+  // Lets the grid paint and what the paint queued run.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+  static QMenu* OpenPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  static QStringList Captions(QMenu* menu) {
+    QStringList captions;
+    if (menu) {
+      for (QAction* action : menu->actions()) captions << action->text();
+    }
+    return captions;
+  }
+  static bool Pick(const QString& caption) {
+    QMenu* menu = OpenPopup();
+    if (!menu) return false;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == caption) {
+        menu->close();
+        action->trigger();
+        Settle();
+        return true;
+      }
+    }
+    return false;
+  }
+  static void ClosePopup() {
+    if (QMenu* menu = OpenPopup()) menu->close();
+    Settle();
+  }
+  static QString Cell(TForm1& form, int col, int row) {
+    return QString::fromStdString(form.Table().Cell(col, row));
+  }
+
+ private slots:
+  void gridKeyFilter_data();
+  void gridKeyFilter();
+  void editKeyFilter_data();
+  void editKeyFilter();
+  void cellColours_data();
+  void cellColours();
+  void popupPositions();
+  void typingIntoCells_data();
+  void typingIntoCells();
+  void typingElsewhereChangesNothing();
+  void backspaceOnOneCharacterCells();
+  void tieInEditFilter();
+  void hints();
+  void startNodePicker();
+  void materialCycleAndStamping();
+  void steelDiameter();
+  void polyethyleneDiameter();
+  void rightClickShowsNothing();
+  void oneRowPerResult();
+  void growthAfterLoad();
+  void crowdedGrid();
+  void legend();
+  void wholeNetworkByMouseAndKeyboard();
+};
+
+// ---- Rules ----
+
+void Unit1EditTest::gridKeyFilter_data() {
+  QTest::addColumn<char>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<char>("passed");
+  QTest::addColumn<bool>("emptied");
+  const char none = '\0';
+  QTest::newRow("digit") << '7' << "1" << '7' << false;
+  QTest::newRow("full stop becomes comma") << '.' << "12" << ',' << false;
+  QTest::newRow("comma") << ',' << "12" << ',' << false;
+  QTest::newRow("second comma") << ',' << "1,2" << none << false;
+  QTest::newRow("second comma as full stop") << '.' << "1," << none << false;
+  QTest::newRow("comma anywhere counts") << ',' << ",5" << none << false;
+  QTest::newRow("letter") << 'a' << "" << none << false;
+  QTest::newRow("space") << ' ' << "1" << none << false;
+  QTest::newRow("minus") << '-' << "" << none << false;
+  QTest::newRow("plus") << '+' << "1" << none << false;
+  QTest::newRow("other control") << '\t' << "1" << none << false;
+  QTest::newRow("enter") << kEnter << "12" << kEnter << false;
+  QTest::newRow("backspace on two") << kBackspace << "75" << kBackspace << false;
+  QTest::newRow("backspace on one") << kBackspace << "7" << none << true;
+  QTest::newRow("backspace on one letter") << kBackspace << "ш" << none << true;
+  QTest::newRow("backspace on empty") << kBackspace << "" << kBackspace << false;
+  QTest::newRow("zero on empty") << '0' << "" << '0' << false;
+  QTest::newRow("zero on zero") << '0' << "0" << none << false;
+  QTest::newRow("zero on comma zero") << '0' << "0," << '0' << false;
+  QTest::newRow("five on zero") << '5' << "0" << '5' << false;
+}
+
+void Unit1EditTest::gridKeyFilter() {
+  QFETCH(char, key);
+  QFETCH(QString, text);
+  QFETCH(char, passed);
+  QFETCH(bool, emptied);
+  const FilteredKey result = FilterGridKey(key, text.toStdString());
+  QCOMPARE(result.key, passed);
+  QCOMPARE(result.emptyCell, emptied);
+}
+
+void Unit1EditTest::editKeyFilter_data() {
+  QTest::addColumn<char>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<char>("passed");
+  QTest::newRow("full stop") << '.' << "1" << ',';
+  QTest::newRow("second comma") << ',' << "0,3" << '\0';
+  QTest::newRow("letter") << 'x' << "" << '\0';
+  QTest::newRow("space") << ' ' << "" << '\0';
+  QTest::newRow("minus") << '-' << "" << '\0';
+  QTest::newRow("zero on zero passes") << '0' << "0" << '0';
+  QTest::newRow("backspace on one passes") << kBackspace << "5" << kBackspace;
+}
+
+void Unit1EditTest::editKeyFilter() {
+  QFETCH(char, key);
+  QFETCH(QString, text);
+  QFETCH(char, passed);
+  const FilteredKey result = FilterEditKey(key, text.toStdString());
+  QCOMPARE(result.key, passed);
+  QVERIFY(!result.emptyCell);
+}
+
+void Unit1EditTest::cellColours_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<bool>("current");
+  QTest::addColumn<CellFill>("fill");
+  for (int col = 0; col <= 6; ++col) {
+    QTest::addRow("empty in %d", col) << "" << col << false << CellFill::Silver;
+    QTest::addRow("blank in %d", col) << " " << col << false << CellFill::Silver;
+  }
+  for (int col = 7; col <= 8; ++col) {
+    QTest::addRow("empty in %d", col) << "" << col << false << CellFill::Red;
+    QTest::addRow("blank in %d", col) << " " << col << false << CellFill::None;
+  }
+  QTest::newRow("text") << "0,57" << 8 << false << CellFill::None;
+  QTest::newRow("two blanks") << "  " << 3 << false << CellFill::None;
+  QTest::newRow("current empty result") << "" << 8 << true << CellFill::Yellow;
+  QTest::newRow("current with text") << "12" << 3 << true << CellFill::Yellow;
+}
+
+void Unit1EditTest::cellColours() {
+  QFETCH(QString, text);
+  QFETCH(int, col);
+  QFETCH(bool, current);
+  QFETCH(CellFill, fill);
+  QCOMPARE(CellColour(text.toStdString(), col, current), fill);
+}
+
+void Unit1EditTest::popupPositions() {
+  for (int row : {1, 2, 7}) {
+    const PopupPosition node = StartNodePopupPosition(100, 50, row);
+    QCOMPARE(node.x, 100 + 74);
+    QCOMPARE(node.y, 50 + 192 + 18 * row);
+    const PopupPosition diameter = DiameterPopupPosition(100, 50, row);
+    QCOMPARE(diameter.x, 100 + 439);
+    QCOMPARE(diameter.y, 50 + 192 + 18 * row);
+  }
+  // The real menu opens there (as long as it fits on the screen).
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetCell(ColEndPressure, 1, "0,57");
+  form.StringGrid1->viewport()->update();  // the paint appends row 2
+  Settle();
+  QCOMPARE(form.Table().RowCount(), 3);
+  Click(form, ColStartNode, 2);
+  QMenu* menu = OpenPopup();
+  QVERIFY(menu);
+  const QPoint corner = form.frameGeometry().topLeft();
+  QCOMPARE(menu->pos(), QPoint(corner.x() + 74, corner.y() + 192 + 36));
+  ClosePopup();
+}
+
+// ---- Typing ----
+
+void Unit1EditTest::typingIntoCells_data() {
+  QTest::addColumn<int>("col");
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("12.5") << int(ColFlow) << "12.5"
+                        << "12,5";
+  QTest::newRow("a second separator is refused") << int(ColFlow) << "12.5.,"
+                                                 << "12,5";
+  QTest::newRow("00") << int(ColLength) << "00"
+                      << "0";
+  QTest::newRow("05") << int(ColLength) << "05"
+                      << "05";
+  QTest::newRow("0,05") << int(ColFlow) << "0,05"
+                        << "0,05";
+  QTest::newRow("letters, space and minus") << int(ColFlow) << "1a -b2"
+                                            << "12";
+}
+
+void Unit1EditTest::typingIntoCells() {
+  QFETCH(int, col);
+  QFETCH(QString, keys);
+  QFETCH(QString, text);
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  Click(form, col, 1);
+  Type(keys);
+  QCOMPARE(Cell(form, col, 1), text);  // stored with every change, editor still open
+  QVERIFY(form.StringGrid1->OpenEditor());
+  Key(Qt::Key_Return);
+  QVERIFY(!form.StringGrid1->OpenEditor());
+  QCOMPARE(Cell(form, col, 1), text);
+  QCOMPARE(window.dialogs->errors, QStringList());
+}
+
+void Unit1EditTest::typingElsewhereChangesNothing() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  for (int col : {int(ColEndNode), int(ColDiameter), int(ColStartPressure), int(ColEndPressure)}) {
+    const QString before = Cell(form, col, 1);
+    Click(form, col, 1);
+    ClosePopup();
+    Type("5");
+    QCOMPARE(Cell(form, col, 1), before);
+    QVERIFY(!form.StringGrid1->OpenEditor());
+    QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, col, 1));  // no search moved it
+  }
+}
+
+void Unit1EditTest::backspaceOnOneCharacterCells() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  CalcTable& table = form.Table();
+  table.SetRowCount(4);
+  table.SetCell(ColStartNode, 3, "2");
+  table.SetCell(ColEndNode, 3, "10");
+  table.SetCell(ColFlow, 3, "7");
+  table.SetCell(ColLength, 3, "75");
+  form.CheckBox1Click();  // shows the new texts
+
+  Click(form, ColStartNode, 3);
+  ClosePopup();
+  Key(Qt::Key_Backspace);
+  QCOMPARE(Cell(form, ColStartNode, 3), QString());  // emptied although typing is off here
+
+  Click(form, ColEndNode, 3);
+  Key(Qt::Key_Backspace);
+  QCOMPARE(Cell(form, ColEndNode, 3), QString("10"));
+
+  Click(form, ColFlow, 3);
+  Key(Qt::Key_Backspace);
+  QCOMPARE(Cell(form, ColFlow, 3), QString());
+
+  Click(form, ColLength, 3);
+  Key(Qt::Key_Return);  // opens the editor
+  QVERIFY(form.StringGrid1->OpenEditor());
+  Key(Qt::Key_End);
+  Key(Qt::Key_Backspace);
+  QCOMPARE(Cell(form, ColLength, 3), QString("7"));  // an ordinary backspace in the editor
+  Key(Qt::Key_Backspace);
+  QCOMPARE(Cell(form, ColLength, 3), QString());
+  auto* editor = qobject_cast<QLineEdit*>(form.StringGrid1->OpenEditor());
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), QString());
+}
+
+void Unit1EditTest::tieInEditFilter() {
+  Window window = OpenWindow(2, "0");
+  TForm1& form = *window.form;
+  form.Edit1->setFocus();
+  form.Edit1->selectAll();
+  Type("1a2.5.-");
+  QCOMPARE(form.Edit1->text(), QString("12,5"));
+  form.Edit1->setText("0");
+  form.Edit1->end(false);
+  Type("0");
+  QCOMPARE(form.Edit1->text(), QString("00"));
+  form.Edit1->setText("5");
+  form.Edit1->end(false);
+  Key(Qt::Key_Backspace);
+  QCOMPARE(form.Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
+}
+
+void Unit1EditTest::hints() {
+  for (const auto& [category, start] : {std::pair{0, "Давление газа в начале участка Рн, МПа"},
+                                        std::pair{2, "Давление газа в начале участка Рн, Па"}}) {
+    Window window = OpenWindow(category, category == 2 ? "3000" : "0,6");
+    TForm1& form = *window.form;
+    Click(form, ColStartPressure, 1);
+    QCOMPARE(form.StatusBar1->PanelText(0), QString(start));
+    Click(form, ColFlow, 1);
+    QCOMPARE(form.StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
+  }
+  QCOMPARE(QString::fromUtf8(ColumnHint(ColEndPressure, NetworkCategory::Low).data()),
+           QString("Давление газа в конце участка Рк, Па"));
+  QVERIFY(ColumnHint(ColEndPressure, NetworkCategory::None).empty());
+}
+
+// ---- Pickers ----
+
+void Unit1EditTest::startNodePicker() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  CalcTable& table = form.Table();
+  table.SetRowCount(5);
+  for (int row = 2; row <= 4; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  table.SetCell(ColEndPressure, 1, "0,57");
+  form.CheckBox1Click();
+
+  Click(form, ColStartNode, 1);
+  QVERIFY(!OpenPopup());  // row 1 is offered nothing
+
+  Click(form, ColStartNode, 4);
+  QCOMPARE(Captions(OpenPopup()), QStringList({"1", "2", "3", "4"}));
+  QVERIFY(Pick("2"));
+  QCOMPARE(Cell(form, ColStartNode, 4), QString("2"));
+  QCOMPARE(Cell(form, ColEndNode, 4), QString("5"));
+  QCOMPARE(Cell(form, ColStartPressure, 4), Cell(form, ColEndPressure, 1));
+
+  // The next click rebuilds the list; closing it picks nothing.
+  Click(form, ColStartNode, 3);
+  QCOMPARE(Captions(OpenPopup()), QStringList({"1", "2", "3"}));
+  ClosePopup();
+  QCOMPARE(Cell(form, ColStartNode, 3), QString());
+}
+
+void Unit1EditTest::materialCycleAndStamping() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  CalcTable& table = form.Table();
+  table.SetRowCount(7);
+  for (int row = 2; row <= 6; ++row) table.SetCell(ColDiameter, row, "100");
+  form.CheckBox1Click();
+
+  const QStringList cycle = {"полиэтилен", "сталь", "б/у сталь", "полиэтилен"};
+  for (const QString& material : cycle) {
+    Click(form, ColMaterial, 3);
+    QCOMPARE(Cell(form, ColMaterial, 3), material);
+    QCOMPARE(Cell(form, ColDiameter, 3), QString());
+  }
+  QCOMPARE(form.MaterialStep, 1);
+
+  // At step 1 every click stamps "полиэтилен" and keeps the diameter.
+  Click(form, ColLength, 6);
+  QCOMPARE(Cell(form, ColMaterial, 6), QString("полиэтилен"));
+  QCOMPARE(Cell(form, ColDiameter, 6), QString("100"));
+  ClosePopup();
+  Click(form, ColMaterial, 5);  // step 2
+  QCOMPARE(Cell(form, ColMaterial, 5), QString("сталь"));
+  Click(form, ColFlow, 2);
+  QCOMPARE(Cell(form, ColMaterial, 2), QString("сталь"));
+  Click(form, ColMaterial, 4);  // step 3 ends the stamping
+  QCOMPARE(Cell(form, ColMaterial, 4), QString("б/у сталь"));
+  QCOMPARE(form.MaterialStep, 0);
+  Click(form, ColFlow, 6);
+  QCOMPARE(Cell(form, ColMaterial, 6), QString("полиэтилен"));  // left alone now
+
+  // Tab into the material column counts as a click there.
+  Click(form, ColLength, 2);
+  Key(Qt::Key_Tab);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColMaterial, 2));
+  QCOMPARE(Cell(form, ColMaterial, 2), QString("полиэтилен"));
+  QCOMPARE(form.MaterialStep, 1);
+}
+
+void Unit1EditTest::steelDiameter() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetCell(ColMaterial, 1, "б/у сталь");
+  Click(form, ColDiameter, 1);
+  QMenu* menu = OpenPopup();
+  QCOMPARE(menu, form.PopupMenu2);
+  QCOMPARE(Captions(menu).size(), 14);
+  QVERIFY(Pick("100"));
+  QCOMPARE(Cell(form, ColDiameter, 1), QString("100"));
+
+  // An empty material offers nothing.
+  form.Table().SetCell(ColMaterial, 1, "");
+  Click(form, ColDiameter, 1);
+  QVERIFY(!OpenPopup());
+}
+
+void Unit1EditTest::polyethyleneDiameter() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetCell(ColMaterial, 1, "полиэтилен");
+  Click(form, ColDiameter, 1);
+  QCOMPARE(OpenPopup(), form.PopupMenu3);
+  QCOMPARE(Captions(OpenPopup()),
+           QStringList({"для трубы SDR 9 ...", "для трубы SDR 11 ...", "для трубы SDR 17,6 ..."}));
+  const QPoint at = OpenPopup()->pos();
+  QVERIFY(Pick("для трубы SDR 11 ..."));
+  QCOMPARE(OpenPopup(), form.PopupMenu4);
+  QCOMPARE(OpenPopup()->pos(), at);
+  QVERIFY(Pick("110"));
+  QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
+
+  // SDR 17,6 chosen, the diameter menu closed: the SDR stays, the cell too.
+  Click(form, ColDiameter, 1);
+  QVERIFY(Pick("для трубы SDR 17,6 ..."));
+  ClosePopup();
+  QCOMPARE(form.Pe.CurrentSdr, 17.6);
+  QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
+}
+
+void Unit1EditTest::rightClickShowsNothing() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  Click(form, ColFlow, 1);
+  const QModelIndex other = IndexOf(form, ColStartNode, 1);
+  QTest::mouseClick(form.StringGrid1->viewport(), Qt::RightButton, {},
+                    form.StringGrid1->visualRect(other).center());
+  Settle();
+  QVERIFY(!OpenPopup());
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+}
+
+// ---- Growth and legend ----
+
+void Unit1EditTest::oneRowPerResult() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  CalcTable& table = form.Table();
+  QCOMPARE(table.RowCount(), 2);
+  for (int col : {ColFlow, ColLength}) table.SetCell(col, 1, "100");
+  table.SetCell(ColMaterial, 1, "сталь");
+  table.SetCell(ColDiameter, 1, "100");
+  form.CheckBox1Click();
+  Settle();
+  Settle();
+  QCOMPARE(table.RowCount(), 3);  // one row, however often the grid paints
+  QCOMPARE(Cell(form, ColNo, 2), QString("2"));
+  QCOMPARE(table.NodeCounter(), 3);
+  form.StringGrid1->viewport()->repaint();
+  Settle();
+  QCOMPARE(table.RowCount(), 3);
+}
+
+void Unit1EditTest::growthAfterLoad() {
+  QTemporaryDir dir;
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  window.dialogs->saveAnswers << dir.filePath("a.dtxt");
+  form.N5Click();
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->openAnswers << dir.filePath("a.dtxt");
+  form.N7Click();
+  Settle();
+  QCOMPARE(window.dialogs->errors, QStringList());
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString(" "));
+  QCOMPARE(form.Table().RowCount(), 3);  // the blank marker counts as a result
+  QCOMPARE(form.Table().NodeCounter(), 3);
+  Settle();
+  QCOMPARE(form.Table().RowCount(), 3);
+}
+
+void Unit1EditTest::crowdedGrid() {
+  // The window made 525 high: growth from 9 to 10 rows finds room 31, from
+  // 10 to 11 rows room 12.
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.SetWindowHeight(525);
+  QCOMPARE(form.WindowHeight(), 525);
+  CalcTable& table = form.Table();
+  table.SetRowCount(9);
+  for (int row = 1; row < 9; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  form.FitGrid();
+  form.CheckBox1Click();
+  QCOMPARE(form.StringGrid1->height(), FittedGridHeight(9));
+
+  table.SetCell(ColEndPressure, 8, "1");
+  form.CheckBox1Click();  // no recalculation empties it: row 8 is incomplete...
+  table.SetCell(ColEndPressure, 8, "1");
+  form.StringGrid1->scrollToBottom();
+  form.StringGrid1->viewport()->update();
+  Settle();
+  QCOMPARE(table.RowCount(), 10);
+  QCOMPARE(form.GridCrowded, 0);
+  QCOMPARE(form.StringGrid1->size(), QSize(664, 193));
+
+  table.SetCell(ColEndPressure, 9, " ");
+  form.StringGrid1->scrollToBottom();
+  form.StringGrid1->viewport()->update();
+  Settle();
+  QCOMPARE(table.RowCount(), 11);
+  QCOMPARE(form.GridCrowded, 1);
+  QCOMPARE(form.StringGrid1->size(), QSize(686, 193));
+  QCOMPARE(form.WindowHeight(), 525);  // the grid's bottom is above the legend
+}
+
+void Unit1EditTest::legend() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  QCOMPARE(form.N4->text(), QString("Убрать легенду"));
+  QVERIFY(form.ControlBar1->isVisible());
+  const QStringList captions = {"Показать Легенду", "Убрать Легенду", "Показать Легенду",
+                                "Убрать Легенду"};
+  for (int i = 0; i < captions.size(); ++i) {
+    form.N4->trigger();
+    QCOMPARE(form.N4->text(), captions[i]);
+    QCOMPARE(form.ControlBar1->isVisible(), i % 2 == 1);
+  }
+  // A reset resets only the toggle's phase.
+  form.N4->trigger();  // hidden, "Показать Легенду", phase 1
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->promptAnswers << "2";
+  form.N3Click();
+  QCOMPARE(form.LegendState, 0);
+  QVERIFY(!form.ControlBar1->isVisible());
+  QCOMPARE(form.N4->text(), QString("Показать Легенду"));
+  form.N4->trigger();
+  QVERIFY(!form.ControlBar1->isVisible());
+  form.N4->trigger();
+  QVERIFY(form.ControlBar1->isVisible());
+
+  // The legend draws its four boxes in their colours.
+  const QImage image = form.ControlBar1->grab().toImage();
+  QCOMPARE(image.pixelColor(6, 9), QColor(255, 255, 0));
+  QCOMPARE(image.pixelColor(44, 22), QColor(255, 255, 0));
+  QCOMPARE(image.pixelColor(45, 22), QColor(219, 254, 214));
+  QCOMPARE(image.pixelColor(300, 15), QColor(192, 192, 192));
+  QCOMPARE(image.pixelColor(20, 40), QColor(255, 0, 0));
+  QCOMPARE(image.pixelColor(300, 40), QColor(255, 255, 255));
+}
+
+void Unit1EditTest::wholeNetworkByMouseAndKeyboard() {
+  // Three polyethylene rows, 110 mm SDR 11, 1500 m³/h over 2000 m: row 2
+  // continues row 1, row 3 branches off at the tie-in point.
+  Window window = OpenWindow(0, "0,6");
+  TForm1& form = *window.form;
+  const auto fillRow = [&](int row) {
+    Click(form, ColFlow, row);
+    Type("1500");
+    Key(Qt::Key_Tab);
+    Type("2000");
+    if (row == 1) {
+      Key(Qt::Key_Tab);  // into the material column: "полиэтилен", and the cycle stays there
+    } else {
+      Key(Qt::Key_Return);
+    }
+    Click(form, ColDiameter, row);  // stamps "полиэтилен" into this row too
+    QVERIFY(Pick("для трубы SDR 11 ..."));
+    QVERIFY(Pick("110"));
+  };
+  fillRow(1);
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString("0,53"));
+  QCOMPARE(form.Table().RowCount(), 3);
+
+  Click(form, ColStartNode, 2);
+  QVERIFY(Pick("2"));
+  fillRow(2);
+  QCOMPARE(form.Table().RowCount(), 4);
+
+  Click(form, ColStartNode, 3);
+  QVERIFY(Pick("1"));
+  fillRow(3);
+
+  QCOMPARE(Cell(form, ColMaterial, 3), QString("полиэтилен"));
+  QCOMPARE(Cell(form, ColEndNode, 3), QString("4"));
+  QCOMPARE(Cell(form, ColEndPressure, 1), QString("0,53"));
+  QCOMPARE(Cell(form, ColEndPressure, 2), QString("0,45"));
+  QCOMPARE(Cell(form, ColEndPressure, 3), QString("0,53"));
+  QCOMPARE(form.Table().RowCount(), 5);
+  QCOMPARE(window.dialogs->errors, QStringList());
+}
+
+}  // namespace gascalc::ui
+
+QTEST_MAIN(gascalc::ui::Unit1EditTest)
+#include "Unit1EditTest.moc"

@@ -1,0 +1,87 @@
+#include "CalcGrid.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace gascalc::ui {
+
+CalcGrid::CalcGrid(QWidget* parent) : QTableView(parent) {}
+
+QWidget* CalcGrid::OpenEditor() const {
+  return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+void CalcGrid::mousePressEvent(QMouseEvent* event) {
+  // Only the left button picks a cell; a right click shows nothing.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  const QModelIndex before = currentIndex();
+  pressing_ = true;
+  movedByPress_ = false;
+  QTableView::mousePressEvent(event);
+  pressing_ = false;
+  // A click on the cell that was already current moves nothing, but counts.
+  const QModelIndex hit = indexAt(event->position().toPoint());
+  if (!movedByPress_ && hit.isValid() && hit == before && (hit.flags() & Qt::ItemIsSelectable)) {
+    emit CellClicked(hit);
+  }
+}
+
+void CalcGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QTableView::mouseReleaseEvent(event);
+}
+
+void CalcGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QTableView::mouseDoubleClickEvent(event);
+}
+
+void CalcGrid::keyPressEvent(QKeyEvent* event) {
+  keying_ = true;
+  QTableView::keyPressEvent(event);
+  keying_ = false;
+}
+
+// Tab in an open editor closes it and moves on: a keyboard move too.
+void CalcGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool moves = hint == QAbstractItemDelegate::EditNextItem ||
+                     hint == QAbstractItemDelegate::EditPreviousItem;
+  const bool wasKeying = keying_;
+  keying_ = wasKeying || moves;
+  QTableView::closeEditor(editor, hint);
+  keying_ = wasKeying;
+}
+
+void CalcGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (!pressing_ && !keying_) return;
+  if (pressing_) movedByPress_ = true;
+  if (current.isValid()) emit CellClicked(current);
+}
+
+CellPainter::CellPainter(CalcGrid* grid, PaintOver paintOver)
+    : QStyledItemDelegate(grid), grid_(grid), paintOver_(std::move(paintOver)) {}
+
+void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  paintOver_(painter, option, index);
+}
+
+QWidget* CellPainter::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  emit grid_->EditorCreated(editor, index);
+  return editor;
+}
+
+}  // namespace gascalc::ui

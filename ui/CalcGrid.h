@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+namespace gascalc::ui {
+
+// The calculation grid. It reports a click on a data cell (the current one
+// too) and every move of the current cell by keyboard as one CellClicked;
+// moves made by code report nothing. It ignores the right button and paints
+// cells through CellPainter.
+class CalcGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit CalcGrid(QWidget* parent);
+
+  // The cell editor while one is open.
+  QWidget* OpenEditor() const;
+
+ signals:
+  void CellClicked(const QModelIndex& index);
+  void EditorCreated(QWidget* editor, const QModelIndex& index);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  bool pressing_ = false;
+  bool keying_ = false;
+  bool movedByPress_ = false;
+};
+
+// Paints a cell the grid's way, then the window's colours over it.
+class CellPainter : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  // paintOver(painter, option, index) runs after the grid's own drawing.
+  using PaintOver = std::function<void(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)>;
+  CellPainter(CalcGrid* grid, PaintOver paintOver);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+
+ private:
+  CalcGrid* grid_;
+  PaintOver paintOver_;
+};
+
+}  // namespace gascalc::ui
