@@ -7,7 +7,6 @@
 // check box runs, appends the row that the next repaint would, and writes the
 // result as a calculation file (or CSV) to OUTPUT or standard output.
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -82,7 +81,6 @@ int ParseArguments(const QStringList& arguments, Options& options) {
 }
 
 bool WriteOutput(const QString& output, const std::string& bytes) {
-  const auto size = static_cast<qint64>(bytes.size());
   if (output.isEmpty() || output == "-") {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (!written || std::fflush(stdout) != 0) {
@@ -91,11 +89,10 @@ bool WriteOutput(const QString& output, const std::string& bytes) {
     }
     return true;
   }
-  QSaveFile file(output);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
-      !file.commit()) {
-    PrintError("не удалось записать файл «" + output.toStdString() +
-               "»: " + file.errorString().toStdString());
+  try {
+    gascalc::SaveFileSafely(output, bytes);
+  } catch (const gascalc::FileError& error) {
+    PrintError(error.what());
     return false;
   }
   return true;

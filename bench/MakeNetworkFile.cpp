@@ -13,9 +13,9 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const int rows = std::atoi(argv[1]);
-  if (rows < 1 || rows >= gascalc::MaxDtxtRows) {
-    std::fprintf(stderr, "make_network_file: ROWS must be from 1 to %lld\n",
-                 gascalc::MaxDtxtRows - 1);
+  if (rows < 1 || rows >= gascalc::MaxRowCount) {
+    std::fprintf(stderr, "make_network_file: ROWS must be from 1 to %d\n",
+                 gascalc::MaxRowCount - 1);
     return 2;
   }
   const gascalc::DtxtHeader header{.name = "Сеть", .category = "0", .tieIn = "0,6"};

@@ -102,9 +102,11 @@ void CalcTable::ResetWindow() {
   for (int col = 0; col < ColCount; ++col) {
     cells_[col][0] = HeaderText(col, NetworkCategory::None);
   }
-  // The reset also writes row 1's nodes and empties its start pressure, but
-  // ClearTable, which ends it, writes the same texts again.
-  ClearTable();
+  cells_[ColNo][1] = "1";
+  nodeCounter_ = 1;
+  cells_[ColStartNode][1] = std::to_string(nodeCounter_);
+  ++nodeCounter_;
+  cells_[ColEndNode][1] = std::to_string(nodeCounter_);
 }
 
 void CalcTable::ClearTable() {
@@ -134,9 +136,9 @@ void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& p
                              NetworkCategory category, bool noise) {
   assert(row >= 1 && row < RowCount());
   const auto number = ReadInteger(cells_[ColNo][row]);
-  if (!number) {
+  if (!number || *number >= MaxRowCount) {
     throw CalcError("Строка " + std::to_string(row) + ": номер строки «" + cells_[ColNo][row] +
-                        "» не является целым числом.",
+                        "» не является номером строки таблицы.",
                     row, ColNo);
   }
   cells_[ColStartNode][row] = node;
@@ -245,7 +247,7 @@ void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, 
 
 bool CalcTable::GrowTable() {
   const int last = RowCount() - 1;
-  if (cells_[ColEndPressure][last].empty()) return false;
+  if (cells_[ColEndPressure][last].empty() || RowCount() >= MaxRowCount) return false;
   SetRowCount(RowCount() + 1);
   cells_[ColNo][last + 1] = std::to_string(last + 1);
   // A loaded counter may stand anywhere; it must never wrap round.

@@ -30,7 +30,9 @@ class CalcTable {
   long long NodeCounter() const { return nodeCounter_; }
   void SetNodeCounter(long long value) { nodeCounter_ = value; }
 
-  // Start-up headers, one data row "1", "1", "2", NodeCounter 2.
+  // Writes the start-up headers and row 1's number and nodes ("1", "1",
+  // "2"), NodeCounter 2. The other rows stay until ClearTable, which ends
+  // every reset.
   void ResetWindow();
   // Empties columns 1..8 of every data row and leaves one data row "1", "1",
   // "2" with NodeCounter 2. The header row stays as it is.
@@ -44,7 +46,7 @@ class CalcTable {
 
   // Makes row start at the given node and end at node (its number + 1), then
   // recalculates and propagates. Throws CalcError, changing nothing, when
-  // column 0 of the row is not a whole number.
+  // column 0 of the row is not a whole number below MaxRowCount.
   void SetStartNode(int row, std::string_view node, const CalcParams& params,
                     NetworkCategory category, bool noise);
 
@@ -63,7 +65,8 @@ class CalcTable {
   void PropagatePressures();
 
   // Appends one row when the last row's end pressure holds any text (the blank
-  // marker too). Returns whether it did.
+  // marker too), unless the table already has MaxRowCount rows. Returns
+  // whether it did.
   bool GrowTable();
 
  private:

@@ -18,6 +18,10 @@ enum Column : int {
   ColEndPressure = 8,
 };
 inline constexpr int ColCount = 9;
+// The most rows a table may have, header row included: what a calculation
+// file may hold, so that every table the program makes can be saved and
+// loaded again.
+inline constexpr int MaxRowCount = 1'000'000;
 
 // The item index of the category selector; None when nothing is selected.
 enum class NetworkCategory : int { None = -1, High = 0, Medium = 1, Low = 2 };

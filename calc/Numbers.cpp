@@ -26,9 +26,25 @@ bool IsDigit(char c) {
 // True when value lies exactly halfway between two hundredths. A binary
 // fraction can equal (2k+1)/200 only when it is an odd number of eighths.
 bool IsHundredthTie(double value) {
-  const double eighths = std::fabs(value) * 8.0;  // exact below 2^50
-  if (eighths >= 0x1p52) return false;
+  const double eighths = std::fabs(value) * 8.0;  // exact: doubles this large have no eighths
+  if (eighths >= 0x1p53) return false;
   return eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0;
+}
+
+// Adds one to the last digit of a decimal text ("-12.34"), carrying as far
+// as needed.
+void IncrementLastDigit(std::string& text) {
+  std::size_t i = text.size();
+  while (i-- > 0) {
+    if (text[i] == '.') continue;
+    if (text[i] == '-') break;
+    if (text[i] != '9') {
+      ++text[i];
+      return;
+    }
+    text[i] = '0';
+  }
+  text.insert(text.begin() + static_cast<std::ptrdiff_t>(i + 1), '1');
 }
 
 }  // namespace
@@ -75,15 +91,20 @@ std::optional<double> ReadNumber(std::string_view text) {
 
 std::string FormatFixed2(double value) {
   assert(std::isfinite(value));
+  char buffer[400];  // the longest finite double has 309 integer digits
+  std::string text;
   if (IsHundredthTie(value)) {
     // The standard conversion breaks an exact tie towards even; we round away
-    // from zero, which the next double away from zero gives exactly.
-    value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
+    // from zero. The tie's three decimals are exact: drop the 5, round up.
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    text.assign(buffer, result.ptr - 1);
+    IncrementLastDigit(text);
+  } else {
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    text.assign(buffer, result.ptr);
   }
-  char buffer[400];  // the longest finite double has 309 integer digits
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-  std::string text(buffer, result.ptr);
   if (text == "-0.00") text = "0.00";
   text[text.size() - 3] = ',';
   return text;

@@ -132,9 +132,9 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   const long long columns = ReadCount(4, line(4));
   if (columns != ColCount) Refuse(4, line(4), "в таблице расчета должно быть 9 столбцов.");
   const long long rows = ReadCount(5, line(5));
-  if (rows < 2 || rows > MaxDtxtRows) {
+  if (rows < 2 || rows > MaxRowCount) {
     Refuse(5, line(5),
-           "число строк таблицы должно быть от 2 до " + std::to_string(MaxDtxtRows) + ".");
+           "число строк таблицы должно быть от 2 до " + std::to_string(MaxRowCount) + ".");
   }
   if (!IsWholeNumber(line(2))) Refuse(2, line(2), "ожидается целое число (номер категории).");
   const long long nodeCounter = ReadCount(6, line(6));

@@ -25,9 +25,6 @@ struct DtxtDocument {
   CalcTable table;  // cells, row count and node counter
 };
 
-// The largest table a file may describe, header row included.
-inline constexpr long long MaxDtxtRows = 1'000'000;
-
 // A file that cannot be read as a calculation, or a calculation that cannot be
 // written as one. The message is Russian, ready for the user, and names the
 // line and its text (or the character and where it stands); the caller adds
@@ -51,7 +48,7 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
 // Reads a file's bytes. Lines may end in CR LF, LF or CR; a line the file does
 // not have reads as empty; lines past the last cell are ignored; every text
 // comes back as it stands (" " stays " "). Checks everything first: lines 2,
-// 4, 5 and 6 are whole numbers, 9 columns, 2 to MaxDtxtRows rows; throws
+// 4, 5 and 6 are whole numbers, 9 columns, 2 to MaxRowCount rows; throws
 // DtxtError for the first line, in reading order, that fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);
 

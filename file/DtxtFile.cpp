@@ -36,13 +36,7 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   }
 }
 
-void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {
-  std::string bytes;
-  try {
-    bytes = EncodeDtxt(header, table);
-  } catch (const DtxtError& error) {
-    throw FileError(std::string(error.what()) + " Файл " + FileName(path) + " не изменен.");
-  }
+void SaveFileSafely(const QString& path, const std::string& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     throw FileError("Не удалось сохранить файл " + FileName(path) + ": " +
@@ -54,6 +48,16 @@ void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable
     file.cancelWriting();
     throw FileError("Не удалось сохранить файл " + FileName(path) + ": " + reason);
   }
+}
+
+void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {
+  std::string bytes;
+  try {
+    bytes = EncodeDtxt(header, table);
+  } catch (const DtxtError& error) {
+    throw FileError(std::string(error.what()) + " Файл " + FileName(path) + " не изменен.");
+  }
+  SaveFileSafely(path, bytes);
 }
 
 }  // namespace gascalc

@@ -21,6 +21,10 @@ class FileError : public std::runtime_error {
 // a caller that applies the result only after this returns never half-loads.
 DtxtDocument LoadDtxtFile(const QString& path);
 
+// Writes bytes to path through a temporary file that replaces the old one only
+// once it is complete; throws FileError with the system's reason.
+void SaveFileSafely(const QString& path, const std::string& bytes);
+
 // Writes the calculation through a temporary file that replaces the old one
 // only once it is complete: a failed save leaves an existing file as it was.
 // A text that cannot be written is found before any file is touched.

@@ -3,11 +3,9 @@
 #include <QColor>
 #include <QString>
 
-namespace gascalc::ui {
+#include "Colours.h"
 
-namespace {
-const QColor kFixedColour(219, 254, 214);
-}
+namespace gascalc::ui {
 
 CalcTableModel::CalcTableModel(CalcTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table), shownDataRows_(table.RowCount() - 1) {}
@@ -27,7 +25,7 @@ QVariant CalcTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return QString::fromStdString(table_.Cell(index.column(), TableRow(index)));
     case Qt::BackgroundRole:
-      if (index.column() == ColNo) return kFixedColour;
+      if (index.column() == ColNo) return kFixedGreen;
       return {};
     default:
       return {};

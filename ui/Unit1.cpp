@@ -31,6 +31,7 @@
 #include "CalcError.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
+#include "Colours.h"
 #include "DtxtFile.h"
 #include "GridRules.h"
 #include "Numbers.h"
@@ -41,9 +42,6 @@
 namespace gascalc::ui {
 namespace {
 
-const QColor kCream(255, 251, 240);
-const QColor kSilver(192, 192, 192);
-const QColor kFixedGreen(219, 254, 214);
 constexpr QSize kClientSize(688, 479);
 
 QFont TimesNewRoman(bool bold = false) {
@@ -506,13 +504,13 @@ void TForm1::ComboBox1Change() {
   Handle([&] {
     const int index = ComboBox1->currentIndex();
     if (index == 0 || index == 1) {
-      table_.SetCategoryHeaders(NetworkCategory::High);
+      table_.SetCategoryHeaders(Category());
       SetCaption(Label5, texts::Label5Mpa);
       Edit1->setEnabled(true);
       SetComboColour(kCream);
     }
     if (index == 2) {
-      table_.SetCategoryHeaders(NetworkCategory::Low);
+      table_.SetCategoryHeaders(Category());
       SetCaption(Label5, texts::Label5Pa);
       SetComboColour(kCream);
       Edit1->setEnabled(true);
@@ -868,8 +866,7 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
   const bool current = index == StringGrid1->currentIndex();
   const CellFill fill = CellColour(text, col, current);
   if (fill != CellFill::None) {
-    static const QColor colours[] = {QColor(), QColor(192, 192, 192), QColor(255, 0, 0),
-                                     QColor(255, 255, 0)};
+    static const QColor colours[] = {QColor(), kSilver, kRed, kYellow};
     painter->save();
     painter->fillRect(option.rect, colours[static_cast<int>(fill)]);
     // The text in the colour the grid chose, 2 pixels in, not clipped.
@@ -933,13 +930,13 @@ void TForm1::PaintLegend(QPainter& painter) {
     const char* text;
   };
   static const Entry entries[] = {
-      {QRect(QPoint(5, 8), QPoint(45, 23)), QColor(255, 255, 0), QPoint(50, 10),
+      {QRect(QPoint(5, 8), QPoint(45, 23)), kYellow, QPoint(50, 10),
        " - Выделенная ячейка расчетной таблицы"},
-      {QRect(QPoint(280, 8), QPoint(320, 23)), QColor(192, 192, 192), QPoint(325, 10),
+      {QRect(QPoint(280, 8), QPoint(320, 23)), kSilver, QPoint(325, 10),
        " - Необходимо ввести данные"},
-      {QRect(QPoint(5, 32), QPoint(45, 47)), QColor(255, 0, 0), QPoint(50, 34),
+      {QRect(QPoint(5, 32), QPoint(45, 47)), kRed, QPoint(50, 34),
        " - Данные рассчитываются программой"},
-      {QRect(QPoint(280, 32), QPoint(320, 47)), QColor(255, 255, 255), QPoint(325, 34),
+      {QRect(QPoint(280, 32), QPoint(320, 47)), kWhite, QPoint(325, 34),
        " - Данные задаются программой или уже введены"},
   };
   painter.setPen(palette().color(QPalette::WindowText));

@@ -34,7 +34,8 @@ class StatusPanels;
 class TForm3;
 
 // The main window: the calculation table in the grid and the controls that
-// frame a calculation. Components and handlers carry the names the rules use.
+// frame a calculation. Components are named by kind and number (StringGrid1),
+// handlers by component and event (StringGrid1Click, N3Click).
 class TForm1 : public QMainWindow {
   Q_OBJECT
 

@@ -49,9 +49,18 @@ std::string Column(const CalcTable& table, int col) {
 }
 
 TEST(CalcTable, ResetWindowGivesTheStartUpTable) {
-  CalcTable table = MakeTable({Pipe("1", "2", "0,6", "0,57"), Pipe("2", "3")});
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6", "0,57"), Pipe("5", "3", "x", "y")});
   table.SetCategoryHeaders(NetworkCategory::High);
+  table.SetCell(ColNo, 1, "7");
+  table.SetCell(ColStartNode, 1, "4");
   table.ResetWindow();
+  // Rows below row 1 stay until the clear that ends every reset.
+  EXPECT_EQ(table.RowCount(), 3);
+  EXPECT_EQ(table.Cell(ColStartNode, 2), "5");
+  EXPECT_EQ(table.Cell(ColNo, 1), "1");
+  EXPECT_EQ(table.Cell(ColStartNode, 1), "1");
+  EXPECT_EQ(table.NodeCounter(), 2);
+  table.ClearTable();
   const char* headers[] = {"№",         "№ н.уч.", "№ к.уч.", "Q,м3/ч", "L,м",
                            "Мат.трубы", "Dy,мм",   "Pн,Па",   "Pк,Па"};
   for (int col = 0; col < ColCount; ++col) EXPECT_EQ(table.Cell(col, 0), headers[col]) << col;
@@ -277,13 +286,27 @@ TEST(SetStartNode, PicksTheNodeNumbersTheEndAndRecalculates) {
   EXPECT_EQ(Column(table, ColEndPressure), "0,57|0,57|0,54");
 }
 
-TEST(SetStartNode, RefusesARowNumberThatIsNoNumberAndChangesNothing) {
-  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("", "")});
-  table.SetCell(ColNo, 2, "два");
-  EXPECT_THROW(table.SetStartNode(2, "2", kQuadratic, NetworkCategory::High, false), CalcError);
-  EXPECT_EQ(table.Cell(ColStartNode, 2), "");
-  EXPECT_EQ(table.Cell(ColEndNode, 2), "");
-  EXPECT_EQ(table.Cell(ColEndPressure, 1), "");
+TEST(SetStartNode, RefusesARowNumberThatIsNoRowNumberAndChangesNothing) {
+  for (const char* number : {"два", "", "-1", "1000000", "9223372036854775807"}) {
+    CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("", "")});
+    table.SetCell(ColNo, 2, number);
+    EXPECT_THROW(table.SetStartNode(2, "2", kQuadratic, NetworkCategory::High, false), CalcError)
+        << number;
+    EXPECT_EQ(table.Cell(ColStartNode, 2), "");
+    EXPECT_EQ(table.Cell(ColEndNode, 2), "");
+    EXPECT_EQ(table.Cell(ColEndPressure, 1), "");
+  }
+}
+
+TEST(GrowTable, StopsAtTheLargestTableAFileHolds) {
+  CalcTable table;
+  table.SetRowCount(MaxRowCount - 1);
+  table.SetCell(ColEndPressure, MaxRowCount - 2, " ");
+  EXPECT_TRUE(table.GrowTable());
+  EXPECT_EQ(table.RowCount(), MaxRowCount);
+  table.SetCell(ColEndPressure, MaxRowCount - 1, "0,57");
+  EXPECT_FALSE(table.GrowTable());
+  EXPECT_EQ(table.RowCount(), MaxRowCount);
 }
 
 }  // namespace

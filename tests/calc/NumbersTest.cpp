@@ -77,6 +77,14 @@ TEST(FormatFixed2, RoundsHalfAwayFromZeroOnTheBinaryValue) {
       {-0.005, "-0,01"},
       {123456.789, "123456,79"},
       {1e20, "100000000000000000000,00"},
+      {9.995 + 0.005, "10,00"},
+      {99.875, "99,88"},
+      {999.995, "1000,00"},  // stored just above the tie
+      {-9.875, "-9,88"},
+      {0x1p46 + 0.125, "70368744177664,13"},   // ties where doubles are 1/128 apart
+      {0x1p49 + 0.125, "562949953421312,13"},  // and where they are 1/8 apart
+      {-(0x1p49 + 0.375), "-562949953421312,38"},
+      {0x1p49 + 0.25, "562949953421312,25"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed2(c.value), c.expected) << c.value;

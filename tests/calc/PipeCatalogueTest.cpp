@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "CalcError.h"
 
 namespace gascalc {
@@ -15,12 +18,12 @@ TEST(PipeCatalogue, MaterialsInCycleOrder) {
 }
 
 TEST(PipeCatalogue, MenusHoldTheirItemsInOrder) {
-  EXPECT_EQ(SteelDiameters.front(), "25");
-  EXPECT_EQ(SteelDiameters[7], "125");
-  EXPECT_EQ(SteelDiameters.back(), "400");
-  EXPECT_EQ(PeOuterDiameters.front(), 50);
-  EXPECT_EQ(PeOuterDiameters[5], 125);
-  EXPECT_EQ(PeOuterDiameters.back(), 315);
+  const std::array<std::string_view, 14> steel = {"25",  "32",  "40",  "50",  "65",  "80",  "100",
+                                                  "125", "150", "200", "250", "300", "350", "400"};
+  EXPECT_EQ(SteelDiameters, steel);
+  const std::array<int, 14> polyethylene = {50,  63,  75,  90,  110, 125, 140,
+                                            160, 180, 200, 225, 250, 280, 315};
+  EXPECT_EQ(PeOuterDiameters, polyethylene);
   EXPECT_EQ(SdrChoices[0].caption, "для трубы SDR 9 ...");
   EXPECT_EQ(SdrChoices[1].caption, "для трубы SDR 11 ...");
   EXPECT_EQ(SdrChoices[2].caption, "для трубы SDR 17,6 ...");

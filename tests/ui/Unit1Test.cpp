@@ -93,6 +93,9 @@ class Unit1Test : public QObject {
   void noiseCheckBoxRecalculates();
   void closeAsks();
   void saveThenLoad();
+  void loadEdgeCases_data();
+  void loadEdgeCases();
+  void failureInANestedRun();
   void badFileChangesNothing();
   void failedSaveSaysWhy();
   void sizingArithmetic();
@@ -481,6 +484,99 @@ void Unit1Test::saveThenLoad() {
   QVERIFY(form.StringGrid1->isEnabled());
 }
 
+// Files written by hand: what the load does with their header lines.
+void Unit1Test::loadEdgeCases_data() {
+  QTest::addColumn<bool>("openFirst");  // a calculation open, its edit holding "0,6"
+  QTest::addColumn<QString>("category");
+  QTest::addColumn<QString>("tieIn");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("messages");
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<bool>("gridEnabled");
+
+  QTest::newRow("tie-in over its category's limit") << true << "1"
+                                                    << "0,5" << 1 << 1 << "0" << true;
+  QTest::newRow("category 7 selects none") << true << "7"
+                                           << "0,5" << -1 << 0 << "0,5" << true;
+  QTest::newRow("tie-in as the edit holds it") << true << "0"
+                                               << "0" << 0 << 0 << "0" << true;
+  QTest::newRow("empty tie-in at start-up") << false << "2"
+                                            << "" << 2 << 0 << "" << false;
+}
+
+void Unit1Test::loadEdgeCases() {
+  QFETCH(bool, openFirst);
+  QFETCH(QString, category);
+  QFETCH(QString, tieIn);
+  QFETCH(int, index);
+  QFETCH(int, messages);
+  QFETCH(QString, edit);
+  QFETCH(bool, gridEnabled);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("hand.dtxt");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray bytes = "hand\r\n" + category.toLatin1() + "\r\n" + tieIn.toLatin1() +
+                       "\r\n9\r\n2\r\n2\r\n№\r\n1\r\n";
+    file.write(bytes);
+  }
+  Window window = openFirst ? OpenWindow("old") : MakeWindow();
+  TForm1& form = *window.form;
+  if (openFirst) {
+    ChooseCategory(form, 0);
+    form.Edit1->setText("0,6");
+    // A reset leaves "0" in the edit with no category and the grid off.
+    window.dialogs->confirmAnswers << true;
+    window.dialogs->promptAnswers << "";  // twice cancelled: nothing open
+    window.dialogs->promptAnswers << "";
+    form.N3Click();
+    QCOMPARE(form.Edit1->text(), QString("0"));
+  }
+  QVERIFY(!form.StringGrid1->isEnabled());
+  window.dialogs->openAnswers << path;
+  form.N7Click();
+
+  QCOMPARE(window.dialogs->errors, QStringList());
+  QCOMPARE(form.CalcName, QString("hand"));
+  QCOMPARE(form.ComboBox1->currentIndex(), index);
+  QCOMPARE(window.dialogs->messages.size(), messages);
+  QCOMPARE(form.Edit1->text(), edit);
+  QCOMPARE(form.StringGrid1->isEnabled(), gridEnabled);
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString());  // the file's cell: a missing line
+  QCOMPARE(Cell(form, ColNo, 1), QString("1"));
+}
+
+// A pass that fails inside the edit's runs nested in a reset: each run shows
+// its own error box (the emptied edit's run, then the "0" run inside it), and
+// the reset goes on to its end.
+void Unit1Test::failureInANestedRun() {
+  Window window = OpenWindow("12");
+  TForm1& form = *window.form;
+  ChooseCategory(form, 0);
+  form.Edit1->setText("0,6");
+  // Row 2 is complete with a start pressure of its own; its flow is no number.
+  CalcTable& table = form.Table();
+  table.SetRowCount(3);
+  const char* row2[] = {"2", "2", "3", "abc", "100", "сталь", "50", "0,57", ""};
+  for (int col = 0; col < ColCount; ++col) table.SetCell(col, 2, row2[col]);
+
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->promptAnswers << "13";
+  form.N3Click();
+
+  QCOMPARE(window.dialogs->errors.size(), 2);
+  for (const QString& error : window.dialogs->errors) {
+    QVERIFY2(error.contains("Строка 2") && error.contains("«abc»"), qPrintable(error));
+  }
+  QCOMPARE(form.CalcName, QString("13"));
+  QCOMPARE(form.Table().RowCount(), 2);
+  QCOMPARE(Cell(form, ColFlow, 1), QString());
+  QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
+  QVERIFY(!form.StringGrid1->isHidden());
+}
+
 void Unit1Test::badFileChangesNothing() {
   Window window = OpenWindow("12");
   TForm1& form = *window.form;
@@ -570,13 +666,18 @@ void Unit1Test::sizingOfTheWindow() {
   form.GridCrowded = 1;
   form.FitGrid();
   QCOMPARE(form.StringGrid1->size(), QSize(686, 41));
-  // FormResize clears the flag, fits the grid when there is room and sets
-  // the window's width after it.
-  form.FormResize();
+  QCOMPARE(form.WindowWidth(), 705);
+  // A window 371 high leaves the grid of 41 room 10: FormResize clears the
+  // flag, fits nothing and sets the width after the grid.
+  form.SetWindowHeight(371);
+  QCOMPARE(form.WindowHeight(), 371);
   QCOMPARE(form.GridCrowded, 0);
-  const bool room = RoomAllowsFit(GridRoom(form.WindowHeight(), 41));
-  QCOMPARE(form.StringGrid1->size(), room ? QSize(664, FittedGridHeight(6)) : QSize(686, 41));
-  QCOMPARE(form.WindowWidth(), WindowWidthForGrid(form.StringGrid1->width()));
+  QCOMPARE(form.StringGrid1->size(), QSize(686, 41));
+  QCOMPARE(form.WindowWidth(), 727);
+  // At 392 the room is 31: the grid gets all six rows and the window its width.
+  form.SetWindowHeight(392);
+  QCOMPARE(form.StringGrid1->size(), QSize(664, FittedGridHeight(6)));
+  QCOMPARE(form.WindowWidth(), 705);
 
   // However many rows, the grid stays on the screen and scrolls.
   form.Table().SetRowCount(5000);
@@ -601,11 +702,10 @@ void Unit1Test::clockAndMessages() {
   QVERIFY2(
       date == before.toString("dd.MM.yyyy") || date == QDate::currentDate().toString("dd.MM.yyyy"),
       qPrintable(date));
+  // The locale's long format less its time zone: hours, minutes, seconds.
   const QString time = form.StatusBar2->PanelText(2);
-  QVERIFY2(QTime::fromString(time, QLocale().timeFormat(QLocale::LongFormat)).isValid() ||
-               time.count(QRegularExpression("\\d")) >= 4,
+  QVERIFY2(QRegularExpression("^\\d{1,2}\\D\\d{2}\\D\\d{2}$").match(time).hasMatch(),
            qPrintable(time));
-  QVERIFY2(!time.contains(QRegularExpression("[A-Za-z]{3}")), qPrintable(time));
 
   form.N10Click();
   form.N9Click();
@@ -640,13 +740,16 @@ void Unit1Test::licenceWindow() {
   }
   QVERIFY(!lines[15].endsWith('.'));
 
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
   form.N11Click();
   QVERIFY(form3.isVisible());
   QVERIFY(!form3.isModal());
   form3.Memo1->appendPlainText("заметка");
   form3.close();
   QVERIFY(form3.isHidden());
-  QVERIFY(!form.isHidden() || !form.isVisible());  // the main window is untouched
+  QVERIFY(form.isVisible());  // closing it leaves the main window alone
+  QCOMPARE(window.dialogs->questions.size(), 0);
   form.N11Click();
   QVERIFY(form3.isVisible());
   QVERIFY(form3.Memo1->toPlainText().endsWith("заметка"));
