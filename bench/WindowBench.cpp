@@ -1,0 +1,123 @@
+// The window on a 100,000-row calculation, offscreen. Run: build/bench/window_bench
+// Target: a typed digit (the pass before the key, the pass after the cell
+// changes, and the repaint) under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "CalcGrid.h"
+#include "DtxtFile.h"
+#include "Network.h"
+#include "Unit1.h"
+
+namespace gascalc {
+namespace {
+
+constexpr int kRows = 100000;
+
+// Answers every question with Yes and the one file name.
+class BenchDialogs : public ui::UserDialogs {
+ public:
+  explicit BenchDialogs(QString path) : path_(std::move(path)) {}
+  void Message(const QString&) override {}
+  void Error(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
+  bool Confirm(const QString&) override { return true; }
+  QString PromptText(const QString&, const QString&) override { return "bench"; }
+  QString OpenFileName() override { return path_; }
+  QString SaveFileName() override { return {}; }
+
+ private:
+  QString path_;
+};
+
+struct Fixture {
+  QTemporaryDir dir;
+  QString path;
+  std::unique_ptr<ui::TForm1> form;
+
+  Fixture() : path(dir.filePath("net.dtxt")) {
+    const DtxtHeader header{.name = "Сеть", .category = "0", .tieIn = "0,6"};
+    SaveDtxtFile(path, header, bench::MakeNetwork(kRows));
+    form = std::make_unique<ui::TForm1>(std::make_unique<BenchDialogs>(path));
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void Settle() {
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+void BM_LoadFile(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  for (auto _ : state) {
+    fixture.form->N7Click();
+    Settle();
+  }
+  state.counters["rows"] = fixture.form->Table().RowCount();
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScrollThroughAndRepaint(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  QScrollBar* bar = fixture.form->StringGrid1->verticalScrollBar();
+  int step = 0;
+  for (auto _ : state) {
+    bar->setValue((step++ * 7919) % (bar->maximum() + 1));
+    fixture.form->StringGrid1->viewport()->repaint();
+    Settle();
+  }
+}
+BENCHMARK(BM_ScrollThroughAndRepaint)->Unit(benchmark::kMillisecond);
+
+// A digit typed into the flow cell of a row near the end: the key's pass, the
+// edited cell's pass, and the repaint.
+void BM_TypedDigit(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  ui::TForm1& form = *fixture.form;
+  const QModelIndex cell = form.StringGrid1->model()->index(kRows - 5, ColFlow);
+  form.StringGrid1->scrollTo(cell);
+  form.StringGrid1->setCurrentIndex(cell);
+  form.StringGrid1->setFocus();
+  form.StringGrid1->edit(cell);
+  Settle();
+  auto* editor = qobject_cast<QLineEdit*>(form.StringGrid1->OpenEditor());
+  if (!editor) {
+    state.SkipWithError("no cell editor");
+    return;
+  }
+  for (auto _ : state) {
+    editor->end(false);
+    QTest::keyClick(editor, '5');
+    form.StringGrid1->viewport()->repaint();
+    state.PauseTiming();
+    editor->setText("12");  // keep the text short between digits
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TypedDigit)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace gascalc
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
