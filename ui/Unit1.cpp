@@ -55,6 +55,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, QRect geometry) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setFont(TimesNewRoman(true));
   label->setGeometry(geometry);
+  label->setProperty("designLeft", geometry.left());
   label->hide();
   label->setEnabled(false);
   return label;
@@ -104,10 +105,16 @@ std::optional<char> CharacterKey(const QKeyEvent* event) {
   return '\x7f';  // some other character: the filters refuse it
 }
 
-// Labels size themselves to their caption, keeping their left edge.
+// Labels size themselves to their caption, keeping their left edge; the
+// labels left of the selector and the edit move left rather than run under them.
 void SetCaption(QLabel* label, const QString& text) {
   label->setText(text);
   label->resize(std::max(label->sizeHint().width(), 1), label->height());
+  constexpr int kInputsLeft = 216 - 4;
+  const int designLeft = label->property("designLeft").toInt();
+  if (designLeft < kInputsLeft) {
+    label->move(std::max(0, std::min(designLeft, kInputsLeft - label->width())), label->y());
+  }
 }
 
 }  // namespace
