@@ -553,24 +553,19 @@ void TForm1::Edit1Change() {
       Edit1->setText("0");
       Edit1->setSelection(0, 1);  // the next digit typed replaces the "0"
     }
-    if (category == NetworkCategory::High || category == NetworkCategory::Medium) {
-      if (TieInValue() > 1.2) {
+    // The limits are inclusive: 1,2 MPa for high and medium, 5000 Pa for low
+    // pressure, and 0,3 MPa on top for medium pressure.
+    const auto checkLimit = [&](double limit) {
+      if (TieInValue() > limit) {
         SetEditColour(kSilver);
         RejectTieIn();
       } else {
         StringGrid1->setEnabled(true);
         SetEditColour(kCream);
       }
-    }
-    if (category == NetworkCategory::Low) {
-      if (TieInValue() > 5000) {
-        SetEditColour(kSilver);
-        RejectTieIn();
-      } else {
-        StringGrid1->setEnabled(true);
-        SetEditColour(kCream);
-      }
-    }
+    };
+    if (category == NetworkCategory::High || category == NetworkCategory::Medium) checkLimit(1.2);
+    if (category == NetworkCategory::Low) checkLimit(5000);
     if (category == NetworkCategory::Medium) {
       if (TieInValue() > 0.3) {
         RejectTieIn();  // the edit keeps its colour here
