@@ -84,4 +84,18 @@ QWidget* CellPainter::createEditor(QWidget* parent, const QStyleOptionViewItem& 
   return editor;
 }
 
+void CellPainter::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (!line) {
+    QStyledItemDelegate::setEditorData(editor, index);
+    return;
+  }
+  // The table stores every change of the editor at once, so a refresh of the
+  // views finds the editor holding the cell's text already: leave the caret.
+  const QString text = index.data(Qt::EditRole).toString();
+  if (line->text() == text) return;
+  line->setText(text);
+  line->selectAll();
+}
+
 }  // namespace gascalc::ui

@@ -51,6 +51,8 @@ class CellPainter : public QStyledItemDelegate {
              const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  // The editor opens with the cell's text selected, so that typing replaces it.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
  private:
   CalcGrid* grid_;

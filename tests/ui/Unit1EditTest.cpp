@@ -115,6 +115,7 @@ class Unit1EditTest : public QObject {
   void popupPositions();
   void typingIntoCells_data();
   void typingIntoCells();
+  void typingOverACell();
   void typingElsewhereChangesNothing();
   void backspaceOnOneCharacterCells();
   void tieInEditFilter();
@@ -278,6 +279,24 @@ void Unit1EditTest::typingIntoCells() {
   QVERIFY(!form.StringGrid1->OpenEditor());
   QCOMPARE(Cell(form, col, 1), text);
   QCOMPARE(window.dialogs->errors, QStringList());
+}
+
+// The editor opens with the text selected: a digit typed onto a cell
+// replaces its text, and the filter still looks at the whole text.
+void Unit1EditTest::typingOverACell() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetCell(ColFlow, 1, "12");
+  form.Table().SetCell(ColLength, 1, "0");
+  form.CheckBox1Click();
+  Click(form, ColFlow, 1);
+  Type("5");
+  QCOMPARE(Cell(form, ColFlow, 1), QString("5"));
+  Key(Qt::Key_Return);
+  Click(form, ColLength, 1);
+  Type("0");
+  QCOMPARE(Cell(form, ColLength, 1), QString("0"));
+  QVERIFY(!form.StringGrid1->OpenEditor());  // the refused key opened nothing
 }
 
 void Unit1EditTest::typingElsewhereChangesNothing() {
