@@ -703,10 +703,14 @@ void TForm1::CreatePopupMenus() {
     item->setObjectName(sdrNames[i]);
   }
   PopupMenu4 = new QMenu(this);
-  for (int outer : PeOuterDiameters) {
+  const char* peNames[] = {"N502",  "N631",  "N751",  "N901",  "N1101", "N1252", "N1401",
+                           "N1601", "N1801", "N2002", "N2251", "N2502", "N2801", "N3151"};
+  static_assert(std::size(peNames) == PeOuterDiameters.size());
+  for (std::size_t i = 0; i < PeOuterDiameters.size(); ++i) {
+    const int outer = PeOuterDiameters[i];
     QAction* item = PopupMenu4->addAction(QString::number(outer), this,
                                           [this, outer] { PeDiameterClick(outer); });
-    item->setObjectName("N" + QString::number(outer));
+    item->setObjectName(peNames[i]);
   }
 }
 

@@ -480,6 +480,11 @@ void Unit1EditTest::polyethyleneDiameter() {
   QCOMPARE(OpenPopup()->pos(), at);
   QVERIFY(Pick("110"));
   QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
+  QStringList names;
+  for (QMenu* menu : {form.PopupMenu2, form.PopupMenu3, form.PopupMenu4}) {
+    names << menu->actions().first()->objectName() << menu->actions().last()->objectName();
+  }
+  QCOMPARE(names, QStringList({"N251", "N4001", "SDR91", "SDR1761", "N502", "N3151"}));
 
   // SDR 17,6 chosen, the diameter menu closed: the SDR stays, the cell too.
   Click(form, ColDiameter, 1);
