@@ -29,6 +29,15 @@ void CalcGrid::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+// Dragging extends the selection; the current cell stays where the press put it.
+void CalcGrid::mouseMoveEvent(QMouseEvent* event) {
+  const QModelIndex before = currentIndex();
+  QTableView::mouseMoveEvent(event);
+  if (before.isValid() && currentIndex() != before) {
+    selectionModel()->setCurrentIndex(before, QItemSelectionModel::NoUpdate);
+  }
+}
+
 void CalcGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
     event->accept();

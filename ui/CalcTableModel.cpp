@@ -27,6 +27,10 @@ QVariant CalcTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
       if (index.column() == ColNo) return kFixedGreen;
       return {};
+    case Qt::ForegroundRole:
+      // The fixed column is inert, not greyed.
+      if (index.column() == ColNo) return QColor(Qt::black);
+      return {};
     default:
       return {};
   }
@@ -42,7 +46,8 @@ QVariant CalcTableModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags CalcTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  if (index.column() == ColNo) return Qt::ItemIsEnabled;
+  // The row numbers are fixed: never current, selected or typed into.
+  if (index.column() == ColNo) return Qt::NoItemFlags;
   const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const bool typed = index.column() == ColFlow || index.column() == ColLength;
   return typed ? flags | Qt::ItemIsEditable : flags;

@@ -286,7 +286,15 @@ void TForm1::Handle(Body&& body) {
     body();
   } catch (const std::exception& error) {
     model_->SyncWithTable();
-    dialogs_->Error(QString::fromUtf8(error.what()));
+    const QString message = QString::fromUtf8(error.what());
+    if (StringGrid1->OpenEditor()) {
+      // The box would take the focus from the cell editor, which then closes
+      // and goes while its own signal is still running: show it right after.
+      QMetaObject::invokeMethod(
+          this, [this, message] { dialogs_->Error(message); }, Qt::QueuedConnection);
+    } else {
+      dialogs_->Error(message);
+    }
     return;
   }
   model_->SyncWithTable();
@@ -329,6 +337,12 @@ void TForm1::SetWindowHeight(int outerHeight) {
   outerHeight = std::min(outerHeight, MaxWindowHeight());
   const int inner = outerHeight - (WindowHeight() - height());
   if (inner == height()) return;
+  // A window growing past the screen's bottom moves up to stay on it.
+  if (const QScreen* where = screen(); where && isVisible()) {
+    const QRect available = where->availableGeometry();
+    const int overflow = frameGeometry().top() + outerHeight - (available.bottom() + 1);
+    if (overflow > 0) move(x(), std::max(available.top(), frameGeometry().top() - overflow));
+  }
   setFixedHeight(inner);
   SizeChanged();
 }
@@ -725,17 +739,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && !replayingKey_ && !destroying_) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == Edit1) return Edit1KeyPress(key);
-    if (watched == StringGrid1 || watched == StringGrid1->OpenEditor()) {
+    // With the editor open the keys are the editor's; one the editor passes
+    // on to the grid (Enter) has been handled already.
+    QWidget* editor = StringGrid1->OpenEditor();
+    if (watched == editor || (watched == StringGrid1 && !editor)) {
       return StringGrid1KeyPress(key, watched);
     }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-// Hands a filtered key on in place of the one typed (a comma for a full stop).
+// Hands a filtered key on to target in place of the one typed (a comma for a
+// full stop), past the filters.
 bool TForm1::SendReplacementKey(QObject* target, QKeyEvent* original, char key) {
+  const QString text = key == kBackspace ? QString("\b") : QString(QChar(key));
   QKeyEvent replacement(QEvent::KeyPress, key == ',' ? Qt::Key_Comma : original->key(),
-                        original->modifiers(), QString(QChar(key)));
+                        original->modifiers(), text);
   replayingKey_ = true;
   QCoreApplication::sendEvent(target, &replacement);
   replayingKey_ = false;
@@ -758,7 +777,6 @@ bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
   const int col = index.column();
   const int row = CalcTableModel::TableRow(index);
   FilteredKey filtered{'\0'};
-  bool failed = true;
   Handle([&] {
     filtered = FilterGridKey(*key, table_.Cell(col, row));
     if (filtered.emptyCell) {
@@ -767,15 +785,24 @@ bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
     }
     // Before the key reaches the cell, refused or not.
     RecalcTable();
-    failed = false;
   });
-  if (failed || filtered.key == '\0') return true;
+  // A pass that fails does not keep the key from the cell: the text it makes
+  // may be the one that mends the row.
+  if (filtered.key == '\0') return true;
   // Only the flow and length columns take typing; elsewhere a key does nothing.
   if (!(index.flags() & Qt::ItemIsEditable)) return true;
+  QWidget* editor = StringGrid1->OpenEditor();
   if (filtered.key == kEnter) {
-    if (StringGrid1->OpenEditor()) return false;  // the editor closes on Enter
+    if (editor) return false;  // the editor closes on Enter
     StringGrid1->edit(index);
     return true;
+  }
+  if (!editor) {
+    // The key opens the editor and goes into it, without passing here again.
+    StringGrid1->edit(index);
+    editor = StringGrid1->OpenEditor();
+    if (!editor) return true;
+    return SendReplacementKey(editor, event, filtered.key);
   }
   if (filtered.key != *key) return SendReplacementKey(target, event, filtered.key);
   return false;

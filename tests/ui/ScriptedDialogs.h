@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -29,12 +31,22 @@ class ScriptedDialogs : public UserDialogs {
 
   // Runs while a message is on screen, to look at the window then.
   std::function<void()> duringMessage;
+  // Shows a real modal box for each error, closed at once by a timer: it
+  // takes the focus and runs its own event loop as the platform's box does.
+  bool modalErrors = false;
 
   void Message(const QString& text) override {
     messages << text;
     if (duringMessage) duringMessage();
   }
-  void Error(const QString& text) override { errors << text; }
+  void Error(const QString& text) override {
+    errors << text;
+    if (modalErrors) {
+      QDialog box;
+      QTimer::singleShot(20, &box, &QDialog::accept);
+      box.exec();
+    }
+  }
   bool Confirm(const QString& text) override {
     questions << text;
     return Take(confirmAnswers, false);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
+#include "DtxtFile.h"
 #include "GridRules.h"
 #include "ScriptedDialogs.h"
 #include "Sizing.h"
@@ -125,6 +128,11 @@ class Unit1EditTest : public QObject {
   void steelDiameter();
   void polyethyleneDiameter();
   void rightClickShowsNothing();
+  void rowNumbersAreNeverCurrent();
+  void draggingKeepsTheCurrentCell();
+  void errorWhileTyping();
+  void keyReachesTheCellWhenThePassFails();
+  void windowStaysOnTheScreen();
   void oneRowPerResult();
   void growthAfterLoad();
   void crowdedGrid();
@@ -506,6 +514,119 @@ void Unit1EditTest::rightClickShowsNothing() {
   QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
 }
 
+void Unit1EditTest::rowNumbersAreNeverCurrent() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetRowCount(3);
+  form.Table().SetCell(ColNo, 2, "2");
+  form.CheckBox1Click();
+  Click(form, ColFlow, 1);
+  Click(form, ColNo, 1);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  Key(Qt::Key_Home);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  Key(Qt::Key_Left);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  ClosePopup();
+  Click(form, ColEndPressure, 1);
+  Key(Qt::Key_Tab);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 2));
+  ClosePopup();
+  Key(Qt::Key_Backtab);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColEndPressure, 1));
+  QCOMPARE(Cell(form, ColNo, 1), QString("1"));
+  QVERIFY(!(IndexOf(form, ColNo, 1).flags() & Qt::ItemIsSelectable));
+}
+
+void Unit1EditTest::draggingKeepsTheCurrentCell() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  const int stepBefore = form.MaterialStep;
+  QWidget* viewport = form.StringGrid1->viewport();
+  const QPoint from = form.StringGrid1->visualRect(IndexOf(form, ColFlow, 1)).center();
+  const QPoint to = form.StringGrid1->visualRect(IndexOf(form, ColMaterial, 1)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+  Settle();
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.MaterialStep, stepBefore);
+}
+
+// A typed text that makes the pass fail: the error box comes once the key is
+// done with, and the program goes on.
+void Unit1EditTest::errorWhileTyping() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  window.dialogs->modalErrors = true;
+  CalcTable& table = form.Table();
+  table.SetCell(ColLength, 1, "100");
+  table.SetCell(ColMaterial, 1, "сталь");
+  table.SetCell(ColDiameter, 1, "50");
+  form.CheckBox1Click();
+  Click(form, ColFlow, 1);
+  Type("0,");
+  Settle();
+  QCOMPARE(window.dialogs->errors.size(), 1);
+  QVERIFY2(window.dialogs->errors[0].contains("равен нулю"), qPrintable(window.dialogs->errors[0]));
+  QCOMPARE(Cell(form, ColFlow, 1), QString("0,"));
+  QVERIFY(form.isVisible());
+}
+
+// A broken row elsewhere fails every pass, before the key and after it; the
+// key still reaches the cell.
+void Unit1EditTest::keyReachesTheCellWhenThePassFails() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  CalcTable& table = form.Table();
+  table.SetRowCount(3);
+  const char* broken[] = {"2", "2", "3", "abc", "100", "сталь", "50", "0,6", ""};
+  for (int col = 0; col < ColCount; ++col) table.SetCell(col, 2, broken[col]);
+  Click(form, ColFlow, 1);
+  window.dialogs->errors.clear();
+  Type("5");
+  Settle();
+  QCOMPARE(Cell(form, ColFlow, 1), QString("5"));
+  QCOMPARE(window.dialogs->errors.size(), 2);  // the key's pass and the edited cell's
+}
+
+void Unit1EditTest::windowStaysOnTheScreen() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("long.dtxt");
+  {
+    CalcTable table;
+    table.ResetWindow();
+    table.SetRowCount(300);
+    for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
+    table.SetCell(ColEndPressure, 299, " ");
+    SaveDtxtFile(path, {.name = "long", .category = "0", .tieIn = "0,6"}, table);
+  }
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->openAnswers << path;
+  form.N7Click();
+  Settle();
+  Settle();
+  const QRect screen = form.screen()->availableGeometry();
+  QVERIFY2(screen.contains(form.frameGeometry()),
+           qPrintable(QString("%1,%2 %3x%4")
+                          .arg(form.frameGeometry().x())
+                          .arg(form.frameGeometry().y())
+                          .arg(form.frameGeometry().width())
+                          .arg(form.frameGeometry().height())));
+  // The grid ends above the legend, which stays inside the window.
+  QVERIFY(GridTop + form.StringGrid1->height() <= form.ControlBar1->y());
+  QVERIFY(form.ControlBar1->geometry().bottom() < form.centralWidget()->height());
+  // The loaded last row, blank marker and all, grows the table once it is painted.
+  QCOMPARE(form.Table().RowCount(), 300);
+  form.StringGrid1->scrollToBottom();
+  Settle();
+  QCOMPARE(form.Table().RowCount(), 301);
+}
+
 // ---- Growth and legend ----
 
 void Unit1EditTest::oneRowPerResult() {
@@ -560,7 +681,7 @@ void Unit1EditTest::crowdedGrid() {
   QCOMPARE(form.StringGrid1->height(), FittedGridHeight(9));
 
   table.SetCell(ColEndPressure, 8, "1");
-  form.CheckBox1Click();  // no recalculation empties it: row 8 is incomplete...
+  form.CheckBox1Click();  // shows the rows; the pass empties row 8's result
   table.SetCell(ColEndPressure, 8, "1");
   form.StringGrid1->scrollToBottom();
   form.StringGrid1->viewport()->update();
