@@ -48,6 +48,8 @@ struct Fixture {
     form = std::make_unique<ui::TForm1>(std::make_unique<BenchDialogs>(path));
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
+    form->N7Click();
+    QApplication::processEvents();
   }
 };
 
@@ -109,6 +111,46 @@ void BM_TypedDigit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypedDigit)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first digit typed onto a cell opens the editor as well.
+void BM_FirstDigit(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  ui::TForm1& form = *fixture.form;
+  const QModelIndex cell = form.StringGrid1->model()->index(kRows - 7, ColLength);
+  form.StringGrid1->scrollTo(cell);
+  form.StringGrid1->setCurrentIndex(cell);
+  form.StringGrid1->setFocus();
+  Settle();
+  for (auto _ : state) {
+    QTest::keyClick(form.StringGrid1, '4');
+    form.StringGrid1->viewport()->repaint();
+    state.PauseTiming();
+    if (QWidget* editor = form.StringGrid1->OpenEditor()) {
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstDigit)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A click in the start-node column of the last row offers 100,000 nodes.
+void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  ui::TForm1& form = *fixture.form;
+  const QModelIndex cell = form.StringGrid1->model()->index(kRows - 1, ColStartNode);
+  form.StringGrid1->scrollTo(cell);
+  Settle();
+  const QPoint at = form.StringGrid1->visualRect(cell).center();
+  for (auto _ : state) {
+    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, at);
+    state.PauseTiming();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartNodePickerOnTheLastRow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace gascalc

@@ -36,6 +36,7 @@
 #include "GridRules.h"
 #include "Numbers.h"
 #include "Sizing.h"
+#include "StartNodePicker.h"
 #include "StatusPanels.h"
 #include "Unit3.h"
 
@@ -700,7 +701,8 @@ void TForm1::N11Click() {
 
 void TForm1::CreatePopupMenus() {
   // Captions stay exactly as added: no accelerator marks, nothing dropped.
-  PopupMenu1 = new QMenu(this);
+  PopupMenu1 = new StartNodePicker(this);
+  connect(PopupMenu1, &StartNodePicker::Picked, this, [this](const QString& node) { Vvod(node); });
   PopupMenu2 = new QMenu(this);
   for (std::string_view diameter : SteelDiameters) {
     const QString text = QString::fromUtf8(diameter.data(), static_cast<int>(diameter.size()));
@@ -824,18 +826,14 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
     if (const std::string_view hint = ColumnHint(col, Category()); !hint.empty()) {
       StatusBar1->SetPanelText(0, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
     }
-    PopupMenu1->clear();
-    if (col == ColStartNode && row > 1) {
-      for (int node = 1; node <= row; ++node) {
-        const QString caption = QString::number(node);
-        PopupMenu1->addAction(caption, this, [this, caption] { Vvod(caption); });
-      }
-    }
+    PopupMenu1->SetNodeCount(0);
+    if (col == ColStartNode && row > 1) PopupMenu1->SetNodeCount(row);
     const QPoint corner = frameGeometry().topLeft();
     if (col == ColStartNode) {
       popupRow_ = row;
       const PopupPosition at = StartNodePopupPosition(corner.x(), corner.y(), row);
-      ShowPopup(PopupMenu1, at.x, at.y);
+      popupPosition_ = QPoint(at.x, at.y);
+      PopupMenu1->PopupAt(popupPosition_);
     }
     if (col == ColMaterial) {
       ++MaterialStep;

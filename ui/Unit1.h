@@ -29,6 +29,7 @@ class QTimer;
 namespace gascalc::ui {
 
 class CalcGrid;
+class StartNodePicker;
 class CalcTableModel;
 class StatusPanels;
 class TForm3;
@@ -72,10 +73,10 @@ class TForm1 : public QMainWindow {
   QAction* N11;
   QAction* N4;
   QTimer* Timer1;
-  QMenu* PopupMenu1;  // start node
-  QMenu* PopupMenu2;  // steel diameters
-  QMenu* PopupMenu3;  // polyethylene SDR
-  QMenu* PopupMenu4;  // polyethylene outer diameters
+  StartNodePicker* PopupMenu1;  // start node
+  QMenu* PopupMenu2;            // steel diameters
+  QMenu* PopupMenu3;            // polyethylene SDR
+  QMenu* PopupMenu4;            // polyethylene outer diameters
   TForm3* Form3 = nullptr;
 
   // State of the open calculation.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include "GridRules.h"
 #include "ScriptedDialogs.h"
 #include "Sizing.h"
+#include "StartNodePicker.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
 
@@ -79,29 +81,43 @@ class Unit1EditTest : public QObject {
       QTest::qWait(5);
     }
   }
-  static QMenu* OpenPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-  static QStringList Captions(QMenu* menu) {
+  // The picker open now: a menu, or the start-node list.
+  static QWidget* OpenPopup() { return QApplication::activePopupWidget(); }
+  static QStringList Captions(QWidget* popup) {
     QStringList captions;
-    if (menu) {
+    if (auto* menu = qobject_cast<QMenu*>(popup)) {
       for (QAction* action : menu->actions()) captions << action->text();
+    } else if (auto* picker = qobject_cast<StartNodePicker*>(popup)) {
+      captions = picker->Captions();
     }
     return captions;
   }
+  // Picks an item with the mouse, as the user does.
   static bool Pick(const QString& caption) {
-    QMenu* menu = OpenPopup();
-    if (!menu) return false;
-    for (QAction* action : menu->actions()) {
-      if (action->text() == caption) {
-        menu->close();
-        action->trigger();
-        Settle();
-        return true;
+    QWidget* popup = OpenPopup();
+    if (auto* menu = qobject_cast<QMenu*>(popup)) {
+      for (QAction* action : menu->actions()) {
+        if (action->text() == caption) {
+          menu->close();
+          action->trigger();
+          Settle();
+          return true;
+        }
       }
+    } else if (auto* picker = qobject_cast<StartNodePicker*>(popup)) {
+      auto* list = picker->findChild<QListView*>();
+      const int row = picker->Captions().indexOf(caption);
+      if (!list || row < 0) return false;
+      const QModelIndex item = list->model()->index(row, 0);
+      list->scrollTo(item);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+      Settle();
+      return true;
     }
     return false;
   }
   static void ClosePopup() {
-    if (QMenu* menu = OpenPopup()) menu->close();
+    if (QWidget* popup = OpenPopup()) popup->close();
     Settle();
   }
   static QString Cell(TForm1& form, int col, int row) {
@@ -246,7 +262,7 @@ void Unit1EditTest::popupPositions() {
   Settle();
   QCOMPARE(form.Table().RowCount(), 3);
   Click(form, ColStartNode, 2);
-  QMenu* menu = OpenPopup();
+  QWidget* menu = OpenPopup();
   QVERIFY(menu);
   const QPoint corner = form.frameGeometry().topLeft();
   QCOMPARE(menu->pos(), QPoint(corner.x() + 74, corner.y() + 192 + 36));
@@ -462,7 +478,7 @@ void Unit1EditTest::steelDiameter() {
   TForm1& form = *window.form;
   form.Table().SetCell(ColMaterial, 1, "б/у сталь");
   Click(form, ColDiameter, 1);
-  QMenu* menu = OpenPopup();
+  auto* menu = qobject_cast<QMenu*>(OpenPopup());
   QCOMPARE(menu, form.PopupMenu2);
   QCOMPARE(Captions(menu).size(), 14);
   QVERIFY(Pick("100"));
@@ -479,12 +495,12 @@ void Unit1EditTest::polyethyleneDiameter() {
   TForm1& form = *window.form;
   form.Table().SetCell(ColMaterial, 1, "полиэтилен");
   Click(form, ColDiameter, 1);
-  QCOMPARE(OpenPopup(), form.PopupMenu3);
+  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.PopupMenu3);
   QCOMPARE(Captions(OpenPopup()),
            QStringList({"для трубы SDR 9 ...", "для трубы SDR 11 ...", "для трубы SDR 17,6 ..."}));
   const QPoint at = OpenPopup()->pos();
   QVERIFY(Pick("для трубы SDR 11 ..."));
-  QCOMPARE(OpenPopup(), form.PopupMenu4);
+  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.PopupMenu4);
   QCOMPARE(OpenPopup()->pos(), at);
   QVERIFY(Pick("110"));
   QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
