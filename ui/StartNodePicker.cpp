@@ -31,6 +31,7 @@ StartNodePicker::StartNodePicker(QWidget* parent)
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setFrameShape(QFrame::NoFrame);
+  list_->setMinimumSize(0, 0);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(list_);
@@ -66,7 +67,7 @@ void StartNodePicker::PopupAt(const QPoint& position) {
   }
   // As wide as the longest caption, the last one: measured once, not per item.
   const int captionWidth = list_->fontMetrics().horizontalAdvance(QString::number(NodeCount()));
-  resize(std::max(captionWidth + 40, 60), height);
+  setFixedSize(std::max(captionWidth + 40, 60), height);
   move(position.x(), top);
   list_->setCurrentIndex(nodes_.index(0));
   list_->scrollToTop();
