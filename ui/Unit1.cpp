@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
-#include <QTableView>
 #include <QTime>
 #include <QTimer>
 

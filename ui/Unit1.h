@@ -23,7 +23,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableView;
 class QTimer;
 
 namespace gascalc::ui {
