@@ -27,7 +27,10 @@ namespace {
 // the two, so two texts share an entry only when they are equal.
 class LastRowEndingAt {
  public:
-  explicit LastRowEndingAt(int rows) : byNumber_(static_cast<std::size_t>(rows) * 2 + 2, 0) {}
+  // byNumber is working space of the caller's, reused from pass to pass.
+  LastRowEndingAt(int rows, std::vector<int>& byNumber) : byNumber_(byNumber) {
+    byNumber_.assign(static_cast<std::size_t>(rows) * 2 + 2, 0);
+  }
 
   void Set(std::string_view node, int row) {
     if (const auto index = ArrayIndex(node)) {
@@ -56,7 +59,7 @@ class LastRowEndingAt {
     return value;
   }
 
-  std::vector<int> byNumber_;
+  std::vector<int>& byNumber_;
   std::unordered_map<std::string_view, int> others_;
 };
 
@@ -152,13 +155,14 @@ void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& p
 // the last row k <= a whose end node is a's start node gives its end pressure;
 // else nothing changes. Node columns never change during a pass, so the
 // sources are found once, with one lookup per row.
-std::vector<int> CalcTable::PressureSources() const {
+void CalcTable::FindPressureSources() {
   const int rows = RowCount();
-  std::vector<int> sources(static_cast<std::size_t>(rows), kNoSource);
+  std::vector<int>& sources = sources_;
+  sources.assign(static_cast<std::size_t>(rows), kNoSource);
   const auto& startNodes = cells_[ColStartNode];
   const auto& endNodes = cells_[ColEndNode];
   const std::string& rootNode = startNodes[1];
-  LastRowEndingAt lastRowEndingAt(rows);
+  LastRowEndingAt lastRowEndingAt(rows, lastRowByNode_);
   for (int a = 1; a < rows; ++a) {
     lastRowEndingAt.Set(endNodes[a], a);  // the target row itself counts too
     if (startNodes[a] == rootNode) {
@@ -167,7 +171,6 @@ std::vector<int> CalcTable::PressureSources() const {
       sources[a] = k;
     }
   }
-  return sources;
 }
 
 // Row 1's start pressure as propagation leaves it: a row 1 that ends where it
@@ -180,7 +183,8 @@ const std::string& CalcTable::SourceText(int source) const {
   return cells_[ColEndPressure][source];
 }
 
-void CalcTable::ApplySources(const std::vector<int>& sources) {
+void CalcTable::ApplySources() {
+  const std::vector<int>& sources = sources_;
   auto& startPressures = cells_[ColStartPressure];
   // Row 1 first: the rows that take its start pressure take it as it ends up.
   for (std::size_t a = 1; a < sources.size(); ++a) {
@@ -192,7 +196,8 @@ void CalcTable::ApplySources(const std::vector<int>& sources) {
 
 void CalcTable::PropagatePressures() {
   if (RowCount() < 2) return;
-  ApplySources(PressureSources());
+  FindPressureSources();
+  ApplySources();
 }
 
 // The rule this pass reproduces calculates rows top to bottom and propagates
@@ -204,13 +209,15 @@ void CalcTable::PropagatePressures() {
 void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, bool noise) {
   const int rows = RowCount();
   if (rows < 2) return;
-  const std::vector<int> sources = PressureSources();
+  FindPressureSources();
+  const std::vector<int>& sources = sources_;
   auto& endPressures = cells_[ColEndPressure];
-  std::vector<int> emptiedSinceLastCalculated;
+  std::vector<int>& emptiedSinceLastCalculated = emptied_;
+  emptiedSinceLastCalculated.clear();
   int lastCalculated = 0;
 
   const auto finish = [&] {
-    if (lastCalculated > 0) ApplySources(sources);
+    if (lastCalculated > 0) ApplySources();
     for (int row : emptiedSinceLastCalculated) endPressures[row].clear();
   };
 

@@ -73,12 +73,18 @@ class CalcTable {
   // Where a row's start pressure comes from when pressures are propagated.
   static constexpr int kNoSource = -1;
   static constexpr int kRow1Start = 0;  // row 1's start pressure (after row 1 itself)
-  std::vector<int> PressureSources() const;
+  // Fills sources_ for the rows as they stand.
+  void FindPressureSources();
   const std::string& SourceText(int source) const;
-  void ApplySources(const std::vector<int>& sources);
+  void ApplySources();
 
   std::array<std::vector<std::string>, ColCount> cells_;  // column by column
   long long nodeCounter_ = 0;
+  // Working space of the pass, kept so that a pass over a long table does
+  // not ask the system for fresh memory every time.
+  std::vector<int> sources_;
+  std::vector<int> lastRowByNode_;
+  std::vector<int> emptied_;
 };
 
 // True when a cell text counts as a value for completeness: neither empty,

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -49,9 +50,35 @@ void IncrementLastDigit(std::string& text) {
 
 }  // namespace
 
+// Digits with at most one comma and at most 15 digits in all: the digits
+// make an integer below 2^53 and the comma a power of ten up to 10^15, both
+// exact, so one division gives the correctly rounded value, as a full
+// conversion would. Returns nothing for any other text.
+std::optional<double> ReadShortNumber(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the comma; -1 while there is none
+  for (char c : text) {
+    if (IsDigit(c)) {
+      if (++count > 15) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == ',' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const double value = static_cast<double>(digits);
+  return decimals > 0 ? value / kPowersOfTen[decimals] : value;
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
   text = Trim(text);
   if (text.empty()) return std::nullopt;
+  if (const auto value = ReadShortNumber(text)) return value;
 
   // from_chars knows only the full stop, and wants a digit on each side of it.
   std::string longText;

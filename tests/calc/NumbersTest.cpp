@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace gascalc {
@@ -38,6 +40,28 @@ TEST(ReadNumber, ReadsDecimalCommaTexts) {
     const auto value = ReadNumber(c.text);
     ASSERT_TRUE(value.has_value()) << "«" << c.text << "»";
     EXPECT_EQ(*value, c.expected) << "«" << c.text << "»";
+  }
+}
+
+// Short and long texts alike read as the correctly rounded value of their
+// digits, checked against the standard conversion.
+TEST(ReadNumber, MatchesTheStandardConversionOnRandomTexts) {
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 200000; ++trial) {
+    std::string text;
+    const int length = std::uniform_int_distribution<int>(1, 22)(rng);
+    for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('0' + rng() % 10));
+    const int comma = std::uniform_int_distribution<int>(-1, length)(rng);
+    if (comma >= 0) text.insert(text.begin() + comma, ',');
+    std::string standard = text;
+    for (char& c : standard) c = c == ',' ? '.' : c;
+    if (standard.front() == '.') standard.insert(standard.begin(), '0');
+    if (standard.back() == '.') standard.push_back('0');
+    double expected = 0;
+    std::from_chars(standard.data(), standard.data() + standard.size(), expected);
+    const auto value = ReadNumber(text);
+    ASSERT_TRUE(value.has_value()) << text;
+    ASSERT_EQ(*value, expected) << text;
   }
 }
 
