@@ -129,7 +129,12 @@ void CalcTable::SetCategoryHeaders(NetworkCategory category) {
 }
 
 bool CalcTable::IsRowComplete(int row) const {
-  for (int col = ColStartNode; col <= ColStartPressure; ++col) {
+  return IsRowComplete(row, cells_[ColStartPressure][row]);
+}
+
+bool CalcTable::IsRowComplete(int row, std::string_view startPressure) const {
+  if (!HasValue(startPressure)) return false;
+  for (int col = ColStartNode; col < ColStartPressure; ++col) {
     if (!HasValue(cells_[col][row])) return false;
   }
   return true;
@@ -226,11 +231,7 @@ void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, 
       const std::string& startPressure = (lastCalculated == 0 || sources[row] == kNoSource)
                                              ? cells_[ColStartPressure][row]
                                              : SourceText(sources[row]);
-      bool complete = HasValue(startPressure);
-      for (int col = ColStartNode; complete && col < ColStartPressure; ++col) {
-        complete = HasValue(cells_[col][row]);
-      }
-      if (!complete) {
+      if (!IsRowComplete(row, startPressure)) {
         emptiedSinceLastCalculated.push_back(row);
         continue;
       }

@@ -73,6 +73,8 @@ class CalcTable {
   // Where a row's start pressure comes from when pressures are propagated.
   static constexpr int kNoSource = -1;
   static constexpr int kRow1Start = 0;  // row 1's start pressure (after row 1 itself)
+  // Completeness of a row whose start pressure is startPressure.
+  bool IsRowComplete(int row, std::string_view startPressure) const;
   // Fills sources_ for the rows as they stand.
   void FindPressureSources();
   const std::string& SourceText(int source) const;

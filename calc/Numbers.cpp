@@ -137,16 +137,22 @@ std::string FormatFixed2(double value) {
   return text;
 }
 
-std::optional<long long> ReadInteger(std::string_view text) {
-  text = Trim(text);
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
+std::optional<long long> ReadWholeNumber(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty()) return std::nullopt;
+  for (char c : digits) {
     if (!IsDigit(c)) return std::nullopt;
   }
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::optional<long long> ReadInteger(std::string_view text) {
+  text = Trim(text);
+  if (text.starts_with('-')) return std::nullopt;
+  return ReadWholeNumber(text);
 }
 
 }  // namespace gascalc

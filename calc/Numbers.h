@@ -18,7 +18,11 @@ std::optional<double> ReadNumber(std::string_view text);
 // Only for finite values.
 std::string FormatFixed2(double value);
 
-// Reads a whole decimal number (blanks around it ignored), as column 0 holds.
+// Reads a whole number written as an optional "-" and digits, nothing else;
+// nothing when the text is not one or the value does not fit.
+std::optional<long long> ReadWholeNumber(std::string_view text);
+
+// Reads a row number as column 0 holds it: digits, blanks around them ignored.
 std::optional<long long> ReadInteger(std::string_view text);
 
 }  // namespace gascalc

@@ -1,11 +1,11 @@
 #include "DtxtCodec.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Cp1251.h"
+#include "Numbers.h"
 
 namespace gascalc {
 namespace {
@@ -20,14 +20,6 @@ bool IsWholeNumber(std::string_view text) {
   return true;
 }
 
-std::optional<long long> WholeNumberValue(std::string_view text) {
-  if (!IsWholeNumber(text)) return std::nullopt;
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::string Quoted(std::string_view text) {
   return "«" + std::string(text) + "»";
 }
@@ -39,7 +31,7 @@ std::string Quoted(std::string_view text) {
 // Reads one of the integer lines: whole, and small enough to hold.
 long long ReadCount(int line, std::string_view text) {
   if (!IsWholeNumber(text)) Refuse(line, text, "ожидается целое число.");
-  const auto value = WholeNumberValue(text);
+  const auto value = ReadWholeNumber(text);
   if (!value) Refuse(line, text, "число слишком велико.");
   return *value;
 }
@@ -81,7 +73,7 @@ void AppendText(std::string& out, std::string_view text, Where where) {
 }  // namespace
 
 NetworkCategory DtxtHeader::Category() const {
-  const auto value = WholeNumberValue(category);
+  const auto value = ReadWholeNumber(category);
   return value ? CategoryFromIndex(*value) : NetworkCategory::None;
 }
 

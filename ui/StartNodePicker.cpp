@@ -75,14 +75,6 @@ void StartNodePicker::PopupAt(const QPoint& position) {
   list_->setFocus();
 }
 
-bool StartNodePicker::Pick(const QString& caption) {
-  bool ok = false;
-  const int node = caption.toInt(&ok);
-  if (!ok || node < 1 || node > NodeCount() || QString::number(node) != caption) return false;
-  PickRow(node - 1);
-  return true;
-}
-
 void StartNodePicker::PickRow(int row) {
   const QString caption = nodes_.data(nodes_.index(row), Qt::DisplayRole).toString();
   hide();

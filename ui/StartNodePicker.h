@@ -23,8 +23,6 @@ class StartNodePicker : public QFrame {
   QStringList Captions() const;  // for a look at what is offered
   // Opens at a screen position; returns at once.
   void PopupAt(const QPoint& position);
-  // Picks an offered caption as a click on it does.
-  bool Pick(const QString& caption);
 
  signals:
   void Picked(const QString& caption);
