@@ -6,9 +6,12 @@
 // category in force, runs the pass and the propagation that ticking the noise
 // check box runs, appends the row that the next repaint would, and writes the
 // result as a calculation file (or CSV) to OUTPUT or standard output.
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -17,24 +20,20 @@
 #include "CsvExport.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
+#include "QtTranslations.h"
+#include "Version.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Использование: gascalc-batch [--noise] [--csv] ВХОД.dtxt [ВЫХОД]\n"
-    "\n"
-    "Пересчитывает сохраненный расчет тупикового газопровода без окна программы:\n"
+constexpr const char* kDescription =
+    "\nПересчитывает сохраненный расчет тупикового газопровода без окна программы:\n"
     "загружает файл ВХОД.dtxt с теми же проверками, что и команда «Загрузить»,\n"
     "рассчитывает давления по категории из файла и записывает расчет в ВЫХОД\n"
     "(или на стандартный вывод, если ВЫХОД не задан или равен «-»).\n"
     "\n"
-    "  --noise   вести расчет с учетом степени шума\n"
-    "  --csv     записать таблицу в CSV (UTF-8, разделитель «;») вместо файла расчета\n"
-    "  --help    показать эту справку\n"
-    "\n"
     "Код возврата: 0 — расчет записан; 1 — файл не прочитан, не прошел проверки\n"
     "или расчет не выполнен (ВЫХОД при этом не создается и не меняется);\n"
-    "2 — неверные аргументы.\n";
+    "2 — неверные аргументы.";
 
 struct Options {
   bool noise = false;
@@ -49,32 +48,38 @@ void PrintError(const std::string& message) {
 
 // Returns the exit status to stop with, or -1 to go on.
 int ParseArguments(const QStringList& arguments, Options& options) {
-  QStringList files;
-  bool onlyFiles = false;
-  for (int i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (onlyFiles || argument == "-" || !argument.startsWith('-')) {
-      files << argument;
-    } else if (argument == "--") {
-      onlyFiles = true;
-    } else if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (argument == "--noise") {
-      options.noise = true;
-    } else if (argument == "--csv") {
-      options.csv = true;
-    } else {
-      PrintError("неизвестный параметр «" + argument.toStdString() + "».");
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
+  QCommandLineParser parser;
+  parser.setApplicationDescription(kDescription);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption noise("noise", "Вести расчет с учетом степени шума.");
+  const QCommandLineOption csv(
+      "csv", "Записать таблицу в CSV (UTF-8, разделитель «;») вместо файла расчета.");
+  parser.addOptions({noise, csv});
+  parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
+  parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
+                               "[ВЫХОД]");
+
+  QString error;
+  if (!parser.parse(arguments)) {
+    error = parser.errorText();
+  } else if (parser.isSet(help)) {
+    parser.showHelp(0);
+  } else if (parser.isSet(version)) {
+    parser.showVersion();
+  } else if (parser.positionalArguments().isEmpty()) {
+    error = "не задан входной файл.";
+  } else if (parser.positionalArguments().size() > 2) {
+    error = "лишние аргументы.";
   }
-  if (files.isEmpty() || files.size() > 2) {
-    PrintError(files.isEmpty() ? "не задан входной файл." : "лишние аргументы.");
-    std::fputs(kUsage, stderr);
+  if (!error.isEmpty()) {
+    PrintError(error.toStdString());
+    std::fputs(parser.helpText().toUtf8().constData(), stderr);
     return 2;
   }
+  options.noise = parser.isSet(noise);
+  options.csv = parser.isSet(csv);
+  const QStringList files = parser.positionalArguments();
   options.input = files[0];
   if (files.size() == 2) options.output = files[1];
   return -1;
@@ -102,6 +107,10 @@ bool WriteOutput(const QString& output, const std::string& bytes) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("gascalc-batch");
+  QCoreApplication::setApplicationVersion(gascalc::kVersion);
+  QTranslator qtTexts;  // Qt's own words of the help, in Russian
+  gascalc::InstallQtRussian(qtTexts);
   Options options;
   if (const int status = ParseArguments(QCoreApplication::arguments(), options); status >= 0) {
     return status;

@@ -1,5 +1,6 @@
 #include "CalcGrid.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -75,6 +76,16 @@ void CalcGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
   if (!pressing_ && !keying_) return;
   if (pressing_) movedByPress_ = true;
   if (current.isValid()) emit CellClicked(current);
+}
+
+void CalcGrid::focusInEvent(QFocusEvent* event) {
+  const bool tabbed =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (tabbed && !currentIndex().isValid() && model() && model()->rowCount() > 0) {
+    // A move by code: it reports no click.
+    setCurrentIndex(model()->index(0, 1));
+  }
+  QTableView::focusInEvent(event);
 }
 
 CellPainter::CellPainter(CalcGrid* grid, PaintOver paintOver)

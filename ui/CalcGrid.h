@@ -32,6 +32,9 @@ class CalcGrid : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // Tabbed into with no current cell, the first data cell of the start-node
+  // column becomes current, so that the keyboard alone can work the grid.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   bool pressing_ = false;

@@ -33,6 +33,7 @@
 #include "Colours.h"
 #include "DtxtFile.h"
 #include "GridRules.h"
+#include "MenuAccelerators.h"
 #include "Numbers.h"
 #include "Sizing.h"
 #include "StartNodePicker.h"
@@ -277,6 +278,10 @@ void TForm1::CreateMenu() {
   N9 = help->addAction(texts::MenuMethod, this, [this] { N9Click(); });
   N11 = help->addAction(texts::MenuLicence, this, [this] { N11Click(); });
   N4 = bar->addAction(texts::MenuLegendHide, this, [this] { N4Click(); });
+  for (QWidget* menu : {static_cast<QWidget*>(bar), static_cast<QWidget*>(file),
+                        static_cast<QWidget*>(help)}) {
+    AssignAccelerators(menu);
+  }
   CreatePopupMenus();
 }
 
@@ -637,36 +642,44 @@ void TForm1::N7Click() {
     Memo1->clear();
     const QString path = dialogs_->OpenFileName();
     if (path.isEmpty()) return;
-    // The whole file is read and checked before anything of the open
-    // calculation changes: a bad file leaves everything as it was.
-    DtxtDocument document = LoadDtxtFile(path);
-
-    ClearTable();
-    table_.SetRowCount(document.table.RowCount());
-    CalcName = QString::fromStdString(document.header.name);
-    const NetworkCategory category = document.header.Category();
-    ComboBox1->setCurrentIndex(static_cast<int>(category));  // runs no handler
-    Params.FollowCategory(category);
-    Edit1->setText(QString::fromStdString(document.header.tieIn));  // may run Edit1Change
-    // The file's cells, its node counter with them, replace every cell.
-    table_ = std::move(document.table);
-    ComboBox1->setEnabled(true);
-    model_->SyncWithTable();
-    FitGrid();
-    N5->setEnabled(true);
-    StatusBar2->SetPanelText(1, CalcName);
-    StringGrid1->show();
-    Label1->setEnabled(true);
-    Label4->setEnabled(true);
-    Label5->setEnabled(true);
-    ComboBox1->show();
-    Edit1->show();
-    Label1->show();
-    Label4->show();
-    Label5->show();
-    SetCaption(Label1, texts::Label1Prefix + CalcName);
-    LayOutClient();
+    LoadFile(path);
   });
+}
+
+void TForm1::LoadCalculation(const QString& path) {
+  Handle([&] { LoadFile(path); });
+}
+
+void TForm1::LoadFile(const QString& path) {
+  // The whole file is read and checked before anything of the open
+  // calculation changes: a bad file leaves everything as it was.
+  DtxtDocument document = LoadDtxtFile(path);
+
+  ClearTable();
+  table_.SetRowCount(document.table.RowCount());
+  CalcName = QString::fromStdString(document.header.name);
+  const NetworkCategory category = document.header.Category();
+  ComboBox1->setCurrentIndex(static_cast<int>(category));  // runs no handler
+  Params.FollowCategory(category);
+  Edit1->setText(QString::fromStdString(document.header.tieIn));  // may run Edit1Change
+  // The file's cells, its node counter with them, replace every cell.
+  table_ = std::move(document.table);
+  ComboBox1->setEnabled(true);
+  model_->SyncWithTable();
+  FitGrid();
+  N5->setEnabled(true);
+  StatusBar2->SetPanelText(1, CalcName);
+  StringGrid1->show();
+  Label1->setEnabled(true);
+  Label4->setEnabled(true);
+  Label5->setEnabled(true);
+  ComboBox1->show();
+  Edit1->show();
+  Label1->show();
+  Label4->show();
+  Label5->show();
+  SetCaption(Label1, texts::Label1Prefix + CalcName);
+  LayOutClient();
 }
 
 // ---- Clock and help ----
@@ -994,6 +1007,7 @@ void TForm1::N4Click() {
     ControlBar1->show();
     N4->setText("Убрать Легенду");
   }
+  AssignAccelerators(menuBar());
   LegendState = (LegendState + 1) % 2;
 }
 

@@ -45,6 +45,9 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   void SetLicenceWindow(TForm3* form3) { Form3 = form3; }
+  // Loads a calculation file as "Загрузить" does once its question and dialog
+  // are answered: for a file named on the command line.
+  void LoadCalculation(const QString& path);
   CalcTable& Table() { return table_; }
   NetworkCategory Category() const;
 
@@ -154,6 +157,7 @@ class TForm1 : public QMainWindow {
   void GrowAfterPaint();
   void FollowGrid();
   void OpenCalculation();
+  void LoadFile(const QString& path);
   void RecalcTable();
   void PropagatePressures();
   double TieInValue() const;

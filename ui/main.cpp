@@ -1,20 +1,66 @@
 // gascalc: hydraulic calculation of dead-end gas pipelines.
+//
+//   gascalc [FILE.dtxt]
+//
+// A file named on the command line (as the desktop's file manager names it)
+// is loaded once the window is up, as "Загрузить" loads it.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+
+#include "Application.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("gascalc");
+namespace {
+
+// --help and --version need no window system: answered with a plain core
+// application, so they work without a display too.
+int AnswerInformation(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  gascalc::ui::SetUpApplication();
   QTranslator qtTexts;
-  gascalc::ui::InstallQtRussian(qtTexts);
+  gascalc::InstallQtRussian(qtTexts);
+  QCommandLineParser parser;
+  gascalc::ui::DescribeArguments(parser);
+  parser.parse(QCoreApplication::arguments());  // Qt's own switches are no error here
+  if (parser.isSet("version")) parser.showVersion();
+  parser.showHelp(0);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  gascalc::ui::UseUtf8CharacterType();
+  {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (gascalc::ui::AsksForInformation(arguments)) return AnswerInformation(argc, argv);
+  }
+
+  QApplication app(argc, argv);
+  gascalc::ui::SetUpApplication();
+  QTranslator qtTexts;
+  gascalc::InstallQtRussian(qtTexts);
+  QCommandLineParser parser;
+  gascalc::ui::DescribeArguments(parser);
+  parser.process(app);
+  if (parser.positionalArguments().size() > 1) {
+    std::fputs("gascalc: можно открыть только один файл расчета.\n", stderr);
+    return 2;
+  }
 
   gascalc::ui::TForm1 form1;
   gascalc::ui::TForm3 form3;
   form1.SetLicenceWindow(&form3);
   form1.show();
+  if (const QString file = gascalc::ui::FileArgument(parser); !file.isEmpty()) {
+    // Once the window is up, so that its frame is known and a message has its parent.
+    QTimer::singleShot(0, &form1, [&form1, file] { form1.LoadCalculation(file); });
+  }
   return QApplication::exec();
 }

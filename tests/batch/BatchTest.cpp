@@ -172,7 +172,12 @@ TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
 TEST_F(BatchTest, UsageAndArguments) {
   BatchRun run = RunBatch({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("gascalc-batch [--noise] [--csv]"), std::string::npos) << run.out;
+  for (const char* part : {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--csv", "--version"}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+  }
+  run = RunBatch({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "gascalc-batch 1.0.0\n");
 
   for (const QStringList& arguments :
        {QStringList{}, QStringList{"--fast", Data("network-high.dtxt")},

@@ -18,6 +18,7 @@
 #include "CalcTableModel.h"
 #include "DtxtFile.h"
 #include "GridRules.h"
+#include "MenuAccelerators.h"
 #include "ScriptedDialogs.h"
 #include "Sizing.h"
 #include "StartNodePicker.h"
@@ -138,6 +139,7 @@ class Unit1EditTest : public QObject {
   void typingElsewhereChangesNothing();
   void backspaceOnOneCharacterCells();
   void tieInEditFilter();
+  void tabIntoTheGrid();
   void hints();
   void startNodePicker();
   void materialCycleAndStamping();
@@ -389,6 +391,30 @@ void Unit1EditTest::tieInEditFilter() {
   form.Edit1->end(false);
   Key(Qt::Key_Backspace);
   QCOMPARE(form.Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
+}
+
+// Tab into the grid with no current cell: the first start-node cell becomes
+// current without a click's hint; from there the keyboard alone works it.
+void Unit1EditTest::tabIntoTheGrid() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  const QString status = form.StatusBar1->PanelText(0);
+  QVERIFY(!form.StringGrid1->currentIndex().isValid());
+  form.ComboBox1->setFocus(Qt::OtherFocusReason);
+  QTRY_VERIFY(form.ComboBox1->hasFocus());
+  Key(Qt::Key_Backtab);
+  QTRY_VERIFY(form.StringGrid1->hasFocus());
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.StatusBar1->PanelText(0), status);  // a move by code runs no click
+
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
+  Type("25");
+  Key(Qt::Key_Return);
+  QCOMPARE(Cell(form, ColFlow, 1), QString("25"));
+  QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 void Unit1EditTest::hints() {
@@ -719,13 +745,13 @@ void Unit1EditTest::crowdedGrid() {
 void Unit1EditTest::legend() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
-  QCOMPARE(form.N4->text(), QString("Убрать легенду"));
+  QCOMPARE(CaptionOf(form.N4->text()), QString("Убрать легенду"));
   QVERIFY(form.ControlBar1->isVisible());
   const QStringList captions = {"Показать Легенду", "Убрать Легенду", "Показать Легенду",
                                 "Убрать Легенду"};
   for (int i = 0; i < captions.size(); ++i) {
     form.N4->trigger();
-    QCOMPARE(form.N4->text(), captions[i]);
+    QCOMPARE(CaptionOf(form.N4->text()), captions[i]);
     QCOMPARE(form.ControlBar1->isVisible(), i % 2 == 1);
   }
   // A reset resets only the toggle's phase.
@@ -735,7 +761,7 @@ void Unit1EditTest::legend() {
   form.N3Click();
   QCOMPARE(form.LegendState, 0);
   QVERIFY(!form.ControlBar1->isVisible());
-  QCOMPARE(form.N4->text(), QString("Показать Легенду"));
+  QCOMPARE(CaptionOf(form.N4->text()), QString("Показать Легенду"));
   form.N4->trigger();
   QVERIFY(!form.ControlBar1->isVisible());
   form.N4->trigger();

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +24,10 @@
 #include <memory>
 
 #include "AppTexts.h"
+#include "Application.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
+#include "MenuAccelerators.h"
 #include "QtTranslations.h"
 #include "ScriptedDialogs.h"
 #include "Sizing.h"
@@ -82,6 +85,8 @@ class Unit1Test : public QObject {
  private slots:
   void startUpState();
   void menuTree();
+  void menuAccelerators_data();
+  void menuAccelerators();
   void newCalculationWhenNoneIsOpen();
   void newCalculationOverAnOpenOne_data();
   void newCalculationOverAnOpenOne();
@@ -95,6 +100,7 @@ class Unit1Test : public QObject {
   void saveThenLoad();
   void loadEdgeCases_data();
   void loadEdgeCases();
+  void loadFromTheCommandLine();
   void failureInANestedRun();
   void badFileChangesNothing();
   void failedSaveSaysWhy();
@@ -102,6 +108,7 @@ class Unit1Test : public QObject {
   void sizingOfTheWindow();
   void clockAndMessages();
   void licenceWindow();
+  void applicationIdentity();
   void qtSpeaksRussian();
 };
 
@@ -155,21 +162,56 @@ void Unit1Test::startUpState() {
 void Unit1Test::menuTree() {
   Window window = MakeWindow();
   TForm1& form = *window.form;
-  QStringList bar;
-  for (QAction* action : form.menuBar()->actions()) bar << action->text();
-  QCOMPARE(bar, QStringList({"Файл", "Помощь", "Убрать легенду"}));
-  QStringList file;
-  for (QAction* action : form.N1->menu()->actions()) file << action->text();
-  QCOMPARE(file, QStringList({"Новый расчет", "Сохранить как", "Загрузить",
-                              "Печать расчетной таблицы", "Выйти из программы (без сохранения)"}));
-  QStringList help;
-  for (QAction* action : form.N2->menu()->actions()) help << action->text();
-  QCOMPARE(help, QStringList(
-                     {"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
+  // Each menu's captions, and the letters its accelerators picked: one for
+  // every caption, none twice.
+  const auto captions = [](const QList<QAction*>& actions) {
+    QStringList shown;
+    QSet<QChar> letters;
+    for (QAction* action : actions) {
+      const QString text = action->text();
+      shown << CaptionOf(text);
+      const qsizetype mark = text.indexOf('&');
+      if (mark >= 0 && mark + 1 < text.size()) letters.insert(text[mark + 1].toLower());
+    }
+    return shown.size() == letters.size() ? shown : QStringList{"accelerators not distinct"};
+  };
+  QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Убрать легенду"}));
+  QCOMPARE(captions(form.N1->menu()->actions()),
+           QStringList({"Новый расчет", "Сохранить как", "Загрузить", "Печать расчетной таблицы",
+                        "Выйти из программы (без сохранения)"}));
+  QCOMPARE(captions(form.N2->menu()->actions()),
+           QStringList({"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
+  form.N4->trigger();
+  QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Показать Легенду"}));
   for (QAction* action : form.findChildren<QAction*>()) {
     QVERIFY(action->shortcut().isEmpty());
     QVERIFY(!action->isSeparator());
   }
+}
+
+void Unit1Test::menuAccelerators_data() {
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QStringList>("marked");
+  QTest::newRow("first letters") << QStringList{"Файл", "Помощь", "Убрать легенду"}
+                                 << QStringList{"&Файл", "&Помощь", "&Убрать легенду"};
+  QTest::newRow("next word's first letter")
+      << QStringList{"Файл", "Помощь", "Показать Легенду"}
+      << QStringList{"&Файл", "&Помощь", "Показать &Легенду"};
+  QTest::newRow("any free letter, case ignored") << QStringList{"Файл", "фаза", "Ф"}
+                                                 << QStringList{"&Файл", "ф&аза", "Ф"};
+  QTest::newRow("digits and signs are never marked") << QStringList{"1 (а)", "- 2"}
+                                                     << QStringList{"1 (&а)", "- 2"};
+  QTest::newRow("an ampersand shows as itself") << QStringList{"Q & A", "Q&A"}
+                                                << QStringList{"&Q && A", "Q&&&A"};
+}
+
+void Unit1Test::menuAccelerators() {
+  QFETCH(QStringList, captions);
+  QFETCH(QStringList, marked);
+  QCOMPARE(WithAccelerators(captions), marked);
+  QStringList back;
+  for (const QString& text : marked) back << CaptionOf(text);
+  QCOMPARE(back, captions);
 }
 
 void Unit1Test::newCalculationWhenNoneIsOpen() {
@@ -551,6 +593,36 @@ void Unit1Test::loadEdgeCases() {
 // A pass that fails inside the edit's runs nested in a reset: each run shows
 // its own error box (the emptied edit's run, then the "0" run inside it), and
 // the reset goes on to its end.
+// A file named on the command line: loaded into the fresh window with the
+// load's checks and steps, and no question; a bad one leaves the window as it
+// started, with the load's message.
+void Unit1Test::loadFromTheCommandLine() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  form.LoadCalculation(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+  QCOMPARE(window.dialogs->errors, QStringList());
+  QCOMPARE(window.dialogs->questions, QStringList());
+  QCOMPARE(window.dialogs->unexpected, 0);
+  QCOMPARE(form.CalcName, QString("Поселок Заречный"));
+  QCOMPARE(form.ComboBox1->currentIndex(), 0);
+  QCOMPARE(form.Edit1->text(), QString("0,6"));
+  QCOMPARE(form.Table().RowCount(), 4);
+  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №Поселок Заречный"));
+  QVERIFY(form.N5->isEnabled());
+  QVERIFY(!form.StringGrid1->isHidden());
+
+  Window fresh = MakeWindow();
+  fresh.form->LoadCalculation(QString(GASCALC_TEST_DATA) + "/malformed/rows-1.dtxt");
+  QCOMPARE(fresh.dialogs->errors.size(), 1);
+  QVERIFY2(fresh.dialogs->errors[0].contains("rows-1.dtxt"), qPrintable(fresh.dialogs->errors[0]));
+  QCOMPARE(fresh.form->CalcName, QString());
+  QVERIFY(fresh.form->StringGrid1->isHidden());
+  QVERIFY(fresh.form->Label1->isHidden());
+  QVERIFY(!fresh.form->N5->isEnabled());
+  QCOMPARE(fresh.form->Table().RowCount(), 2);
+  QCOMPARE(fresh.form->StatusBar2->PanelText(1), QString("Номер"));
+}
+
 void Unit1Test::failureInANestedRun() {
   Window window = OpenWindow("12");
   TForm1& form = *window.form;
@@ -758,6 +830,20 @@ void Unit1Test::licenceWindow() {
   form3.showMaximized();
   QCOMPARE(form3.size(), QSize(650, 600));
   QCOMPARE(form3.Memo1->size(), QSize(650, 1000));
+}
+
+// What the desktop sees of the program, and the face its menus and dialogs
+// get on a machine with only the project's fonts.
+void Unit1Test::applicationIdentity() {
+  SetUpApplication();
+  QCOMPARE(QCoreApplication::applicationVersion(), QString("1.0.0"));
+  QCOMPARE(QGuiApplication::desktopFileName(), QString("gascalc"));
+  const QPixmap icon = QGuiApplication::windowIcon().pixmap(32, 32);
+  QVERIFY2(!icon.isNull(), "the SVG icon is not drawn: is the SVG image plugin there?");
+  QCOMPARE(icon.toImage().pixelColor(16, 3), QColor("#1f4e79"));
+
+  const QFontInfo interfaceFace(QApplication::font());
+  QVERIFY2(!interfaceFace.fixedPitch(), qPrintable(interfaceFace.family()));
 }
 
 void Unit1Test::qtSpeaksRussian() {

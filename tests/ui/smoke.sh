@@ -1,17 +1,43 @@
 #!/usr/bin/env bash
-# Starts the real program on a virtual X server and finds its main window by
-# its caption: the program starts on the X11 platform, not only offscreen.
-#   smoke.sh PATH/TO/gascalc
+# Starts the real program on a virtual X server, with no locale set as on a
+# fresh machine, and looks at it as the desktop does:
+#  - the main window is found by its caption, which reads right in both of
+#    X11's title properties, and carries its icon;
+#  - a calculation file named on the command line loads without a message,
+#    and a damaged one is refused with the load's message box.
+#   smoke.sh PATH/TO/gascalc DATA_FOLDER
 set -euo pipefail
-program=$1
-unset QT_QPA_PLATFORM
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$1" 2>/dev/null &
+exec env -i PATH="$PATH" HOME="${HOME:-/root}" SMOKE_PROGRAM="$1" SMOKE_DATA="$2" \
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+set -u
+caption="Расчетная таблица"
+pid=
+stop() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; pid=; }
+trap stop EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+start() {  # the program with arguments; waits for its main window
+  "$SMOKE_PROGRAM" "$@" 2>/dev/null &
   pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  if timeout 30 xdotool search --sync --onlyvisible --name "^Расчетная таблица$" >/dev/null; then
-    echo "main window found"
-    exit 0
-  fi
-  echo "main window not found" >&2
-  exit 1' smoke "$program"
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${caption}\$" | head -n 1)
+  [ -n "$window" ] || fail "main window not found (arguments: $*)"
+}
+# The error box is titled with the program name.
+box_shows() { timeout "$1" xdotool search --sync --onlyvisible --name "^gascalc\$" >/dev/null; }
+
+start
+for property in WM_NAME _NET_WM_NAME; do
+  value=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype "$property")
+  [ "$value" = "$property = \"$caption\"" ] || fail "$value"
+done
+xprop -id "$window" -len 16 _NET_WM_ICON | grep -q "^_NET_WM_ICON(CARDINAL)" || fail "no window icon"
+echo "main window found, caption and icon right"
+stop
+
+start "$SMOKE_DATA/network-high.dtxt"
+if box_shows 3; then fail "a message came up loading a good file"; fi
+stop
+start "$SMOKE_DATA/malformed/rows-1.dtxt"
+box_shows 30 || fail "no message for a damaged file"
+echo "files named on the command line: loaded, or refused with a message"
+'

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace gascalc::ui {
+namespace gascalc {
 
 bool InstallQtRussian(QTranslator& translator) {
   if (!translator.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
@@ -15,4 +15,4 @@ bool InstallQtRussian(QTranslator& translator) {
   return QCoreApplication::installTranslator(&translator);
 }
 
-}  // namespace gascalc::ui
+}  // namespace gascalc

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace gascalc::ui {
+
+// The name of the desktop entry, the icon and the program, all one.
+inline constexpr const char* kDesktopName = "gascalc";
+
+// Makes the C library's character type UTF-8 when the environment names none
+// (no LANG at all, as on a fresh machine). Xlib encodes the window's caption
+// through it, and in a "C" character type Cyrillic comes out garbled. Call it
+// before the application object exists: Qt reads the environment then.
+void UseUtf8CharacterType();
+
+// Name, version, desktop entry and window icon of the program.
+void SetUpApplication();
+
+// The program's own arguments: --help, --version and a calculation file.
+void DescribeArguments(QCommandLineParser& parser);
+
+// True when the arguments ask for the help or the version, which need no
+// display and so are answered before the window system is started.
+bool AsksForInformation(const QStringList& arguments);
+
+// The calculation file named on the command line, or the empty text.
+QString FileArgument(const QCommandLineParser& parser);
+
+}  // namespace gascalc::ui
