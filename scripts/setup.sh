@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run,
-# when it is missing. Non-interactive; uses sudo when not run as root.
+# Installs the Debian packages the project needs, when they are missing.
+# Non-interactive; uses sudo when not run as root.
+#   bash scripts/setup.sh run    what building and running the program needs
+#   bash scripts/setup.sh test   that, and what the test suite needs (default)
 set -euo pipefail
 
-packages=(
+profile=${1:-test}
+run_packages=(
   g++
   cmake
   ninja-build
+  qt6-base-dev
+  qt6-qpa-plugins       # the X11 and Wayland platforms
+  qt6-translations-l10n # the standard boxes and dialogs in Russian
+  libqt6svg6            # the window icon is an SVG
+  fonts-liberation      # the faces the window is laid out for
+  fonts-dejavu-core     # a proportional sans face for menus and dialogs
+)
+test_packages=(
   libgtest-dev
   libbenchmark-dev
-  qt6-base-dev
-  qt6-translations-l10n
-  fonts-liberation
-  xvfb
-  xauth
-  xdotool
+  xvfb xauth xdotool x11-utils # the program on a real X server
+  help2man                     # manual pages from --help
+  desktop-file-utils           # desktop-file-validate
+  shared-mime-info             # update-mime-database
+  dpkg-dev                     # dpkg-shlibdeps, for the package's dependencies
+  lintian
 )
+case "$profile" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -23,16 +39,14 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
-    echo "Not root and sudo is not available: install ${missing[*]} as root." >&2
+    echo "Not root and sudo is not available. Ask an administrator to run, as root:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
     exit 1
   fi
   as_root=(sudo)
