@@ -10,6 +10,7 @@
 #include "CalcError.h"
 #include "Numbers.h"
 #include "Segment.h"
+#include "VisibleText.h"
 
 namespace gascalc {
 
@@ -145,8 +146,8 @@ void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& p
   assert(row >= 1 && row < RowCount());
   const auto number = ReadInteger(cells_[ColNo][row]);
   if (!number || *number >= MaxRowCount) {
-    throw CalcError("Строка " + std::to_string(row) + ": номер строки «" + cells_[ColNo][row] +
-                        "» не является номером строки таблицы.",
+    throw CalcError("Строка " + std::to_string(row) + ": номер строки " + Quoted(cells_[ColNo][row]) +
+                        " не является номером строки таблицы.",
                     row, ColNo);
   }
   cells_[ColStartNode][row] = node;

@@ -7,6 +7,7 @@
 #include "CalcError.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
+#include "VisibleText.h"
 
 namespace gascalc {
 
@@ -96,14 +97,14 @@ const char* ColumnTitle(int col) {
 
 double ReadCellNumber(std::string_view text, int row, int col) {
   if (const auto value = ReadNumber(text)) return *value;
-  throw CalcError("Строка " + std::to_string(row) + ": значение «" + std::string(text) +
-                      "» в столбце «" + ColumnTitle(col) + "» не является числом.",
+  throw CalcError("Строка " + std::to_string(row) + ": значение " + Quoted(text) + " в столбце «" +
+                      ColumnTitle(col) + "» не является числом.",
                   row, col);
 }
 
 [[noreturn]] void ThrowZero(std::string_view text, int row, int col) {
-  throw CalcError("Строка " + std::to_string(row) + ": " + ColumnTitle(col) + " «" +
-                      std::string(text) + "» равен нулю, расчет невозможен (деление на ноль).",
+  throw CalcError("Строка " + std::to_string(row) + ": " + ColumnTitle(col) + " " + Quoted(text) +
+                      " равен нулю, расчет невозможен (деление на ноль).",
                   row, col);
 }
 

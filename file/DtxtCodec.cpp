@@ -6,6 +6,7 @@
 
 #include "Cp1251.h"
 #include "Numbers.h"
+#include "VisibleText.h"
 
 namespace gascalc {
 namespace {
@@ -20,20 +21,40 @@ bool IsWholeNumber(std::string_view text) {
   return true;
 }
 
-std::string Quoted(std::string_view text) {
-  return "«" + std::string(text) + "»";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A line of the file as a message quotes it: only as much of it is decoded as
+// the quote shows.
+std::string QuotedLine(std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) return Quoted(bytes.substr(0, (kQuotedChars + 1) * 4));
+  return Quoted(DecodeCp1251(bytes.substr(0, kQuotedChars + 1)));
 }
 
-[[noreturn]] void Refuse(int line, std::string_view text, const std::string& problem) {
-  throw DtxtError("строка " + std::to_string(line) + " " + Quoted(text) + ": " + problem, line);
-}
+// A line that fails the checks, and the first such line is all a message says.
+struct LineChecker {
+  TextEncoding encoding;
 
-// Reads one of the integer lines: whole, and small enough to hold.
-long long ReadCount(int line, std::string_view text) {
-  if (!IsWholeNumber(text)) Refuse(line, text, "ожидается целое число.");
-  const auto value = ReadWholeNumber(text);
-  if (!value) Refuse(line, text, "число слишком велико.");
-  return *value;
+  [[noreturn]] void Refuse(int line, std::string_view text, const std::string& problem) const {
+    throw DtxtError(
+        "строка " + std::to_string(line) + " " + QuotedLine(text, encoding) + ": " + problem, line);
+  }
+
+  // Reads one of the integer lines: whole, and small enough to hold.
+  long long ReadCount(int line, std::string_view text,
+                      const char* expected = "ожидается целое число.") const {
+    if (!IsWholeNumber(text)) Refuse(line, text, expected);
+    const auto value = ReadWholeNumber(text);
+    if (!value) Refuse(line, text, "число слишком велико.");
+    return *value;
+  }
+};
+
+void AppendDecoded(std::string& out, std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) {
+    out.append(bytes);
+  } else {
+    AppendDecodedCp1251(out, bytes);
+  }
 }
 
 // The lines of a file, split at CR LF, LF or CR; still in Windows-1251.
@@ -71,6 +92,45 @@ void AppendText(std::string& out, std::string_view text, Where where) {
 }
 
 }  // namespace
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return TextEncoding::Utf8;
+  bool multiByte = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // Well-formed sequences only: no overlong forms, surrogates or values
+    // past U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return TextEncoding::Cp1251;
+    }
+    if (i + length > bytes.size()) return TextEncoding::Cp1251;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80) {
+        return TextEncoding::Cp1251;
+      }
+    }
+    multiByte = true;
+    i += length;
+  }
+  return multiByte ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+}
 
 NetworkCategory DtxtHeader::Category() const {
   const auto value = ReadWholeNumber(category);
@@ -112,6 +172,9 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
 }
 
 DtxtDocument DecodeDtxt(std::string_view bytes) {
+  const TextEncoding encoding = DetectEncoding(bytes);
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  const LineChecker check{encoding};
   constexpr std::size_t kHeaderLines = 6;
   // Split the header lines first: the counts say how many more are wanted.
   std::vector<std::string_view> lines = SplitLines(bytes, kHeaderLines);
@@ -121,20 +184,24 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   };
 
   // Lines in the order the load reads them: 4, 5, 1, 2, 3, 6.
-  const long long columns = ReadCount(4, line(4));
-  if (columns != ColCount) Refuse(4, line(4), "в таблице расчета должно быть 9 столбцов.");
-  const long long rows = ReadCount(5, line(5));
+  const long long columns = check.ReadCount(4, line(4));
+  if (columns != ColCount) check.Refuse(4, line(4), "в таблице расчета должно быть 9 столбцов.");
+  const long long rows = check.ReadCount(5, line(5));
   if (rows < 2 || rows > MaxRowCount) {
-    Refuse(5, line(5),
-           "число строк таблицы должно быть от 2 до " + std::to_string(MaxRowCount) + ".");
+    check.Refuse(5, line(5),
+                 "число строк таблицы должно быть от 2 до " + std::to_string(MaxRowCount) + ".");
   }
-  if (!IsWholeNumber(line(2))) Refuse(2, line(2), "ожидается целое число (номер категории).");
-  const long long nodeCounter = ReadCount(6, line(6));
+  check.ReadCount(2, line(2), "ожидается целое число (номер категории).");
+  const long long nodeCounter = check.ReadCount(6, line(6));
 
   DtxtDocument document;
-  document.header.name = DecodeCp1251(line(1));
-  document.header.category = DecodeCp1251(line(2));
-  document.header.tieIn = DecodeCp1251(line(3));
+  document.encoding = encoding;
+  const auto decoded = [&](std::string_view bytes) {
+    std::string text;
+    AppendDecoded(text, bytes, encoding);
+    return text;
+  };
+  document.header = {decoded(line(1)), decoded(line(2)), decoded(line(3))};
   CalcTable& table = document.table;
   table.SetRowCount(static_cast<int>(rows));
   table.SetNodeCounter(nodeCounter);
@@ -145,9 +212,12 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   std::string text;
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
-      if (index >= lines.size()) return document;  // the rest stays empty
+      if (index >= lines.size()) {  // the rest stays empty
+        document.missingCellLines = static_cast<long long>(kHeaderLines + cells - index);
+        return document;
+      }
       text.clear();
-      AppendDecodedCp1251(text, lines[index]);
+      AppendDecoded(text, lines[index], encoding);
       table.SetCell(col, row, text);
     }
   }

@@ -19,10 +19,16 @@ struct DtxtHeader {
   NetworkCategory Category() const;
 };
 
+// How a file's bytes are read as text. Calculation files are Windows-1251; a
+// file re-saved by a text editor may have become UTF-8.
+enum class TextEncoding { Cp1251, Utf8 };
+
 // A calculation as a file holds it.
 struct DtxtDocument {
   DtxtHeader header;
   CalcTable table;  // cells, row count and node counter
+  TextEncoding encoding = TextEncoding::Cp1251;  // how the file was read
+  long long missingCellLines = 0;  // cells the file ended before, left empty
 };
 
 // A file that cannot be read as a calculation, or a calculation that cannot be
@@ -45,11 +51,17 @@ class DtxtError : public std::runtime_error {
 // line break, which would shift every line after it.
 std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
 
-// Reads a file's bytes. Lines may end in CR LF, LF or CR; a line the file does
-// not have reads as empty; lines past the last cell are ignored; every text
-// comes back as it stands (" " stays " "). Checks everything first: lines 2,
-// 4, 5 and 6 are whole numbers, 9 columns, 2 to MaxRowCount rows; throws
-// DtxtError for the first line, in reading order, that fails.
+// The encoding a file's bytes are read in: UTF-8 when they begin with its
+// byte-order mark, or are valid UTF-8 holding at least one multi-byte
+// character (Cyrillic in Windows-1251 never is); else Windows-1251.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Reads a file's bytes, in the encoding DetectEncoding finds. Lines may end in
+// CR LF, LF or CR; a line the file does not have reads as empty (and is
+// counted in missingCellLines); lines past the last cell are ignored; every
+// text comes back as it stands (" " stays " "). Checks everything first:
+// lines 2, 4, 5 and 6 are whole numbers that fit, 9 columns, 2 to MaxRowCount
+// rows; throws DtxtError for the first line, in reading order, that fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);
 
 }  // namespace gascalc

@@ -39,6 +39,7 @@
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
 #include "Unit3.h"
+#include "VisibleText.h"
 
 namespace gascalc::ui {
 namespace {
@@ -552,8 +553,8 @@ void TForm1::ComboBox1Change() {
 double TForm1::TieInValue() const {
   const QString text = Edit1->text();
   if (const auto value = ReadNumber(text.toStdString())) return *value;
-  throw CalcError("«" + text.toStdString() +
-                  "» не является числом: введите давление газа в "
+  throw CalcError(Quoted(text.toStdString()) +
+                  " не является числом: введите давление газа в "
                   "точке врезки цифрами, с десятичной запятой.");
 }
 

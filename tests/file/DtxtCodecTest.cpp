@@ -195,14 +195,19 @@ TEST(DtxtCodec, RefusesBadHeaderLinesNamingTheFirstInReadingOrder) {
       {5, "1", 5},       {5, "0", 5},      {5, "-2", 5},
       {5, "1000001", 5}, {5, "2,0", 5},    {5, "99999999999999999999", 5},
       {2, "", 2},        {2, "1,0", 2},    {2, " 1", 2},
-      {2, "-", 2},       {2, "один", 2},   {6, "", 6},
+      {2, "-", 2},       {2, "один", 2},   {2, "99999999999999999999", 2},
+      {6, "", 6},
       {6, "1e3", 6},     {6, "2 ", 6},     {6, "99999999999999999999", 6},
   };
   const auto lines = SplitCrLf(ReadBytes(TestDataPath("new-low-12.dtxt")));
   for (const auto& c : cases) {
     std::string bytes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      bytes += (static_cast<int>(i) + 1 == c.line ? c.text : lines[i]);
+      if (static_cast<int>(i) + 1 == c.line) {
+        AppendEncodedCp1251(bytes, c.text);
+      } else {
+        bytes += lines[i];
+      }
       if (i + 1 < lines.size()) bytes += "\r\n";
     }
     try {

@@ -84,13 +84,16 @@ TEST_F(DtxtFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
 TEST_F(DtxtFileTest, SavingOntoAFolderOrIntoAMissingFolderFails) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("папка/внутри"));
   const DtxtDocument document = Example();
-  for (const QString& name : {QString("папка"), QString("нет такой/a.dtxt")}) {
+  const std::pair<QString, std::string> cases[] = {
+      {"папка", "«папка»: это папка, а не файл."},
+      {"нет такой/a.dtxt", "«a.dtxt»: файл или папка не найдены."},
+  };
+  for (const auto& [name, why] : cases) {
     try {
       SaveDtxtFile(PathOf(name), document.header, document.table);
       ADD_FAILURE() << name.toStdString() << ": saved";
     } catch (const FileError& error) {
-      EXPECT_NE(std::string(error.what()).find(name.toStdString()), std::string::npos)
-          << error.what();
+      EXPECT_NE(std::string(error.what()).find(why), std::string::npos) << error.what();
     }
   }
   EXPECT_TRUE(QFileInfo(PathOf("папка/внутри")).isDir());
