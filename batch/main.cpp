@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
 #include "QtTranslations.h"
+#include "SystemErrors.h"
+#include "VisibleText.h"
 #include "Version.h"
 
 namespace {
@@ -38,6 +41,7 @@ constexpr const char* kDescription =
 struct Options {
   bool noise = false;
   bool csv = false;
+  bool allowShort = false;
   QString input;
   QString output;  // empty or "-": standard output
 };
@@ -55,14 +59,22 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   const QCommandLineOption noise("noise", "Вести расчет с учетом степени шума.");
   const QCommandLineOption csv(
       "csv", "Записать таблицу в CSV (UTF-8, разделитель «;») вместо файла расчета.");
-  parser.addOptions({noise, csv});
+  const QCommandLineOption allowShort(
+      "allow-short",
+      "Пересчитать и оборванный файл, в котором не хватает строк таблицы (их ячейки пусты).");
+  parser.addOptions({noise, csv, allowShort});
   parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
   parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
                                "[ВЫХОД]");
 
   QString error;
   if (!parser.parse(arguments)) {
-    error = parser.errorText();
+    // An argument is outside input: quoted like any other.
+    const QStringList unknown = parser.unknownOptionNames();
+    error = unknown.isEmpty() ? parser.errorText()
+                              : QString::fromStdString("неизвестный параметр " +
+                                                       gascalc::Quoted(unknown.front().toStdString()) +
+                                                       ".");
   } else if (parser.isSet(help)) {
     parser.showHelp(0);
   } else if (parser.isSet(version)) {
@@ -79,6 +91,7 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   }
   options.noise = parser.isSet(noise);
   options.csv = parser.isSet(csv);
+  options.allowShort = parser.isSet(allowShort);
   const QStringList files = parser.positionalArguments();
   options.input = files[0];
   if (files.size() == 2) options.output = files[1];
@@ -87,9 +100,11 @@ int ParseArguments(const QStringList& arguments, Options& options) {
 
 bool WriteOutput(const QString& output, const std::string& bytes) {
   if (output.isEmpty() || output == "-") {
+    errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (!written || std::fflush(stdout) != 0) {
-      PrintError("не удалось записать результат на стандартный вывод.");
+      PrintError("не удалось записать результат на стандартный вывод: " +
+                 gascalc::SystemReason(errno) + ".");
       return false;
     }
     return true;
@@ -118,21 +133,28 @@ int main(int argc, char* argv[]) {
 
   try {
     gascalc::DtxtDocument document = gascalc::LoadDtxtFile(options.input);
-    const gascalc::NetworkCategory category = document.header.Category();
-    gascalc::CalcParams params;
-    params.FollowCategory(category);
-    gascalc::CalcTable& table = document.table;
+    const std::string file = gascalc::QuotedFileName(options.input);
+    if (document.encoding == gascalc::TextEncoding::Utf8) {
+      PrintError("файл " + file + " прочитан в кодировке UTF-8 (а не Windows-1251).");
+    }
+    if (document.missingCellLines > 0) {
+      const std::string message = gascalc::ShortFileMessage(options.input, document.missingCellLines);
+      if (!options.allowShort) {
+        PrintError(message +
+                   " Расчет не выполнен; чтобы все же пересчитать такой файл, задайте --allow-short.");
+        return 1;
+      }
+      PrintError(message);
+    }
     try {
-      table.RecalcTable(params, category, options.noise);
+      gascalc::RecalculateLoaded(document.table, document.header.Category(), options.noise);
     } catch (const gascalc::CalcError& error) {
-      PrintError("файл «" + options.input.toStdString() + "»: расчет не выполнен. " + error.what());
+      PrintError("файл " + file + ": расчет не выполнен. " + error.what());
       return 1;
     }
-    table.PropagatePressures();
-    table.GrowTable();
-
-    const std::string bytes =
-        options.csv ? gascalc::TableToCsv(table) : gascalc::EncodeDtxt(document.header, table);
+    const std::string bytes = options.csv
+                                  ? gascalc::CalculationToCsv(document.header, document.table)
+                                  : gascalc::EncodeDtxt(document.header, document.table);
     return WriteOutput(options.output, bytes) ? 0 : 1;
   } catch (const gascalc::FileError& error) {
     PrintError(error.what());

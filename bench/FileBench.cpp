@@ -32,11 +32,7 @@ void BM_LoadRecalculateWrite(benchmark::State& state) {
       EncodeDtxt(kHeader, bench::MakeNetwork(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     DtxtDocument document = DecodeDtxt(bytes);
-    CalcParams params;
-    params.FollowCategory(document.header.Category());
-    document.table.RecalcTable(params, document.header.Category(), true);
-    document.table.PropagatePressures();
-    document.table.GrowTable();
+    RecalculateLoaded(document.table, document.header.Category(), true);
     benchmark::DoNotOptimize(EncodeDtxt(document.header, document.table));
   }
 }

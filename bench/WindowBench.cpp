@@ -28,8 +28,9 @@ class BenchDialogs : public ui::UserDialogs {
   explicit BenchDialogs(QString path) : path_(std::move(path)) {}
   void Message(const QString&) override {}
   void Error(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
+  void Warning(const QString& text) override { qFatal("warning box: %s", qPrintable(text)); }
   bool Confirm(const QString&) override { return true; }
-  QString PromptText(const QString&, const QString&) override { return "bench"; }
+  QString PromptText(const QString&, const QString&, const QString&) override { return "bench"; }
   QString OpenFileName() override { return path_; }
   QString SaveFileName() override { return {}; }
 

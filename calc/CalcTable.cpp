@@ -264,4 +264,12 @@ bool CalcTable::GrowTable() {
   return true;
 }
 
+void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise) {
+  CalcParams params;
+  params.FollowCategory(category);
+  table.RecalcTable(params, category, noise);
+  table.PropagatePressures();
+  table.GrowTable();
+}
+
 }  // namespace gascalc

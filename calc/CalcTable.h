@@ -89,6 +89,13 @@ class CalcTable {
   std::vector<int> emptied_;
 };
 
+// Recalculates a calculation as it was loaded from a file, without a window:
+// puts the law of the category in force, runs one pass (with the noise test
+// when asked), the propagation that ticking the noise check box runs, and
+// appends the row that the next repaint would. A failing row stops it with
+// the pass's CalcError, the table as the pass left it.
+void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise);
+
 // True when a cell text counts as a value for completeness: neither empty,
 // nor the blank marker, nor exactly "0".
 bool HasValue(std::string_view text);

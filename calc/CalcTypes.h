@@ -29,6 +29,13 @@ enum class NetworkCategory : int { None = -1, High = 0, Medium = 1, Low = 2 };
 // Maps a stored or selected index to a category; anything else is None.
 NetworkCategory CategoryFromIndex(long long index);
 
+// The category as the selector lists it ("низкого давления"); empty for None.
+std::string_view CategoryItemText(NetworkCategory category);
+
+// The unit of the category's pressures: "МПа" for high and medium pressure,
+// "Па" for low; empty for None.
+std::string_view PressureUnit(NetworkCategory category);
+
 enum class PressureLaw { Linear, Quadratic };
 
 // Calculation parameters. The Reynolds limits are those of SP 42-101-2003:

@@ -24,6 +24,33 @@ NetworkCategory CategoryFromIndex(long long index) {
   }
 }
 
+std::string_view CategoryItemText(NetworkCategory category) {
+  switch (category) {
+    case NetworkCategory::High:
+      return "высокого давления (1,2 категории)";
+    case NetworkCategory::Medium:
+      return "среднего давления";
+    case NetworkCategory::Low:
+      return "низкого давления";
+    case NetworkCategory::None:
+      break;
+  }
+  return {};
+}
+
+std::string_view PressureUnit(NetworkCategory category) {
+  switch (category) {
+    case NetworkCategory::High:
+    case NetworkCategory::Medium:
+      return "МПа";
+    case NetworkCategory::Low:
+      return "Па";
+    case NetworkCategory::None:
+      break;
+  }
+  return {};
+}
+
 void CalcParams::FollowCategory(NetworkCategory category) {
   switch (category) {
     case NetworkCategory::High:

@@ -75,23 +75,37 @@ std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t wan
   return lines;
 }
 
+constexpr const char* kLineBreak =
+    "есть перевод строки, а в файле каждое значение занимает одну строку";
+
+std::string MissingCharacter(const UnencodableChar& bad) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.codePoint));
+  return "стоит символ " + Quoted(bad.text) + " (" + code +
+         "), которого нет в кодировке файла (Windows-1251)";
+}
+
 // Appends a text in the code page. where() names the text's place in the
 // message, built only when the text cannot be written.
 template <typename Where>
 void AppendText(std::string& out, std::string_view text, Where where) {
   if (text.find_first_of("\r\n") != std::string_view::npos) {
-    throw DtxtError("Расчет не сохранен: " + where() +
-                    " есть перевод строки, а в файле каждое значение занимает одну строку.");
+    throw DtxtError("Расчет не сохранен: " + where() + " " + kLineBreak + ".");
   }
   if (const auto bad = AppendEncodedCp1251(out, text)) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad->codePoint));
-    throw DtxtError("Расчет не сохранен: " + where() + " стоит символ " + Quoted(bad->text) + " (" +
-                    code + "), которого нет в кодировке файла (Windows-1251). Замените его.");
+    throw DtxtError("Расчет не сохранен: " + where() + " " + MissingCharacter(*bad) +
+                    ". Замените его.");
   }
 }
 
 }  // namespace
+
+std::optional<std::string> UnwritableReason(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return kLineBreak;
+  std::string scratch;
+  if (const auto bad = AppendEncodedCp1251(scratch, text)) return MissingCharacter(*bad);
+  return std::nullopt;
+}
 
 TextEncoding DetectEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return TextEncoding::Utf8;

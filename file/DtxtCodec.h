@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class DtxtError : public std::runtime_error {
 // character, when a text holds a character the code page has no byte for or a
 // line break, which would shift every line after it.
 std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
+
+// Why a text could not be written to a calculation file ("стоит символ «²»
+// (U+00B2), которого нет в кодировке файла (Windows-1251)"), or nothing when
+// it can be.
+std::optional<std::string> UnwritableReason(std::string_view text);
 
 // The encoding a file's bytes are read in: UTF-8 when they begin with its
 // byte-order mark, or are valid UTF-8 holding at least one multi-byte

@@ -19,8 +19,6 @@ inline constexpr const char* Label5Design = "Давление газа в точ
 inline constexpr const char* Label5Mpa = "Давление газа в точке врезки, МПа";
 inline constexpr const char* Label5Pa = "Давление газа в точке врезки, Па";
 inline constexpr const char* ChooseCategory = "Выбирете категорию";
-inline constexpr const char* CategoryItems[3] = {"высокого давления (1,2 категории)",
-                                                 "среднего давления", "низкого давления"};
 inline constexpr const char* CategoryHints[3] = {
     "Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, 2-ой категории "
     "Р=0,3-0,6 МПа",

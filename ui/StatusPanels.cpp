@@ -16,6 +16,7 @@ StatusPanels::StatusPanels(const QList<Panel>& panels, QWidget* parent) : QFrame
   int left = 0;
   for (const Panel& panel : panels) {
     auto* label = new QLabel(QString::fromUtf8(panel.text), this);
+    label->setTextFormat(Qt::PlainText);  // names and file texts as they stand
     label->setAlignment(panel.alignment | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);

@@ -55,6 +55,7 @@ QFont TimesNewRoman(bool bold = false) {
 
 QLabel* MakeLabel(QWidget* parent, const char* text, QRect geometry) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setTextFormat(Qt::PlainText);  // a name is shown as typed, markup and all
   label->setFont(TimesNewRoman(true));
   label->setGeometry(geometry);
   label->setProperty("designLeft", geometry.left());
@@ -211,7 +212,10 @@ void TForm1::CreateComponents() {
   ComboBox1 = new QComboBox(client);
   ComboBox1->setFont(TimesNewRoman());
   ComboBox1->setGeometry(216, 32, 265, 23);
-  for (const char* item : texts::CategoryItems) ComboBox1->addItem(QString::fromUtf8(item));
+  for (const auto category : {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
+    const std::string_view item = CategoryItemText(category);
+    ComboBox1->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  }
   ComboBox1->setPlaceholderText(texts::ChooseCategory);
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->hide();
@@ -506,7 +510,17 @@ void TForm1::OpenCalculation() {
 void TForm1::N3Click() {
   Handle([&] {
     const auto askName = [&] {
-      CalcName = dialogs_->PromptText(texts::NamePromptTitle, texts::NamePrompt);
+      // A name the file could not hold is refused at once, and the prompt
+      // comes back with it for mending.
+      QString typed;
+      for (;;) {
+        CalcName = dialogs_->PromptText(texts::NamePromptTitle, texts::NamePrompt, typed);
+        const auto problem = UnwritableReason(CalcName.toStdString());
+        if (!problem) break;
+        dialogs_->Warning(QString::fromStdString("В названии расчета " + *problem +
+                                                 ". Исправьте название."));
+        typed = CalcName;
+      }
       if (!CalcName.isEmpty()) {
         OpenCalculation();
       } else {
@@ -655,6 +669,7 @@ void TForm1::LoadFile(const QString& path) {
   // The whole file is read and checked before anything of the open
   // calculation changes: a bad file leaves everything as it was.
   DtxtDocument document = LoadDtxtFile(path);
+  const long long missingCellLines = document.missingCellLines;
 
   ClearTable();
   table_.SetRowCount(document.table.RowCount());
@@ -681,6 +696,9 @@ void TForm1::LoadFile(const QString& path) {
   Label5->show();
   SetCaption(Label1, texts::Label1Prefix + CalcName);
   LayOutClient();
+  if (missingCellLines > 0) {
+    dialogs_->Warning(QString::fromStdString(ShortFileMessage(path, missingCellLines)));
+  }
 }
 
 // ---- Clock and help ----

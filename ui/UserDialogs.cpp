@@ -10,27 +10,43 @@
 
 namespace gascalc::ui {
 
+namespace {
+
+// Every box shows its text as it stands: a name or a file's text holding
+// markup must not be drawn as rich text.
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+            QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  if (buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
+  return box.exec();
+}
+
+}  // namespace
+
 void QtUserDialogs::Message(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                  parent_);
-  box.exec();
+  ShowBox(parent_, QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
 void QtUserDialogs::Error(const QString& text) {
-  QMessageBox::critical(parent_, QCoreApplication::applicationName(), text);
+  ShowBox(parent_, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void QtUserDialogs::Warning(const QString& text) {
+  ShowBox(parent_, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 bool QtUserDialogs::Confirm(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
-                  QMessageBox::Yes | QMessageBox::No, parent_);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return ShowBox(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
-QString QtUserDialogs::PromptText(const QString& title, const QString& prompt) {
+QString QtUserDialogs::PromptText(const QString& title, const QString& prompt,
+                                  const QString& text) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, {}, &ok);
-  return ok ? text : QString();
+  const QString answer =
+      QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, text, &ok);
+  return ok ? answer : QString();
 }
 
 QString QtUserDialogs::OpenFileName() {

@@ -16,10 +16,13 @@ class UserDialogs {
   virtual void Message(const QString& text) = 0;
   // The error box for a failed operation.
   virtual void Error(const QString& text) = 0;
+  // A warning: the operation went on, but the user should know.
+  virtual void Warning(const QString& text) = 0;
   // Yes and No; anything but Yes is No.
   virtual bool Confirm(const QString& text) = 0;
-  // A one-line prompt, empty at first; Cancel gives the empty text.
-  virtual QString PromptText(const QString& title, const QString& prompt) = 0;
+  // A one-line prompt holding text at first; Cancel gives the empty text.
+  virtual QString PromptText(const QString& title, const QString& prompt,
+                             const QString& text) = 0;
   // File dialogs offering the name chosen last; the empty text when cancelled.
   virtual QString OpenFileName() = 0;
   virtual QString SaveFileName() = 0;
@@ -32,8 +35,9 @@ class QtUserDialogs : public UserDialogs {
 
   void Message(const QString& text) override;
   void Error(const QString& text) override;
+  void Warning(const QString& text) override;
   bool Confirm(const QString& text) override;
-  QString PromptText(const QString& title, const QString& prompt) override;
+  QString PromptText(const QString& title, const QString& prompt, const QString& text) override;
   QString OpenFileName() override;
   QString SaveFileName() override;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DtxtCodec.h"
+#include "DamagedFiles.h"
 #include "DtxtFile.h"
 
 namespace gascalc {
@@ -126,14 +127,30 @@ TEST_F(BatchTest, CsvForASpreadsheet) {
   const std::string csv = ReadFile(output);
   EXPECT_EQ(csv,
             "\xEF\xBB\xBF"
+            "Расчет;Поселок Заречный\r\n"
+            "Система газораспределения;высокого давления (1,2 категории)\r\n"
+            "Давление газа в точке врезки;0,6 МПа\r\n"
+            "\r\n"
             "№;№ н.уч.;№ к.уч.;Q,м3/ч;L,м;Мат.трубы;Dy,мм;Pн, МПа;Pк, МПа\r\n"
             "1;1;2;300;500;сталь;50;0,6;0,57\r\n"
             "2;2;3;300;500;сталь;50;0,57;0,54\r\n"
             "3;1;4;300;500;сталь;50;0,6;0,57\r\n"
             "4;;;;;;;;\r\n");
 
-  const QString quoted = NetworkWith("quoted.dtxt", ColMaterial, 0, "Мат.\"трубы\";");
-  EXPECT_NE(RunBatch({"--csv", quoted}).out.find(";\"Мат.\"\"трубы\"\";\";"), std::string::npos);
+  // Quotes where a field needs them; an apostrophe before what a spreadsheet
+  // would run as a formula.
+  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+  document.header.name = "=1+1";
+  document.table.SetCell(ColMaterial, 0, "Мат.\"трубы\";");
+  document.table.SetCell(ColDiameter, 0, "@SUM(A1)");
+  document.table.SetCell(ColLength, 0, "-2;3");
+  const QString formulas = PathOf("formulas.dtxt");
+  SaveDtxtFile(formulas, document.header, document.table);
+  const std::string out = RunBatch({"--csv", formulas}).out;
+  for (const char* field : {"Расчет;'=1+1\r\n", ";\"'-2;3\";", ";\"Мат.\"\"трубы\"\";\";",
+                            ";'@SUM(A1);", "\r\n1;1;2;300;"}) {
+    EXPECT_NE(out.find(field), std::string::npos) << field << "\n" << out;
+  }
 }
 
 TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
@@ -167,6 +184,54 @@ TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
       EXPECT_EQ(ReadFile(existing), "прежнее содержимое");
     }
   }
+}
+
+// A message shows outside texts as visible, bounded, valid UTF-8.
+void ExpectCleanMessage(const std::string& message) {
+  EXPECT_LT(message.size(), 1024u);
+  for (unsigned char c : message) {
+    if (c < 0x20 && c != '\n') ADD_FAILURE() << "control byte " << int(c) << " in: " << message;
+  }
+  EXPECT_FALSE(QString::fromUtf8(message).contains(QChar::ReplacementCharacter)) << message;
+}
+
+TEST_F(BatchTest, DamagedFiles) {
+  for (const testing::DamagedFile& damaged : testing::DamagedFiles()) {
+    const QString input = PathOf(QString::fromStdString(damaged.name));
+    {
+      QFile file(input);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(damaged.bytes.data(), static_cast<qint64>(damaged.bytes.size()));
+    }
+    const QString output = PathOf("out.dtxt");
+    QFile::remove(output);
+    const BatchRun run = RunBatch({input, output});
+    EXPECT_EQ(run.status, damaged.batchStatus) << damaged.name << "\n" << run.err;
+    EXPECT_NE(run.err.find(damaged.says), std::string::npos) << damaged.name << "\n" << run.err;
+    ExpectCleanMessage(run.err);
+    EXPECT_EQ(QFile::exists(output), damaged.batchStatus == 0) << damaged.name;
+    if (damaged.batchStatus == 0) {
+      // Read as it was meant: the same calculation as the Windows-1251 original.
+      const BatchRun original = RunBatch({Data("network-high.dtxt"), "-"});
+      EXPECT_EQ(ReadFile(output), original.out) << damaged.name;
+    }
+    if (damaged.load == testing::LoadOutcome::Warned) {
+      const BatchRun allowed = RunBatch({"--allow-short", input, output});
+      EXPECT_EQ(allowed.status, 0) << allowed.err;
+      EXPECT_NE(allowed.err.find(damaged.says), std::string::npos) << allowed.err;
+    }
+  }
+}
+
+// A full disk is said as such, in Russian.
+TEST_F(BatchTest, FullDisk) {
+  QProcess process;
+  process.setStandardOutputFile("/dev/full");
+  process.start(GASCALC_BATCH, {Data("network-high.dtxt")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 1);
+  const std::string err = process.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("на диске нет места"), std::string::npos) << err;
 }
 
 TEST_F(BatchTest, UsageAndArguments) {

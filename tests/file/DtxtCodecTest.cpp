@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +55,31 @@ void ExpectSameCalculation(const DtxtDocument& actual, const DtxtDocument& expec
 TEST(DtxtCodec, WritesTheExampleByteForByte) {
   EXPECT_EQ(EncodeDtxt(kNewLowHeader, NewLowCalculation()),
             ReadBytes(TestDataPath("new-low-12.dtxt")));
+}
+
+// Real calculation files never pass for UTF-8: the Cyrillic of their
+// headers is no valid UTF-8. A file re-saved as UTF-8 reads the same.
+TEST(DtxtCodec, TellsUtf8FromWindows1251) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestDataPath(""))) {
+    if (entry.path().extension() != ".dtxt") continue;
+    ++files;
+    EXPECT_EQ(DetectEncoding(ReadBytes(entry.path().string())), TextEncoding::Cp1251)
+        << entry.path();
+  }
+  EXPECT_GT(files, 10);
+
+  const std::string cp1251 = ReadBytes(TestDataPath("network-high.dtxt"));
+  const std::string utf8 = DecodeCp1251(cp1251);
+  for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8}) {
+    const DtxtDocument document = DecodeDtxt(bytes);
+    EXPECT_EQ(document.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(EncodeDtxt(document.header, document.table), cp1251);
+  }
+  // Plain ASCII, and UTF-8 that is cut or overlong, stay Windows-1251.
+  for (const std::string bytes : {"a\r\n0", "\xD0", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+    EXPECT_EQ(DetectEncoding(bytes), TextEncoding::Cp1251) << bytes;
+  }
 }
 
 TEST(DtxtCodec, ReadsTheExample) {

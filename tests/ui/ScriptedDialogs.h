@@ -19,8 +19,10 @@ class ScriptedDialogs : public UserDialogs {
   // What was shown.
   QStringList messages;
   QStringList errors;
+  QStringList warnings;
   QStringList questions;
-  QStringList prompts;  // titles
+  QStringList prompts;      // titles
+  QStringList promptTexts;  // what each prompt held at first
   int unexpected = 0;
 
   // What to answer, in order.
@@ -47,12 +49,14 @@ class ScriptedDialogs : public UserDialogs {
       box.exec();
     }
   }
+  void Warning(const QString& text) override { warnings << text; }
   bool Confirm(const QString& text) override {
     questions << text;
     return Take(confirmAnswers, false);
   }
-  QString PromptText(const QString& title, const QString&) override {
+  QString PromptText(const QString& title, const QString&, const QString& text) override {
     prompts << title;
+    promptTexts << text;
     return Take(promptAnswers, QString());
   }
   QString OpenFileName() override { return Take(openAnswers, QString()); }

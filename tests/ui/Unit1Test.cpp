@@ -27,6 +27,7 @@
 #include "Application.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
+#include "DamagedFiles.h"
 #include "MenuAccelerators.h"
 #include "QtTranslations.h"
 #include "ScriptedDialogs.h"
@@ -101,6 +102,8 @@ class Unit1Test : public QObject {
   void loadEdgeCases_data();
   void loadEdgeCases();
   void loadFromTheCommandLine();
+  void damagedFiles();
+  void namesTheFileCanHold();
   void failureInANestedRun();
   void badFileChangesNothing();
   void failedSaveSaysWhy();
@@ -621,6 +624,76 @@ void Unit1Test::loadFromTheCommandLine() {
   QVERIFY(!fresh.form->N5->isEnabled());
   QCOMPARE(fresh.form->Table().RowCount(), 2);
   QCOMPARE(fresh.form->StatusBar2->PanelText(1), QString("Номер"));
+}
+
+// Damaged files in the window: each is loaded, loaded with one warning, or
+// refused with one message that shows the file's text bounded and visible.
+void Unit1Test::damagedFiles() {
+  QTemporaryDir dir;
+  for (const testing::DamagedFile& damaged : testing::DamagedFiles()) {
+    const QString path = dir.filePath(QString::fromStdString(damaged.name));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(damaged.bytes.data(), static_cast<qint64>(damaged.bytes.size()));
+    }
+    Window window = MakeWindow();
+    TForm1& form = *window.form;
+    form.LoadCalculation(path);
+    const QString says = QString::fromStdString(damaged.says);
+    const char* name = damaged.name.c_str();
+    switch (damaged.load) {
+      case testing::LoadOutcome::Loaded:
+        QVERIFY2(window.dialogs->errors.isEmpty() && window.dialogs->warnings.isEmpty(), name);
+        QCOMPARE(form.CalcName, QString::fromStdString(testing::kNetworkName));
+        QCOMPARE(Cell(form, ColMaterial, 0), QString("Мат.трубы"));
+        break;
+      case testing::LoadOutcome::Warned:
+        QVERIFY2(window.dialogs->errors.isEmpty(), name);
+        QCOMPARE(window.dialogs->warnings.size(), 1);
+        QVERIFY2(window.dialogs->warnings[0].contains(says), qPrintable(window.dialogs->warnings[0]));
+        QVERIFY2(window.dialogs->warnings[0].contains(QString::fromStdString(damaged.name)), name);
+        QCOMPARE(form.CalcName, QString::fromStdString(testing::kNetworkName));
+        break;
+      case testing::LoadOutcome::Refused:
+        QCOMPARE(window.dialogs->errors.size(), 1);
+        QVERIFY2(window.dialogs->errors[0].contains(says), qPrintable(window.dialogs->errors[0]));
+        QVERIFY2(window.dialogs->errors[0].size() < 512, name);
+        for (const QChar c : window.dialogs->errors[0]) QVERIFY2(c.unicode() >= 0x20, name);
+        QCOMPARE(form.CalcName, QString());
+        QVERIFY(form.StringGrid1->isHidden());
+        break;
+    }
+  }
+}
+
+// A name the file could not hold is refused at once, with the prompt back
+// holding it; markup in a name is shown as typed.
+void Unit1Test::namesTheFileCanHold() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  window.dialogs->promptAnswers << "Участок 5 м²"
+                                << "Участок 5 м2<b>";
+  form.N3Click();
+  QCOMPARE(window.dialogs->promptTexts, QStringList({"", "Участок 5 м²"}));
+  QCOMPARE(window.dialogs->warnings.size(), 1);
+  QVERIFY2(window.dialogs->warnings[0].contains("«²» (U+00B2)"),
+           qPrintable(window.dialogs->warnings[0]));
+  QCOMPARE(form.CalcName, QString("Участок 5 м2<b>"));
+  QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
+  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №Участок 5 м2<b>"));
+  for (QLabel* panel : form.StatusBar2->findChildren<QLabel*>()) {
+    QCOMPARE(panel->textFormat(), Qt::PlainText);
+  }
+  QCOMPARE(form.StatusBar2->PanelText(1), QString("Участок 5 м2<b>"));
+
+  // Cancelled after a refusal: no calculation.
+  Window cancelled = MakeWindow();
+  cancelled.dialogs->promptAnswers << "a\nb" << "";
+  cancelled.form->N3Click();
+  QCOMPARE(cancelled.dialogs->warnings.size(), 1);
+  QVERIFY(cancelled.dialogs->warnings[0].contains("перевод строки"));
+  QCOMPARE(cancelled.form->CalcName, QString());
 }
 
 void Unit1Test::failureInANestedRun() {

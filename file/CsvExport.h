@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "CalcTable.h"
+#include "DtxtCodec.h"
+
+namespace gascalc {
+
+// The calculation as UTF-8 CSV for a spreadsheet with Russian settings: a
+// byte-order mark, ";" between fields, CR LF after each line. Three lines say
+// which calculation it is (name, category, tie-in pressure with its unit),
+// an empty line follows, then the header row and one line per data row.
+// Blank markers become empty fields; a field holding ";", a quote or a line
+// break is quoted; a text a spreadsheet would run as a formula (beginning
+// with "=", "+", "-", "@", a tab or a CR) gets a leading apostrophe.
+std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table);
+
+}  // namespace gascalc
