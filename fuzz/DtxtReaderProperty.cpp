@@ -31,8 +31,18 @@ void CheckDtxtReader(std::string_view bytes) {
   constexpr int kRoundTripRows = 10000;
   if (table.RowCount() > kRoundTripRows) return;
 
-  // Everything read comes from the code page, so it always saves.
-  const std::string saved = EncodeDtxt(document.header, table);
+  // Everything read from Windows-1251 comes from the code page, so it always
+  // saves; a UTF-8 file may hold characters the code page has not got.
+  std::string saved;
+  try {
+    saved = EncodeDtxt(document.header, table);
+  } catch (const DtxtError&) {
+    if (document.encoding == TextEncoding::Cp1251) Fail("a Windows-1251 text did not save");
+    return;
+  }
+  // Windows-1251 bytes that happen to be well-formed UTF-8 read back as
+  // UTF-8: the one way round that cannot be told apart.
+  if (DetectEncoding(saved) != TextEncoding::Cp1251) return;
   const DtxtDocument again = DecodeDtxt(saved);
   if (again.header.name != document.header.name ||
       again.header.category != document.header.category ||
