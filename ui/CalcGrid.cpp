@@ -1,6 +1,7 @@
 #include "CalcGrid.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -10,6 +11,12 @@ CalcGrid::CalcGrid(QWidget* parent) : QTableView(parent) {}
 
 QWidget* CalcGrid::OpenEditor() const {
   return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+bool CalcGrid::OpenEditorNow(const QModelIndex& index) {
+  // Opening as a double click does cancels the editor that a click on the
+  // current cell schedules for later.
+  return edit(index, DoubleClicked, nullptr) && OpenEditor();
 }
 
 void CalcGrid::mousePressEvent(QMouseEvent* event) {
@@ -102,6 +109,14 @@ QWidget* CellPainter::createEditor(QWidget* parent, const QStyleOptionViewItem& 
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
   emit grid_->EditorCreated(editor, index);
   return editor;
+}
+
+bool CellPainter::eventFilter(QObject* editor, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    return false;
+  }
+  return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void CellPainter::setEditorData(QWidget* editor, const QModelIndex& index) const {

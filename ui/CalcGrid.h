@@ -19,6 +19,9 @@ class CalcGrid : public QTableView {
 
   // The cell editor while one is open.
   QWidget* OpenEditor() const;
+  // Opens the cell editor at once, also when a click on the current cell has
+  // just scheduled one: the view would refuse to open it until then.
+  bool OpenEditorNow(const QModelIndex& index);
 
  signals:
   void CellClicked(const QModelIndex& index);
@@ -57,6 +60,11 @@ class CellPainter : public QStyledItemDelegate {
                         const QModelIndex& index) const override;
   // The editor opens with the cell's text selected, so that typing replaces it.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+ protected:
+  // Escape is a character key like any other: it goes to the window's key
+  // filter instead of closing the editor.
+  bool eventFilter(QObject* editor, QEvent* event) override;
 
  private:
   CalcGrid* grid_;

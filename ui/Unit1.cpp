@@ -80,26 +80,38 @@ class LegendPanel : public QWidget {
   std::function<void(QPainter&)> paint_;
 };
 
-// The key a character-key event carries: backspace 8, Enter 13, or the typed
-// character; nothing for keys that type no character (arrows, Tab, Escape,
-// Delete, function keys).
+// The character a key event types, as a character-key event carries it:
+// backspace 8, Enter 13 (Ctrl+Enter 10), Escape 27, Ctrl+letter 1 to 26 and
+// Ctrl+[ \ ] 27 to 29, or the typed character (0x7f for any other than
+// ASCII, which every filter refuses). Nothing for keys that type no
+// character: arrows, Tab (which moves the current cell), Delete, function
+// keys, and Alt combinations, which belong to the menu.
 std::optional<char> CharacterKey(const QKeyEvent* event) {
-  switch (event->key()) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+  const bool control = modifiers & Qt::ControlModifier;
+  const int key = event->key();
+  switch (key) {
     case Qt::Key_Backspace:
       return kBackspace;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return kEnter;
+      return control ? '\n' : kEnter;
+    case Qt::Key_Escape:
+      return '\x1b';
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Escape:
     case Qt::Key_Delete:
       return std::nullopt;
     default:
       break;
   }
-  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-    return std::nullopt;  // shortcuts such as Ctrl+V are no typed characters
+  if (control) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>(key - Qt::Key_A + 1);
+    if (key >= Qt::Key_BracketLeft && key <= Qt::Key_BracketRight) {
+      return static_cast<char>(key - Qt::Key_BracketLeft + 27);
+    }
+    return std::nullopt;
   }
   const QString text = event->text();
   if (text.size() != 1) return std::nullopt;
@@ -827,15 +839,13 @@ bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
   QWidget* editor = StringGrid1->OpenEditor();
   if (filtered.key == kEnter) {
     if (editor) return false;  // the editor closes on Enter
-    StringGrid1->edit(index);
+    StringGrid1->OpenEditorNow(index);
     return true;
   }
   if (!editor) {
     // The key opens the editor and goes into it, without passing here again.
-    StringGrid1->edit(index);
-    editor = StringGrid1->OpenEditor();
-    if (!editor) return true;
-    return SendReplacementKey(editor, event, filtered.key);
+    if (!StringGrid1->OpenEditorNow(index)) return true;
+    return SendReplacementKey(StringGrid1->OpenEditor(), event, filtered.key);
   }
   if (filtered.key != *key) return SendReplacementKey(target, event, filtered.key);
   return false;

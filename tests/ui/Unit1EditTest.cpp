@@ -2,6 +2,7 @@
 // the cell colours, the growth of the table and the legend.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -136,8 +137,10 @@ class Unit1EditTest : public QObject {
   void typingIntoCells_data();
   void typingIntoCells();
   void typingOverACell();
+  void typingRightAfterASecondClick();
   void typingElsewhereChangesNothing();
   void backspaceOnOneCharacterCells();
+  void cyrillicAndControlKeys();
   void tieInEditFilter();
   void tabIntoTheGrid();
   void hints();
@@ -325,6 +328,23 @@ void Unit1EditTest::typingOverACell() {
   QVERIFY(!form.StringGrid1->OpenEditor());  // the refused key opened nothing
 }
 
+// A second click on the current cell schedules the view's own editor; keys
+// typed before it opens still go into the cell.
+void Unit1EditTest::typingRightAfterASecondClick() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetCell(ColFlow, 1, "35");
+  Click(form, ColFlow, 1);
+  Click(form, ColFlow, 1);
+  Type("47");
+  QCOMPARE(Cell(form, ColFlow, 1), QString("47"));
+  QTest::qWait(QApplication::doubleClickInterval() + 100);  // the scheduled editor's time
+  QCOMPARE(Cell(form, ColFlow, 1), QString("47"));
+  Key(Qt::Key_Return);
+  QCOMPARE(Cell(form, ColFlow, 1), QString("47"));
+  QCOMPARE(window.dialogs->errors, QStringList());
+}
+
 void Unit1EditTest::typingElsewhereChangesNothing() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
@@ -374,6 +394,54 @@ void Unit1EditTest::backspaceOnOneCharacterCells() {
   auto* editor = qobject_cast<QLineEdit*>(form.StringGrid1->OpenEditor());
   QVERIFY(editor);
   QCOMPARE(editor->text(), QString());
+}
+
+// Keys beyond ASCII digits: Cyrillic letters and control characters go
+// through the filters too, and are refused; each key in the grid still runs
+// the pass.
+void Unit1EditTest::cyrillicAndControlKeys() {
+  Window window = OpenWindow(0, "0,6");
+  TForm1& form = *window.form;
+  QGuiApplication::clipboard()->setText("99");
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
+    Settle();
+  };
+  struct Stroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  const Stroke refused[] = {
+      {Qt::Key_V, Qt::ControlModifier, "\x16"},  // paste
+      {Qt::Key_A, Qt::ControlModifier, "\x01"},  // select all
+      {Qt::Key_X, Qt::ControlModifier, "\x18"},  // cut
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+      {Qt::Key_unknown, Qt::NoModifier, "б"},
+      {Qt::Key_unknown, Qt::NoModifier, "ю"},
+  };
+
+  form.Edit1->setFocus();
+  form.Edit1->end(false);
+  for (const Stroke& stroke : refused) press(stroke.key, stroke.modifiers, stroke.text);
+  QCOMPARE(form.Edit1->text(), QString("0,6"));
+
+  // Row 1 complete but for the end pressure: only a pass writes it.
+  Click(form, ColFlow, 1);
+  Type("35");
+  CalcTable& table = form.Table();
+  for (const auto& [col, text] : {std::pair{ColLength, "100"}, std::pair{ColMaterial, "сталь"},
+                                  std::pair{ColDiameter, "50"}}) {
+    table.SetCell(col, 1, text);
+  }
+  for (const Stroke& stroke : refused) {
+    table.SetCell(ColEndPressure, 1, "");
+    press(stroke.key, stroke.modifiers, stroke.text);
+    QVERIFY2(!Cell(form, ColEndPressure, 1).isEmpty(), qPrintable(stroke.text));
+    QCOMPARE(Cell(form, ColFlow, 1), QString("35"));
+    QVERIFY2(form.StringGrid1->OpenEditor(), "the editor stays open");
+  }
+  QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 void Unit1EditTest::tieInEditFilter() {
