@@ -1,5 +1,6 @@
 #include "StatusPanels.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -37,7 +38,16 @@ QString StatusPanels::PanelText(int panel) const {
 }
 
 void StatusPanels::SetPanelText(int panel, const QString& text) {
-  labels_.at(panel)->setText(text);
+  QLabel* label = labels_.at(panel);
+  label->setText(text);
+  // A text wider than its panel is drawn a little narrower rather than cut.
+  QFont face = font();
+  const int room = label->contentsRect().width();
+  for (int stretch = 100; stretch > 70; stretch -= 2) {
+    face.setStretch(stretch);
+    if (QFontMetrics(face).horizontalAdvance(text) <= room) break;
+  }
+  label->setFont(face);
 }
 
 }  // namespace gascalc::ui

@@ -28,6 +28,7 @@
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "DamagedFiles.h"
+#include "GridRules.h"
 #include "MenuAccelerators.h"
 #include "QtTranslations.h"
 #include "ScriptedDialogs.h"
@@ -109,6 +110,7 @@ class Unit1Test : public QObject {
   void failedSaveSaysWhy();
   void sizingArithmetic();
   void sizingOfTheWindow();
+  void hintsFitTheirPanel();
   void clockAndMessages();
   void licenceWindow();
   void applicationIdentity();
@@ -834,6 +836,27 @@ void Unit1Test::sizingOfTheWindow() {
   form.ResetWindow();
   QCOMPARE(form.WindowHeight(), form.InitialHeight());
   QCOMPARE(form.WindowWidth(), 705);
+}
+
+// Every hint reads whole in its panel at the design width.
+void Unit1Test::hintsFitTheirPanel() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  QStringList hints;
+  for (const char* hint : texts::CategoryHints) hints << QString::fromUtf8(hint);
+  for (const auto category : {NetworkCategory::High, NetworkCategory::Low}) {
+    for (int col = 0; col < ColCount; ++col) {
+      const std::string_view hint = ColumnHint(col, category);
+      hints << QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size()));
+    }
+  }
+  QLabel* panel = form.StatusBar1->findChildren<QLabel*>().front();
+  for (const QString& hint : hints) {
+    form.StatusBar1->SetPanelText(0, hint);
+    const int needed = QFontMetrics(panel->font()).horizontalAdvance(hint);
+    QVERIFY2(needed <= panel->contentsRect().width(),
+             qPrintable(QString("%1 px for %2 px: %3").arg(needed).arg(panel->contentsRect().width()).arg(hint)));
+  }
 }
 
 void Unit1Test::clockAndMessages() {
