@@ -13,28 +13,13 @@
 #include <string>
 
 #include "DtxtFile.h"
+#include "ScriptedDialogs.h"
 #include "Unit1.h"
 
 namespace gascalc {
 namespace {
 
 constexpr qint64 kBytes = 200LL * 1000 * 1000;
-
-// Records the one error box the load shows.
-class RecordingDialogs : public ui::UserDialogs {
- public:
-  explicit RecordingDialogs(QString* error) : error_(error) {}
-  void Message(const QString&) override {}
-  void Error(const QString& text) override { *error_ = text; }
-  void Warning(const QString&) override {}
-  bool Confirm(const QString&) override { return true; }
-  QString PromptText(const QString&, const QString&, const QString&) override { return {}; }
-  QString OpenFileName() override { return {}; }
-  QString SaveFileName() override { return {}; }
-
- private:
-  QString* error_;
-};
 
 // One file with a single 200 MB line; one whose line 4 (the column count) is
 // 200 MB long, so that the message quotes it.
@@ -69,10 +54,13 @@ void BM_WindowRefuses(benchmark::State& state) {
   QString error;
   for (auto _ : state) {
     state.PauseTiming();
-    ui::TForm1 form(std::make_unique<RecordingDialogs>(&error));
+    auto dialogs = std::make_unique<ui::ScriptedDialogs>();
+    ui::ScriptedDialogs* shown = dialogs.get();
+    ui::TForm1 form(std::move(dialogs));
     state.ResumeTiming();
     form.LoadCalculation(path);
     QApplication::processEvents();
+    error = shown->errors.value(0);
   }
   if (error.isEmpty()) state.SkipWithError("the file was not refused");
   state.counters["message_bytes"] = static_cast<double>(error.toUtf8().size());

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "Utf8.h"
+
 namespace gascalc {
 namespace {
 
@@ -56,34 +58,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Reads one UTF-8 character at text[i]; returns its length, 0 when the bytes
-// there are no valid UTF-8.
-std::size_t ReadUtf8(std::string_view text, std::size_t i, char32_t& c) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, c = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, c = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, c = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
 std::optional<unsigned char> ByteFor(char32_t c) {
   if (c < 0x80) return static_cast<unsigned char>(c);
   if (c >= 0x0410 && c <= 0x044F) return static_cast<unsigned char>(0xC0 + (c - 0x0410));
@@ -116,8 +90,7 @@ std::string DecodeCp1251(std::string_view bytes) {
 
 std::optional<UnencodableChar> AppendEncodedCp1251(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    char32_t c = 0;
-    const std::size_t length = ReadUtf8(utf8, i, c);
+    const auto [c, length] = DecodeUtf8At(utf8, i);
     if (length == 0) {
       char stray[8];
       std::snprintf(stray, sizeof stray, "\\x%02X", static_cast<unsigned char>(utf8[i]));

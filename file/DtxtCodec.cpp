@@ -1,11 +1,14 @@
 #include "DtxtCodec.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Cp1251.h"
 #include "Numbers.h"
+#include "Utf8.h"
 #include "VisibleText.h"
 
 namespace gascalc {
@@ -22,6 +25,7 @@ bool IsWholeNumber(std::string_view text) {
 }
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::size_t kMaxLineBytes = 4096;
 
 // A line of the file as a message quotes it: only as much of it is decoded as
 // the quote shows.
@@ -34,9 +38,20 @@ std::string QuotedLine(std::string_view bytes, TextEncoding encoding) {
 struct LineChecker {
   TextEncoding encoding;
 
-  [[noreturn]] void Refuse(int line, std::string_view text, const std::string& problem) const {
+  [[noreturn]] void Refuse(long long line, std::string_view text,
+                           const std::string& problem) const {
     throw DtxtError(
-        "строка " + std::to_string(line) + " " + QuotedLine(text, encoding) + ": " + problem, line);
+        "строка " + std::to_string(line) + " " + QuotedLine(text, encoding) + ": " + problem,
+        static_cast<int>(std::min<long long>(line, std::numeric_limits<int>::max())));
+  }
+
+  // A text longer than any a calculation holds: a damaged file, and one
+  // that would only stall the window that shows it.
+  void RefuseLong(long long line, std::string_view text) const {
+    if (text.size() > kMaxLineBytes) {
+      Refuse(line, text,
+             "строка длиннее " + std::to_string(kMaxLineBytes) + " байт, в файле расчета таких нет.");
+    }
   }
 
   // Reads one of the integer lines: whole, and small enough to hold.
@@ -108,42 +123,19 @@ std::optional<std::string> UnwritableReason(std::string_view text) {
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Mark)) return TextEncoding::Utf8;
+  const bool marked = bytes.starts_with(kUtf8Mark);
   bool multiByte = false;
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
-    // Well-formed sequences only: no overlong forms, surrogates or values
-    // past U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return TextEncoding::Cp1251;
-    }
-    if (i + length > bytes.size()) return TextEncoding::Cp1251;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80) {
-        return TextEncoding::Cp1251;
-      }
-    }
+    const std::size_t length = DecodeUtf8At(bytes, i).length;
+    if (length == 0) return TextEncoding::Cp1251;  // no UTF-8, mark or not
     multiByte = true;
     i += length;
   }
-  return multiByte ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+  return marked || multiByte ? TextEncoding::Utf8 : TextEncoding::Cp1251;
 }
 
 NetworkCategory DtxtHeader::Category() const {
@@ -187,7 +179,12 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
 
 DtxtDocument DecodeDtxt(std::string_view bytes) {
   const TextEncoding encoding = DetectEncoding(bytes);
-  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  if (bytes.starts_with(kUtf8Mark)) {
+    if (encoding != TextEncoding::Utf8) {
+      throw DtxtError("файл начинается с метки кодировки UTF-8, но его текст не в UTF-8.", 1);
+    }
+    bytes.remove_prefix(kUtf8Mark.size());
+  }
   const LineChecker check{encoding};
   constexpr std::size_t kHeaderLines = 6;
   // Split the header lines first: the counts say how many more are wanted.
@@ -207,6 +204,7 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   }
   check.ReadCount(2, line(2), "ожидается целое число (номер категории).");
   const long long nodeCounter = check.ReadCount(6, line(6));
+  for (const int text : {1, 3}) check.RefuseLong(text, line(text));
 
   DtxtDocument document;
   document.encoding = encoding;
@@ -230,6 +228,7 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
         document.missingCellLines = static_cast<long long>(kHeaderLines + cells - index);
         return document;
       }
+      check.RefuseLong(static_cast<long long>(index) + 1, lines[index]);
       text.clear();
       AppendDecoded(text, lines[index], encoding);
       table.SetCell(col, row, text);

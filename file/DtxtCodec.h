@@ -57,8 +57,8 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
 // it can be.
 std::optional<std::string> UnwritableReason(std::string_view text);
 
-// The encoding a file's bytes are read in: UTF-8 when they begin with its
-// byte-order mark, or are valid UTF-8 holding at least one multi-byte
+// The encoding a file's bytes are read in: UTF-8 when they are well-formed
+// UTF-8 and begin with its byte-order mark or hold at least one multi-byte
 // character (Cyrillic in Windows-1251 never is); else Windows-1251.
 TextEncoding DetectEncoding(std::string_view bytes);
 
@@ -67,7 +67,9 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // counted in missingCellLines); lines past the last cell are ignored; every
 // text comes back as it stands (" " stays " "). Checks everything first:
 // lines 2, 4, 5 and 6 are whole numbers that fit, 9 columns, 2 to MaxRowCount
-// rows; throws DtxtError for the first line, in reading order, that fails.
+// rows, no text longer than 4096 bytes, no byte-order mark before text that
+// is no UTF-8; throws DtxtError for the first line, in reading order, that
+// fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);
 
 }  // namespace gascalc

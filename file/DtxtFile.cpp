@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "SystemErrors.h"
@@ -24,16 +27,56 @@ std::string Reason(const QFileDevice& file, int errorNumber) {
     case QFileDevice::RenameError:
       return "не удалось заменить старый файл новым";
     default:
-      return "неизвестная ошибка (" + file.errorString().toStdString() + ")";
+      return "неизвестная ошибка (" + VisibleText(file.errorString().toStdString()) + ")";
   }
 }
 
-// Calls operation with errno cleared, and returns errno as it left it.
-template <typename Operation>
-int ErrnoAfter(Operation&& operation, bool& ok) {
+[[noreturn]] void ThrowSaveFailed(const QString& path, const std::string& reason) {
+  throw FileError("Не удалось сохранить файл " + QuotedFileName(path) + ": " + reason + ".");
+}
+
+// Writes a file where the folder allows no temporary file beside it. The
+// space is reserved first, so that a full disk is found before the old text
+// is touched; only a failure after that point can leave the file damaged,
+// and the message then says so.
+void WriteInPlace(const QString& path, const std::string& bytes) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) ThrowSaveFailed(path, SystemReason(errno));
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    const int error = errno;
+    ::close(fd);
+    ThrowSaveFailed(path, SystemReason(error) + "; старый файл не изменен");
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                               static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool ok = written == bytes.size() && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  if (::close(fd) != 0 || !ok) {
+    ThrowSaveFailed(path, SystemReason(ok ? errno : error) +
+                              "; файл записан не полностью и, возможно, поврежден");
+  }
+}
+
+// Writes to what is no plain file (a device, a pipe) as it is: a temporary
+// file renamed over it would replace it with a plain file.
+void WriteToDevice(const QString& path, const std::string& bytes) {
+  QFile file(path);
   errno = 0;
-  ok = operation();
-  return ok ? 0 : errno;
+  if (!file.open(QIODevice::WriteOnly)) ThrowSaveFailed(path, Reason(file, errno));
+  const auto size = static_cast<qint64>(bytes.size());
+  errno = 0;
+  if (file.write(bytes.data(), size) != size || !file.flush()) {
+    ThrowSaveFailed(path, Reason(file, errno));
+  }
 }
 
 }  // namespace
@@ -56,22 +99,16 @@ DtxtDocument LoadDtxtFile(const QString& path) {
                     SystemReason(EISDIR) + ".");
   }
   QFile file(path);
-  bool ok = false;
-  int errorNumber = ErrnoAfter([&] { return file.open(QIODevice::ReadOnly); }, ok);
-  if (!ok) {
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
     throw FileError("Не удалось открыть файл " + QuotedFileName(path) + ": " +
-                    Reason(file, errorNumber) + ".");
+                    Reason(file, errno) + ".");
   }
-  QByteArray bytes;
-  errorNumber = ErrnoAfter(
-      [&] {
-        bytes = file.readAll();
-        return file.error() == QFileDevice::NoError;
-      },
-      ok);
-  if (!ok) {
+  errno = 0;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
     throw FileError("Не удалось прочитать файл " + QuotedFileName(path) + ": " +
-                    Reason(file, errorNumber) + ".");
+                    Reason(file, errno) + ".");
   }
   try {
     return DecodeDtxt(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -82,27 +119,30 @@ DtxtDocument LoadDtxtFile(const QString& path) {
 }
 
 void SaveFileSafely(const QString& path, const std::string& bytes) {
-  if (QFileInfo(path).isDir()) {
-    throw FileError("Не удалось сохранить файл " + QuotedFileName(path) + ": " +
-                    SystemReason(EISDIR) + ".");
-  }
+  const QFileInfo target(path);
+  if (target.isDir()) ThrowSaveFailed(path, SystemReason(EISDIR));
+  if (target.exists() && !target.isFile()) return WriteToDevice(path, bytes);
   QSaveFile file(path);
-  // Where the folder forbids the temporary file but the file itself may be
-  // written, write it in place rather than not at all.
-  file.setDirectWriteFallback(true);
-  const auto fail = [&](int errorNumber) {
-    const std::string reason = Reason(file, errorNumber);
-    file.cancelWriting();
-    throw FileError("Не удалось сохранить файл " + QuotedFileName(path) + ": " + reason + ".");
-  };
-  bool ok = false;
-  int errorNumber = ErrnoAfter([&] { return file.open(QIODevice::WriteOnly); }, ok);
-  if (!ok) fail(errorNumber);
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) {
+    const int error = errno;
+    // The folder forbids the temporary file, but the file itself may be
+    // written: write it in place rather than not at all.
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    if (target.isFile() && ::access(name.constData(), W_OK) == 0 &&
+        ::access(folder.constData(), W_OK) != 0) {
+      return WriteInPlace(path, bytes);
+    }
+    ThrowSaveFailed(path, Reason(file, error));
+  }
   const auto size = static_cast<qint64>(bytes.size());
-  errorNumber = ErrnoAfter([&] { return file.write(bytes.data(), size) == size; }, ok);
-  if (!ok) fail(errorNumber);
-  errorNumber = ErrnoAfter([&] { return file.commit(); }, ok);
-  if (!ok) fail(errorNumber);
+  errno = 0;
+  if (file.write(bytes.data(), size) != size || !file.commit()) {
+    const std::string reason = Reason(file, errno);
+    file.cancelWriting();
+    ThrowSaveFailed(path, reason);
+  }
 }
 
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {

@@ -44,7 +44,7 @@ void CheckBatchPath(std::string_view bytes) {
     try {
       RecalculateLoaded(document.table, document.header.Category(), noise);
       if (document.table.RowCount() < rowsBefore || document.table.RowCount() > rowsBefore + 1) {
-        Fail("the table grew by more than one row");
+        Fail("the table must keep its rows and grow by one at most");
       }
       for (int row = 1; row < document.table.RowCount(); ++row) {
         if (!IsResultText(document.table.Cell(ColEndPressure, row))) {

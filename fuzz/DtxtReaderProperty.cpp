@@ -20,7 +20,7 @@ void CheckDtxtReader(std::string_view bytes) {
   try {
     document = DecodeDtxt(bytes);
   } catch (const DtxtError& error) {
-    if (error.Line() < 1 || error.Line() > 6) Fail("a refusal must name a header line");
+    if (error.Line() < 1) Fail("a refusal must name a line");
     return;
   }
   const CalcTable& table = document.table;

@@ -2,13 +2,13 @@
 # Installs what running needs, builds the two programs, and starts the window.
 #   bash scripts/run.sh [FILE.dtxt]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd -P "$(dirname "$0")/.."
 bash scripts/setup.sh run
 
 # Configure only when the build folder is missing or was made for another
 # source folder; ninja itself reconfigures when a CMakeLists.txt changes.
 if [ -f build/CMakeCache.txt ] &&
-  ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" build/CMakeCache.txt; then
+  ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$(pwd -P)" build/CMakeCache.txt; then
   rm -rf build/CMakeCache.txt build/CMakeFiles
 fi
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "CalcTypes.h"
+
 namespace gascalc::ui {
 
 CalcGrid::CalcGrid(QWidget* parent) : QTableView(parent) {}
@@ -90,7 +92,7 @@ void CalcGrid::focusInEvent(QFocusEvent* event) {
       event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   if (tabbed && !currentIndex().isValid() && model() && model()->rowCount() > 0) {
     // A move by code: it reports no click.
-    setCurrentIndex(model()->index(0, 1));
+    setCurrentIndex(model()->index(0, ColStartNode));
   }
   QTableView::focusInEvent(event);
 }

@@ -30,8 +30,10 @@ for file in usr/bin/gascalc usr/bin/gascalc-batch \
   usr/share/doc/gascalc/copyright usr/share/doc/gascalc/changelog.gz; do
   [ -f "$root/$file" ] || { echo "not in the package: $file" >&2; exit 1; }
 done
-[ "$("$root/usr/bin/gascalc-batch" --version)" = "gascalc-batch 1.0.0" ]
-[ "$(env -i "$root/usr/bin/gascalc" --version)" = "gascalc 1.0.0" ]  # no display needed
+for program in gascalc gascalc-batch; do
+  version=$(env -i "$root/usr/bin/$program" --version 2>&1) || true  # no display needed
+  [ "$version" = "$program 1.0.0" ] || { echo "$program --version: $version" >&2; exit 1; }
+done
 for page in gascalc gascalc-batch; do
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1)
   grep -q -- "--version" <<<"$text" && grep -q "расчет" <<<"$text" ||

@@ -42,6 +42,12 @@ std::vector<DamagedFile> DamagedFiles() {
        "строка 4 «4\\x00x»", 1},
       {"cyrillic.dtxt", WithLine(network, 4, nineInCyrillic), LoadOutcome::Refused,
        "строка 4 «девять»", 1},
+      {"mark-without-utf-8.dtxt", "\xEF\xBB\xBF" + network, LoadOutcome::Refused,
+       "метки кодировки UTF-8", 1},
+      {"huge-name.dtxt", WithLine(network, 1, std::string(1 << 20, 'N')), LoadOutcome::Refused,
+       "строка 1 «" + std::string(60, 'N') + "…»: строка длиннее 4096 байт", 1},
+      {"huge-cell.dtxt", network.substr(0, network.rfind("\r\n") + 2) + std::string(1 << 20, '7'),
+       LoadOutcome::Refused, "строка 42 «" + std::string(60, '7') + "…»", 1},
       {"category-too-large.dtxt", WithLine(network, 2, "99999999999999999999"),
        LoadOutcome::Refused, "строка 2 «99999999999999999999»: число слишком велико", 1},
   };
