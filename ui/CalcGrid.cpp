@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "CalcTypes.h"
+#include "Colours.h"
 
 namespace gascalc::ui {
 
@@ -95,6 +97,24 @@ void CalcGrid::focusInEvent(QFocusEvent* event) {
     setCurrentIndex(model()->index(0, ColStartNode));
   }
   QTableView::focusInEvent(event);
+}
+
+FixedRowHeader::FixedRowHeader(QWidget* parent, PaintOver paintOver)
+    : QHeaderView(Qt::Horizontal, parent), paintOver_(std::move(paintOver)) {}
+
+void FixedRowHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  painter->save();
+  painter->fillRect(rect, kFixedGreen);
+  painter->setPen(kGridLine);
+  painter->drawLine(rect.topRight(), rect.bottomRight());
+  painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+  painter->setPen(palette().color(QPalette::WindowText));
+  painter->setFont(font());
+  painter->setClipRect(rect);
+  painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                    model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString());
+  painter->restore();
+  paintOver_(painter, rect, logicalIndex);
 }
 
 CellPainter::CellPainter(CalcGrid* grid, PaintOver paintOver)

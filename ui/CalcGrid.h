@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -43,6 +44,23 @@ class CalcGrid : public QTableView {
   bool pressing_ = false;
   bool keying_ = false;
   bool movedByPress_ = false;
+};
+
+// The fixed header row, drawn as the grid draws a fixed cell: green, the
+// text 2 pixels in, then whatever the window paints over it.
+class FixedRowHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  // paintOver(painter, rect, column) runs after the header's own drawing.
+  using PaintOver = std::function<void(QPainter*, const QRect&, int)>;
+  FixedRowHeader(QWidget* parent, PaintOver paintOver);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  PaintOver paintOver_;
 };
 
 // Paints a cell the grid's way, then the window's colours over it.

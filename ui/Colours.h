@@ -11,5 +11,6 @@ inline const QColor kFixedGreen(219, 254, 214);  // fixed cells, the legend pane
 inline const QColor kRed(255, 0, 0);             // result still missing
 inline const QColor kYellow(255, 255, 0);        // the current cell
 inline const QColor kWhite(255, 255, 255);       // an ordinary cell
+inline const QColor kGridLine(160, 160, 160);    // the lines between cells
 
 }  // namespace gascalc::ui

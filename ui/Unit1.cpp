@@ -193,14 +193,17 @@ void TForm1::CreateComponents() {
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(RowHeight + 1);  // a row and its line
-  QHeaderView* header = StringGrid1->horizontalHeader();
+  auto* header = new FixedRowHeader(StringGrid1, [this](QPainter* painter, const QRect& rect, int col) {
+    if (col >= 0 && col < ColCount) {
+      PaintCellColour(painter, rect, table_.Cell(col, 0), col, false, StringGrid1->font(),
+                      StringGrid1->palette().color(QPalette::Text));
+    }
+  });
+  StringGrid1->setHorizontalHeader(header);
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->setSectionsClickable(false);
   header->setHighlightSections(false);
   header->setFixedHeight(RowHeight + 1);
-  header->setStyleSheet(
-      "QHeaderView::section { background-color: rgb(219, 254, 214); border: none;"
-      " border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; padding-left: 2px; }");
   for (int col = 0; col < ColCount; ++col) StringGrid1->setColumnWidth(col, ColumnWidths[col]);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -929,6 +932,22 @@ void TForm1::PeDiameterClick(int outerMm) {
 
 // ---- Display, growth and legend ----
 
+bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, const std::string& text, int col,
+                             bool current, const QFont& font, const QColor& textColour) {
+  const CellFill fill = CellColour(text, col, current);
+  if (fill == CellFill::None) return false;
+  static const QColor colours[] = {QColor(), kSilver, kRed, kYellow};
+  painter->save();
+  painter->fillRect(rect, colours[static_cast<int>(fill)]);
+  // The text in the colour the grid chose, 2 pixels in, not clipped.
+  painter->setPen(textColour);
+  painter->setFont(font);
+  painter->drawText(QRect(rect.topLeft() + QPoint(2, 2), QSize(1000, 100)),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(text));
+  painter->restore();
+  return true;
+}
+
 void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) {
   const int col = index.column();
@@ -936,25 +955,15 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
   if (row >= table_.RowCount()) return;
   const std::string& text = table_.Cell(col, row);
   const bool current = index == StringGrid1->currentIndex();
-  const CellFill fill = CellColour(text, col, current);
-  if (fill != CellFill::None) {
-    static const QColor colours[] = {QColor(), kSilver, kRed, kYellow};
-    painter->save();
-    painter->fillRect(option.rect, colours[static_cast<int>(fill)]);
-    // The text in the colour the grid chose, 2 pixels in, not clipped.
-    const bool highlighted = (option.state & QStyle::State_Selected) && !current;
-    painter->setPen(option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
-    painter->setFont(option.font);
-    painter->drawText(QRect(option.rect.topLeft() + QPoint(2, 2), QSize(1000, 100)),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                      QString::fromStdString(text));
-    if (option.state & QStyle::State_HasFocus) {
-      QStyleOptionFocusRect focus;
-      focus.rect = option.rect;
-      focus.palette = option.palette;
-      StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, StringGrid1);
-    }
-    painter->restore();
+  const bool highlighted = (option.state & QStyle::State_Selected) && !current;
+  const QColor textColour =
+      option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
+  if (PaintCellColour(painter, option.rect, text, col, current, option.font, textColour) &&
+      (option.state & QStyle::State_HasFocus)) {
+    QStyleOptionFocusRect focus;
+    focus.rect = option.rect;
+    focus.palette = option.palette;
+    StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, StringGrid1);
   }
   // The model never changes inside a paint: the growth this paint calls for,
   // and the window following the grid, run right after it.

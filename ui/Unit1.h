@@ -19,6 +19,9 @@ class QModelIndex;
 class QPainter;
 class QStyleOptionViewItem;
 class QCheckBox;
+class QColor;
+class QFont;
+class QRect;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -138,6 +141,10 @@ class TForm1 : public QMainWindow {
                            const QModelIndex& index);
   void PaintLegend(QPainter& painter);
   void DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);
+  // Paints a cell's colour by the colour rule, fixed row included, with its
+  // text over it; false when the rule leaves the cell as the grid drew it.
+  bool PaintCellColour(QPainter* painter, const QRect& rect, const std::string& text, int col,
+                       bool current, const QFont& font, const QColor& textColour);
   void N4Click();
 
  protected:

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "DtxtFile.h"
+#include "Colours.h"
 #include "GridRules.h"
 #include "MenuAccelerators.h"
 #include "ScriptedDialogs.h"
@@ -157,6 +159,7 @@ class Unit1EditTest : public QObject {
   void oneRowPerResult();
   void growthAfterLoad();
   void crowdedGrid();
+  void fixedRowDrawnLikeCells();
   void legend();
   void wholeNetworkByMouseAndKeyboard();
 };
@@ -808,6 +811,44 @@ void Unit1EditTest::crowdedGrid() {
   QCOMPARE(form.GridCrowded, 1);
   QCOMPARE(form.StringGrid1->size(), QSize(686, 193));
   QCOMPARE(form.WindowHeight(), 525);  // the grid's bottom is above the legend
+}
+
+// The header row is drawn as the grid draws fixed cells: green, its text 2
+// pixels in from the left; an empty or blank header cell takes the colour
+// rule like any other.
+void Unit1EditTest::fixedRowDrawnLikeCells() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.Table().SetCell(ColFlow, 0, " ");
+  form.Table().SetCell(ColEndPressure, 0, "");
+  form.CheckBox1Click();  // a pass, and the views told
+  Settle();
+  QHeaderView* header = form.StringGrid1->horizontalHeader();
+  const QImage image = header->grab().toImage();
+  const auto inside = [&](int col) {
+    const int left = header->sectionViewportPosition(col);
+    return image.pixelColor(left + header->sectionSize(col) - 4, header->height() - 4);
+  };
+  QCOMPARE(inside(ColLength), kFixedGreen);
+  QCOMPARE(inside(ColFlow), kSilver);
+  QCOMPARE(inside(ColEndPressure), kRed);
+  // "Q,м3/ч" starts at the cell's left, not in its middle.
+  const int left = header->sectionViewportPosition(ColFlow);
+  const int width = header->sectionSize(ColFlow);
+  form.Table().SetCell(ColFlow, 0, "Q,м3/ч");
+  header->viewport()->update();
+  Settle();
+  const QImage text = header->grab().toImage();
+  int firstInk = -1;
+  for (int x = left; x < left + width && firstInk < 0; ++x) {
+    for (int y = 2; y < header->height() - 2; ++y) {
+      if (qGray(text.pixel(x, y)) < 100) {
+        firstInk = x - left;
+        break;
+      }
+    }
+  }
+  QVERIFY2(firstInk >= 2 && firstInk <= 5, qPrintable(QString::number(firstInk)));
 }
 
 void Unit1EditTest::legend() {
