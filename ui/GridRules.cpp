@@ -1,5 +1,7 @@
 #include "GridRules.h"
 
+#include <algorithm>
+
 #include "Sizing.h"
 
 namespace gascalc::ui {
@@ -82,6 +84,28 @@ PopupPosition DiameterPopupPosition(int windowLeft, int windowTop, int row) {
   const int x = ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[3] + ColumnWidths[4] +
                 ColumnWidths[5] + ColumnWidths[6];
   return {x + windowLeft + 10, RowHeight * row + GridTop + windowTop + 40};
+}
+
+ScreenRect PlacePopup(int x, int y, int width, int height, const ScreenRect& cell,
+                      const ScreenRect& screen) {
+  height = std::min(height, screen.height);
+  x = std::max(screen.x, std::min(x, screen.Right() - width));
+  const auto fits = [&](int top, int tall) {
+    const bool onScreen = top >= screen.y && top + tall <= screen.Bottom();
+    const bool coversCell = top < cell.Bottom() && top + tall > cell.y;
+    return onScreen && !coversCell;
+  };
+  if (fits(y, height)) return {x, y, width, height};
+  const int below = screen.Bottom() - std::max(cell.Bottom(), screen.y);
+  const int above = std::min(cell.y, screen.Bottom()) - screen.y;
+  if (below >= height) return {x, cell.Bottom(), width, height};
+  if (above >= height) return {x, cell.y - height, width, height};
+  constexpr int kFewItems = 60;
+  if (std::max(below, above) >= kFewItems) {
+    if (below >= above) return {x, cell.Bottom(), width, below};
+    return {x, screen.y, width, above};
+  }
+  return {x, std::max(screen.y, std::min(y, screen.Bottom() - height)), width, height};
 }
 
 }  // namespace gascalc::ui

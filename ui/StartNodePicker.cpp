@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "GridRules.h"
+
 namespace gascalc::ui {
 
 int StartNodePicker::NodeList::rowCount(const QModelIndex& parent) const {
@@ -55,23 +57,25 @@ QStringList StartNodePicker::Captions() const {
   return captions;
 }
 
-void StartNodePicker::PopupAt(const QPoint& position) {
+void StartNodePicker::PopupAt(const QPoint& position, const QRect& cell) {
   if (IsEmpty()) return;
   const int rowHeight = std::max(list_->sizeHintForRow(0), 1);
-  int height = rowHeight * NodeCount() + 4;
-  int top = position.y();
-  if (const QScreen* where = screen()) {
-    const QRect available = where->availableGeometry();
-    height = std::min(height, available.height());
-    top = std::min(top, available.bottom() + 1 - height);
-  }
   // As wide as the longest caption, the last one: measured once, not per item.
   const int captionWidth = list_->fontMetrics().horizontalAdvance(QString::number(NodeCount()));
-  setFixedSize(std::max(captionWidth + 40, 60), height);
-  move(position.x(), top);
-  list_->setCurrentIndex(nodes_.index(0));
-  list_->scrollToTop();
+  const int width = std::max(captionWidth + 40, 60);
+  ScreenRect placed{position.x(), position.y(), width, rowHeight * NodeCount() + 4};
+  if (const QScreen* where = screen()) {
+    const QRect available = where->availableGeometry();
+    placed = PlacePopup(position.x(), position.y(), width, placed.height,
+                        {cell.x(), cell.y(), cell.width(), cell.height()},
+                        {available.x(), available.y(), available.width(), available.height()});
+  }
+  setFixedSize(placed.width, placed.height);
+  move(placed.x, placed.y);
   show();
+  // The nodes nearest the clicked row are the last ones.
+  list_->setCurrentIndex(nodes_.index(NodeCount() - 1));
+  list_->scrollToBottom();
   list_->setFocus();
 }
 

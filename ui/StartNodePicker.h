@@ -21,8 +21,10 @@ class StartNodePicker : public QFrame {
   int NodeCount() const;
   bool IsEmpty() const { return NodeCount() == 0; }
   QStringList Captions() const;  // for a look at what is offered
-  // Opens at a screen position; returns at once.
-  void PopupAt(const QPoint& position);
+  // Opens at its laid-out screen position, or where PlacePopup moves it for
+  // the clicked cell (screen coordinates), scrolled to the nodes nearest the
+  // row; returns at once.
+  void PopupAt(const QPoint& position, const QRect& cell);
 
  signals:
   void Picked(const QString& caption);

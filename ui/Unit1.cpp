@@ -780,7 +780,23 @@ void TForm1::CreatePopupMenus() {
 // later as an event of its own.
 void TForm1::ShowPopup(QMenu* menu, int x, int y) {
   popupPosition_ = QPoint(x, y);
-  if (!menu->isEmpty()) menu->popup(popupPosition_);
+  if (menu->isEmpty()) return;
+  QPoint at = popupPosition_;
+  if (const QScreen* where = screen()) {
+    const QRect available = where->availableGeometry();
+    const QSize size = menu->sizeHint();
+    const ScreenRect placed =
+        PlacePopup(x, y, size.width(), size.height(),
+                   {popupCell_.x(), popupCell_.y(), popupCell_.width(), popupCell_.height()},
+                   {available.x(), available.y(), available.width(), available.height()});
+    at = QPoint(placed.x, placed.y);
+  }
+  menu->popup(at);
+}
+
+QRect TForm1::CellOnScreen(const QModelIndex& index) const {
+  const QRect rect = StringGrid1->visualRect(index);
+  return {StringGrid1->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -873,11 +889,12 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
     PopupMenu1->SetNodeCount(0);
     if (col == ColStartNode && row > 1) PopupMenu1->SetNodeCount(row);
     const QPoint corner = frameGeometry().topLeft();
+    popupCell_ = CellOnScreen(index);
     if (col == ColStartNode) {
       popupRow_ = row;
       const PopupPosition at = StartNodePopupPosition(corner.x(), corner.y(), row);
       popupPosition_ = QPoint(at.x, at.y);
-      PopupMenu1->PopupAt(popupPosition_);
+      PopupMenu1->PopupAt(popupPosition_, popupCell_);
     }
     if (col == ColMaterial) {
       ++MaterialStep;

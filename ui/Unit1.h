@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -21,7 +22,6 @@ class QStyleOptionViewItem;
 class QCheckBox;
 class QColor;
 class QFont;
-class QRect;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -159,6 +159,7 @@ class TForm1 : public QMainWindow {
   void CreateMenu();
   void CreatePopupMenus();
   void ShowPopup(QMenu* menu, int x, int y);
+  QRect CellOnScreen(const QModelIndex& index) const;
   bool SendReplacementKey(QObject* target, QKeyEvent* original, char key);
   void AfterGridPaint();
   void GrowAfterPaint();
@@ -190,7 +191,8 @@ class TForm1 : public QMainWindow {
   bool centredOnce_ = false;
   bool destroying_ = false;
   int popupRow_ = 0;      // the row that was current when a picker opened
-  QPoint popupPosition_;  // where the last picker opened
+  QPoint popupPosition_;  // where the last picker was laid out to open
+  QRect popupCell_;       // the clicked cell it belongs to, on the screen
   bool replayingKey_ = false;
   bool afterPaintQueued_ = false;
   int lastRowPaintedWithResult_ = 0;

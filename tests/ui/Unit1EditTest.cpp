@@ -61,6 +61,10 @@ class Unit1EditTest : public QObject {
   static QModelIndex IndexOf(TForm1& form, int col, int row) {
     return form.StringGrid1->model()->index(row - 1, col);
   }
+  static QRect CellOnScreen(TForm1& form, int col, int row) {
+    const QRect rect = form.StringGrid1->visualRect(IndexOf(form, col, row));
+    return {form.StringGrid1->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+  }
   static void Click(TForm1& form, int col, int row) {
     const QModelIndex index = IndexOf(form, col, row);
     form.StringGrid1->scrollTo(index);
@@ -136,6 +140,9 @@ class Unit1EditTest : public QObject {
   void cellColours_data();
   void cellColours();
   void popupPositions();
+  void popupPlacement_data();
+  void popupPlacement();
+  void startNodeListOnADeepRow();
   void typingIntoCells_data();
   void typingIntoCells();
   void typingOverACell();
@@ -262,7 +269,7 @@ void Unit1EditTest::popupPositions() {
     QCOMPARE(diameter.x, 100 + 439);
     QCOMPARE(diameter.y, 50 + 192 + 18 * row);
   }
-  // The real menu opens there (as long as it fits on the screen).
+  // The real list opens there, or just low enough to leave the cell seen.
   Window window = OpenWindow();
   TForm1& form = *window.form;
   form.Table().SetCell(ColEndPressure, 1, "0,57");
@@ -273,8 +280,65 @@ void Unit1EditTest::popupPositions() {
   QWidget* menu = OpenPopup();
   QVERIFY(menu);
   const QPoint corner = form.frameGeometry().topLeft();
-  QCOMPARE(menu->pos(), QPoint(corner.x() + 74, corner.y() + 192 + 36));
+  const QRect cell = CellOnScreen(form, ColStartNode, 2);
+  QCOMPARE(menu->x(), corner.x() + 74);
+  QCOMPARE(menu->y(), std::max(corner.y() + 192 + 36, cell.bottom() + 1));
   ClosePopup();
+}
+
+void Unit1EditTest::popupPlacement_data() {
+  QTest::addColumn<QRect>("laidOut");  // the point and the size the popup wants
+  QTest::addColumn<QRect>("cell");
+  QTest::addColumn<QRect>("placed");
+  const QRect cell(100, 300, 52, 18);
+  QTest::newRow("laid out, clear of the cell") << QRect(110, 330, 60, 100) << cell
+                                               << QRect(110, 330, 60, 100);
+  QTest::newRow("laid out over the cell: below it") << QRect(110, 310, 60, 100) << cell
+                                                    << QRect(110, 318, 60, 100);
+  QTest::newRow("off the bottom: above the cell")
+      << QRect(110, 620, 60, 200) << QRect(100, 600, 52, 18) << QRect(110, 400, 60, 200);
+  QTest::newRow("taller than either side: cut to the larger")
+      << QRect(110, 330, 60, 2000) << cell << QRect(110, 318, 60, 450);
+  QTest::newRow("cell near the bottom, tall list: cut above")
+      << QRect(110, 760, 60, 2000) << QRect(100, 740, 52, 18) << QRect(110, 0, 60, 740);
+  QTest::newRow("off the right edge: moved in") << QRect(1000, 330, 60, 100) << cell
+                                                << QRect(964, 330, 60, 100);
+}
+
+// Placement on a 1024 × 768 screen.
+void Unit1EditTest::popupPlacement() {
+  QFETCH(QRect, laidOut);
+  QFETCH(QRect, cell);
+  QFETCH(QRect, placed);
+  const ScreenRect got = PlacePopup(laidOut.x(), laidOut.y(), laidOut.width(), laidOut.height(),
+                                    {cell.x(), cell.y(), cell.width(), cell.height()},
+                                    {0, 0, 1024, 768});
+  QCOMPARE(QRect(got.x, got.y, got.width, got.height), placed);
+}
+
+// The start-node list on a deep row: no taller than the screen, clear of
+// the clicked cell, scrolled to the nodes nearest the row.
+void Unit1EditTest::startNodeListOnADeepRow() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  CalcTable& table = form.Table();
+  table.SetRowCount(300);
+  for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  form.CheckBox1Click();
+  Settle();
+  Click(form, ColStartNode, 250);
+  auto* picker = qobject_cast<StartNodePicker*>(OpenPopup());
+  QVERIFY(picker);
+  const QRect screen = form.screen()->availableGeometry();
+  QVERIFY(screen.contains(picker->geometry()));
+  const QRect cell = CellOnScreen(form, ColStartNode, 250);
+  QVERIFY2(!picker->geometry().intersects(cell), "the list covers the clicked cell");
+  auto* list = picker->findChild<QListView*>();
+  QVERIFY(list);
+  QCOMPARE(list->currentIndex().data().toString(), QString("250"));
+  QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+  QVERIFY(Pick("249"));
+  QCOMPARE(Cell(form, ColStartNode, 250), QString("249"));
 }
 
 // ---- Typing ----
