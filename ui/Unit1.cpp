@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTime>
 #include <QTimer>
@@ -1014,10 +1015,16 @@ void TForm1::GrowAfterPaint() {
   model_->SyncWithTable();
 }
 
-// The window grows until the legend starts below the grid.
+// The window grows until the legend starts below the grid. A grid whose
+// scroll bar shows is as wide as a crowded one, so that the bar covers no
+// cell, until the next fit.
 void TForm1::FollowGrid() {
   const int growth = WindowGrowthForGrid(StringGrid1->height(), ControlBar1->y());
   if (growth > 0) SetWindowHeight(WindowHeight() + growth);
+  if (StringGrid1->verticalScrollBar()->isVisible() && StringGrid1->width() < FittedGridWidth(1)) {
+    StringGrid1->resize(FittedGridWidth(1), StringGrid1->height());
+    SetWindowWidth(WindowWidthForGrid(StringGrid1->width()));
+  }
 }
 
 void TForm1::PaintLegend(QPainter& painter) {

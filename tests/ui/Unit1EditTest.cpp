@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -797,6 +798,16 @@ void Unit1EditTest::windowStaysOnTheScreen() {
   // The grid ends above the legend, which stays inside the window.
   QVERIFY(GridTop + form.StringGrid1->height() <= form.ControlBar1->y());
   QVERIFY(form.ControlBar1->geometry().bottom() < form.centralWidget()->height());
+  // The scroll bar shows and covers no cell: the last column ends left of it,
+  // and the window holds the whole grid.
+  QVERIFY(form.StringGrid1->verticalScrollBar()->isVisible());
+  const int lastColumnRight = form.StringGrid1->columnViewportPosition(ColEndPressure) +
+                              form.StringGrid1->columnWidth(ColEndPressure);
+  QVERIFY2(lastColumnRight <= form.StringGrid1->viewport()->width(),
+           qPrintable(QString("column 8 ends at %1, the cells end at %2")
+                          .arg(lastColumnRight)
+                          .arg(form.StringGrid1->viewport()->width())));
+  QVERIFY(form.StringGrid1->geometry().right() < form.centralWidget()->width());
   // The loaded last row, blank marker and all, grows the table once it is painted.
   QCOMPARE(form.Table().RowCount(), 300);
   form.StringGrid1->scrollToBottom();
