@@ -360,6 +360,8 @@ int TForm1::MaxWindowHeight() const {
 }
 
 void TForm1::SetWindowHeight(int outerHeight) {
+  // A maximised window's size is the window manager's until it is restored.
+  if (isMaximized() || isFullScreen()) return;
   outerHeight = std::min(outerHeight, MaxWindowHeight());
   const int inner = outerHeight - (WindowHeight() - height());
   if (inner == height()) return;
@@ -369,17 +371,18 @@ void TForm1::SetWindowHeight(int outerHeight) {
     const int overflow = frameGeometry().top() + outerHeight - (available.bottom() + 1);
     if (overflow > 0) move(x(), std::max(available.top(), frameGeometry().top() - overflow));
   }
-  setFixedHeight(inner);
+  resize(width(), inner);
   SizeChanged();
 }
 
 void TForm1::SetWindowWidth(int outerWidth) {
+  if (isMaximized() || isFullScreen()) return;
   if (const QScreen* where = screen()) {
     outerWidth = std::min(outerWidth, where->availableGeometry().width());
   }
   const int inner = outerWidth - (WindowWidth() - width());
   if (inner == width()) return;
-  setFixedWidth(inner);
+  resize(inner, height());
   SizeChanged();
 }
 
@@ -464,7 +467,7 @@ void TForm1::FormResize() {
 
 void TForm1::FormCreate() {
   // The client area is laid out 688 × 479; the menu bar comes on top of it.
-  setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+  resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   initialSize_ = size();
   SizeChanged();
   ResetWindow();

@@ -110,6 +110,7 @@ class Unit1Test : public QObject {
   void failedSaveSaysWhy();
   void sizingArithmetic();
   void sizingOfTheWindow();
+  void maximising();
   void hintsFitTheirPanel();
   void clockAndMessages();
   void licenceWindow();
@@ -836,6 +837,24 @@ void Unit1Test::sizingOfTheWindow() {
   form.ResetWindow();
   QCOMPARE(form.WindowHeight(), form.InitialHeight());
   QCOMPARE(form.WindowWidth(), 705);
+}
+
+// The window maximises like any other: no fixed size keeps the window
+// manager from it, the bottom controls follow, and it comes back as it was.
+void Unit1Test::maximising() {
+  Window window = OpenWindow("12");
+  TForm1& form = *window.form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(form.minimumSize() != form.maximumSize());
+  const QSize before = form.size();
+  form.showMaximized();
+  const QRect screen = form.screen()->availableGeometry();
+  QTRY_COMPARE(form.frameGeometry().size(), screen.size());
+  QCOMPARE(form.StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
+  QCOMPARE(form.ControlBar1->y(), form.centralWidget()->height() - 105);
+  form.showNormal();
+  QTRY_COMPARE(form.size(), before);
 }
 
 // Every hint reads whole in its panel at the design width.
