@@ -2,6 +2,9 @@
 // the cell colours, the growth of the table and the legend.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QFileDialog>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -28,6 +31,7 @@
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
+#include "UserDialogs.h"
 
 Q_DECLARE_METATYPE(gascalc::ui::CellFill)
 
@@ -168,6 +172,9 @@ class Unit1EditTest : public QObject {
   void growthAfterLoad();
   void crowdedGrid();
   void fixedRowDrawnLikeCells();
+  void cellPixels();
+  void fileDialogs();
+  void loadKeepsTheNoiseBoxAndSurvivesABadTieIn();
   void legend();
   void wholeNetworkByMouseAndKeyboard();
 };
@@ -643,6 +650,11 @@ void Unit1EditTest::steelDiameter() {
   auto* menu = qobject_cast<QMenu*>(OpenPopup());
   QCOMPARE(menu, form.PopupMenu2);
   QCOMPARE(Captions(menu).size(), 14);
+  // At its laid-out place, or just low enough to leave the cell seen.
+  const QPoint corner = form.frameGeometry().topLeft();
+  const QRect cell = CellOnScreen(form, ColDiameter, 1);
+  QCOMPARE(menu->x(), corner.x() + 439);
+  QCOMPARE(menu->y(), std::max(corner.y() + 192 + 18, cell.bottom() + 1));
   QVERIFY(Pick("100"));
   QCOMPARE(Cell(form, ColDiameter, 1), QString("100"));
 
@@ -924,6 +936,73 @@ void Unit1EditTest::fixedRowDrawnLikeCells() {
     }
   }
   QVERIFY2(firstInk >= 2 && firstInk <= 5, qPrintable(QString::number(firstInk)));
+}
+
+// What the user sees of the cells: the real view's pixels in each colour.
+void Unit1EditTest::cellPixels() {
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  Click(form, ColFlow, 1);
+  Settle();
+  const QImage image = form.StringGrid1->viewport()->grab().toImage();
+  const auto colourAt = [&](int col, int row) {
+    const QRect rect = form.StringGrid1->visualRect(IndexOf(form, col, row));
+    return image.pixelColor(rect.center() + QPoint(8, 2));  // clear of the text and the focus frame
+  };
+  // The current cell is yellow under the style's focus frame.
+  const QColor current = colourAt(ColFlow, 1);
+  QVERIFY2(qAbs(current.hue() - kYellow.hue()) < 8 && current.saturation() > 200,
+           qPrintable(current.name()));
+  QCOMPARE(colourAt(ColLength, 1), kSilver);        // input missing
+  QCOMPARE(colourAt(ColEndPressure, 1), kRed);      // result missing
+  QCOMPARE(colourAt(ColNo, 1), kFixedGreen);        // the fixed column
+  QCOMPARE(colourAt(ColStartPressure, 1), kWhite);  // an ordinary cell
+}
+
+// The real file dialogs offer ".dtxt" files and add the suffix.
+void Unit1EditTest::fileDialogs() {
+  QWidget parent;
+  QtUserDialogs dialogs(&parent);
+  for (const bool save : {false, true}) {
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      looked = true;
+      QCOMPARE(dialog->defaultSuffix(), QString("dtxt"));
+      QCOMPARE(dialog->nameFilters(), QStringList{"Текст. файлы (*.dtxt)"});
+      QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+      dialog->reject();
+    });
+    QCOMPARE(save ? dialogs.SaveFileName() : dialogs.OpenFileName(), QString());
+    QVERIFY(looked);
+  }
+}
+
+// A load leaves the noise check box as it was, ticked and shown; a tie-in
+// text that is no number under a category still loads, with one box.
+void Unit1EditTest::loadKeepsTheNoiseBoxAndSurvivesABadTieIn() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bad-tie-in.dtxt");
+  {
+    DtxtDocument document = LoadDtxtFile(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+    document.header.tieIn = "0,6abc";
+    SaveDtxtFile(path, document.header, document.table);
+  }
+  Window window = OpenWindow();
+  TForm1& form = *window.form;
+  form.CheckBox1->click();
+  QVERIFY(form.CheckBox1->isChecked());
+  window.dialogs->confirmAnswers << true;
+  window.dialogs->openAnswers << path;
+  form.N7Click();
+  QCOMPARE(window.dialogs->errors.size(), 1);
+  QVERIFY2(window.dialogs->errors[0].contains("«0,6abc»"), qPrintable(window.dialogs->errors[0]));
+  QCOMPARE(form.CalcName, QString("Поселок Заречный"));
+  QCOMPARE(form.Edit1->text(), QString("0,6abc"));
+  QCOMPARE(Cell(form, ColFlow, 1), QString("300"));
+  QVERIFY(form.CheckBox1->isChecked());
+  QVERIFY(form.CheckBox1->isVisible());
 }
 
 void Unit1EditTest::legend() {
