@@ -673,6 +673,9 @@ void Unit1EditTest::polyethyleneDiameter() {
   QCOMPARE(Captions(OpenPopup()),
            QStringList({"для трубы SDR 9 ...", "для трубы SDR 11 ...", "для трубы SDR 17,6 ..."}));
   const QPoint at = OpenPopup()->pos();
+  const QRect cell = CellOnScreen(form, ColDiameter, 1);
+  QCOMPARE(at, QPoint(form.frameGeometry().x() + 439,
+                      std::max(form.frameGeometry().y() + 192 + 18, cell.bottom() + 1)));
   QVERIFY(Pick("для трубы SDR 11 ..."));
   QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.PopupMenu4);
   QCOMPARE(OpenPopup()->pos(), at);
