@@ -18,15 +18,21 @@
 
 namespace {
 
+// The program's identity, Qt's texts in Russian and its arguments, for
+// either kind of application object.
+void SetUp(QTranslator& qtTexts, QCommandLineParser& parser) {
+  gascalc::ui::SetUpApplication();
+  gascalc::InstallQtRussian(qtTexts);
+  gascalc::ui::DescribeArguments(parser);
+}
+
 // --help and --version need no window system: answered with a plain core
 // application, so they work without a display too.
 int AnswerInformation(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  gascalc::ui::SetUpApplication();
   QTranslator qtTexts;
-  gascalc::InstallQtRussian(qtTexts);
   QCommandLineParser parser;
-  gascalc::ui::DescribeArguments(parser);
+  SetUp(qtTexts, parser);
   parser.parse(QCoreApplication::arguments());  // Qt's own switches are no error here
   if (parser.isSet("version")) parser.showVersion();
   parser.showHelp(0);
@@ -43,11 +49,9 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  gascalc::ui::SetUpApplication();
   QTranslator qtTexts;
-  gascalc::InstallQtRussian(qtTexts);
   QCommandLineParser parser;
-  gascalc::ui::DescribeArguments(parser);
+  SetUp(qtTexts, parser);
   parser.process(app);
   if (parser.positionalArguments().size() > 1) {
     std::fputs("gascalc: можно открыть только один файл расчета.\n", stderr);
