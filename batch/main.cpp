@@ -9,12 +9,16 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 #include <string>
 
 #include "CalcError.h"
@@ -22,6 +26,7 @@
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
 #include "QtTranslations.h"
+#include "Report.h"
 #include "SystemErrors.h"
 #include "VisibleText.h"
 #include "Version.h"
@@ -34,6 +39,8 @@ constexpr const char* kDescription =
     "рассчитывает давления по категории из файла и записывает расчет в ВЫХОД\n"
     "(или на стандартный вывод, если ВЫХОД не задан или равен «-»).\n"
     "\n"
+    "С --pdf пишется отчет о расчете для печати (PDF, A4), дисплей не нужен.\n"
+    "\n"
     "Код возврата: 0 — расчет записан; 1 — файл не прочитан, не прошел проверки\n"
     "или расчет не выполнен (ВЫХОД при этом не создается и не меняется);\n"
     "2 — неверные аргументы.";
@@ -42,6 +49,7 @@ struct Options {
   bool noise = false;
   bool csv = false;
   bool allowShort = false;
+  QString pdf;  // the report's file, when one is asked for
   QString input;
   QString output;  // empty or "-": standard output
 };
@@ -62,7 +70,10 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   const QCommandLineOption allowShort(
       "allow-short",
       "Пересчитать и оборванный файл, в котором не хватает строк таблицы (их ячейки пусты).");
-  parser.addOptions({noise, csv, allowShort});
+  const QCommandLineOption pdf(
+      "pdf", "Записать вместо файла расчета отчет о расчете в PDF (A4) в файл ОТЧЕТ.pdf.",
+      "ОТЧЕТ.pdf");
+  parser.addOptions({noise, csv, allowShort, pdf});
   parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
   parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
                                "[ВЫХОД]");
@@ -81,8 +92,10 @@ int ParseArguments(const QStringList& arguments, Options& options) {
     parser.showVersion();
   } else if (parser.positionalArguments().isEmpty()) {
     error = "не задан входной файл.";
-  } else if (parser.positionalArguments().size() > 2) {
+  } else if (parser.positionalArguments().size() > (parser.isSet(pdf) ? 1 : 2)) {
     error = "лишние аргументы.";
+  } else if (parser.isSet(pdf) && parser.isSet(csv)) {
+    error = "--pdf и --csv вместе не задаются.";
   }
   if (!error.isEmpty()) {
     PrintError(error.toStdString());
@@ -92,6 +105,7 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   options.noise = parser.isSet(noise);
   options.csv = parser.isSet(csv);
   options.allowShort = parser.isSet(allowShort);
+  options.pdf = parser.value(pdf);
   const QStringList files = parser.positionalArguments();
   options.input = files[0];
   if (files.size() == 2) options.output = files[1];
@@ -120,8 +134,24 @@ bool WriteOutput(const QString& output, const std::string& bytes) {
 
 }  // namespace
 
+// A report needs fonts, and so the GUI library, though never a display.
+bool AsksForReport(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument == "--pdf" || argument.starts_with("--pdf=")) return true;
+  }
+  return false;
+}
+
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> app;
+  if (AsksForReport(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName("gascalc-batch");
   QCoreApplication::setApplicationVersion(gascalc::kVersion);
   QTranslator qtTexts;  // Qt's own words of the help, in Russian
@@ -151,6 +181,13 @@ int main(int argc, char* argv[]) {
     } catch (const gascalc::CalcError& error) {
       PrintError("файл " + file + ": расчет не выполнен. " + error.what());
       return 1;
+    }
+    if (!options.pdf.isEmpty()) {
+      const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
+      const QByteArray pdf = gascalc::ReportPdf(report, document.table);
+      return WriteOutput(options.pdf, std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())))
+                 ? 0
+                 : 1;
     }
     const std::string bytes = options.csv
                                   ? gascalc::CalculationToCsv(document.header, document.table)

@@ -32,6 +32,7 @@ class BenchDialogs : public ui::UserDialogs {
   bool Confirm(const QString&) override { return true; }
   QString PromptText(const QString&, const QString&, const QString&) override { return "bench"; }
   QString OpenFileName() override { return path_; }
+  void ShowReport(const ReportHeader&, const CalcTable&) override {}
   QString SaveFileName() override { return {}; }
 
  private:

@@ -26,6 +26,7 @@ test_packages=(
   shared-mime-info             # update-mime-database
   dpkg-dev                     # dpkg-shlibdeps, for the package's dependencies
   lintian
+  poppler-utils                # the report's PDF read back as text
 )
 case "$profile" in
   run) packages=("${run_packages[@]}") ;;

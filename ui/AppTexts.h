@@ -59,8 +59,10 @@ inline constexpr const char* NamePrompt = "Введите название ра�
 inline constexpr const char* BadTieIn =
     "Введите корректное давление газа в точке врезки для газопровода данной категории (см. "
     "справку в нижней части панели)";
-inline constexpr const char* PrintMessage =
-    "Модуль в разработке. Будет добавлен в последующих версиях";
+inline constexpr const char* NothingToPrint =
+    "Нет открытого расчета: печатать нечего. Начните новый расчет или загрузите сохраненный.";
+inline constexpr const char* SavePdf = "Сохранить в PDF…";
+inline constexpr const char* PdfFilter = "Документы PDF (*.pdf)";
 inline constexpr const char* MethodMessage =
     "Программа написана на базе методики СП 42-101-2003 с незначительными изменениями";
 inline constexpr const char* AboutMessagePrefix =

@@ -34,6 +34,7 @@
 #include "Colours.h"
 #include "DtxtFile.h"
 #include "GridRules.h"
+#include "Report.h"
 #include "MenuAccelerators.h"
 #include "Numbers.h"
 #include "Sizing.h"
@@ -730,8 +731,20 @@ void TForm1::Timer1Timer() {
   StatusBar2->SetPanelText(3, QDate::currentDate().toString("dd.MM.yyyy"));
 }
 
+// Printing changes nothing and recalculates nothing: it shows what the
+// table holds.
 void TForm1::N10Click() {
-  dialogs_->Message(texts::PrintMessage);
+  if (CalcName.isEmpty()) {
+    dialogs_->Message(texts::NothingToPrint);
+    return;
+  }
+  const ReportHeader header{
+      .calculation = {.name = CalcName.toStdString(),
+                      .category = std::to_string(ComboBox1->currentIndex()),
+                      .tieIn = Edit1->text().toStdString()},
+      .noise = CheckBox1->isChecked(),
+      .printed = QDate::currentDate()};
+  dialogs_->ShowReport(header, table_);
 }
 void TForm1::N6Click() {
   dialogs_->Message(texts::AboutMessagePrefix + QString(texts::SiteUrl));

@@ -5,8 +5,16 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <memory>
 
 #include "AppTexts.h"
+#include "DtxtFile.h"
+#include "Report.h"
 
 namespace gascalc::ui {
 
@@ -54,6 +62,38 @@ QString QtUserDialogs::OpenFileName() {
 }
 QString QtUserDialogs::SaveFileName() {
   return AskFileName(true, lastSaved_);
+}
+
+void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& table) {
+  const std::unique_ptr<QTextDocument> report = MakeReport(header, table);
+  QPrinter printer(QPrinter::HighResolution);
+  UseReportPage(printer);
+  printer.setDocName(QString::fromStdString("Гидравлический расчет - №" + header.calculation.name));
+  QPrintPreviewDialog preview(&printer, parent_);
+  preview.setWindowTitle(texts::MenuPrint);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&](QPrinter* device) { PaintReport(*report, *device); });
+  // Saving as PDF writes through the same report, and the same safe save.
+  if (auto* tools = preview.findChild<QToolBar*>()) {
+    tools->addSeparator();
+    QAction* savePdf = tools->addAction(texts::SavePdf);
+    QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
+      QFileDialog dialog(&preview);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setDefaultSuffix("pdf");
+      dialog.setNameFilter(texts::PdfFilter);
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+      const QByteArray pdf = ReportPdf(header, table);
+      try {
+        SaveFileSafely(dialog.selectedFiles().constFirst(),
+                       std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+      } catch (const FileError& error) {
+        ShowBox(&preview, QMessageBox::Critical, QString::fromUtf8(error.what()), QMessageBox::Ok);
+      }
+    });
+  }
+  preview.exec();
 }
 
 QString QtUserDialogs::AskFileName(bool save, QString& last) {

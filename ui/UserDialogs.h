@@ -4,6 +4,11 @@
 
 class QWidget;
 
+namespace gascalc {
+class CalcTable;
+struct ReportHeader;
+}  // namespace gascalc
+
 namespace gascalc::ui {
 
 // Every modal question the window asks goes through here, so that tests can
@@ -26,6 +31,9 @@ class UserDialogs {
   // File dialogs offering the name chosen last; the empty text when cancelled.
   virtual QString OpenFileName() = 0;
   virtual QString SaveFileName() = 0;
+  // The print preview of a report, from which the user prints it or saves
+  // it as PDF; returns when the preview is closed.
+  virtual void ShowReport(const ReportHeader& header, const CalcTable& table) = 0;
 };
 
 // The platform's standard boxes and Qt's own file dialogs.
@@ -40,6 +48,7 @@ class QtUserDialogs : public UserDialogs {
   QString PromptText(const QString& title, const QString& prompt, const QString& text) override;
   QString OpenFileName() override;
   QString SaveFileName() override;
+  void ShowReport(const ReportHeader& header, const CalcTable& table) override;
 
  private:
   QString AskFileName(bool save, QString& last);

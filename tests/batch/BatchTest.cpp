@@ -234,6 +234,30 @@ TEST_F(BatchTest, FullDisk) {
   EXPECT_NE(err.find("на диске нет места"), std::string::npos) << err;
 }
 
+// The report without a display; a failure leaves the output as it was.
+TEST_F(BatchTest, PdfReport) {
+  const QString pdf = PathOf("report.pdf");
+  BatchRun run = RunBatch({"--pdf", pdf, Data("network-high.dtxt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+
+  const QString existing = PathOf("existing.pdf");
+  {
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("прежний отчет");
+  }
+  for (const QStringList& arguments :
+       {QStringList{"--pdf", existing, Data("malformed/rows-1.dtxt")},
+        QStringList{"--pdf", existing, "--csv", Data("network-high.dtxt")},
+        QStringList{"--pdf", existing, Data("network-high.dtxt"), PathOf("extra.dtxt")}}) {
+    run = RunBatch(arguments);
+    EXPECT_NE(run.status, 0) << arguments.join(' ').toStdString();
+    EXPECT_EQ(ReadFile(existing), "прежний отчет");
+  }
+  EXPECT_FALSE(QFile::exists(PathOf("extra.dtxt")));
+}
+
 TEST_F(BatchTest, UsageAndArguments) {
   BatchRun run = RunBatch({"--help"});
   EXPECT_EQ(run.status, 0);

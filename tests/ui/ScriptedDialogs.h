@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "Report.h"
 #include "UserDialogs.h"
 
 namespace gascalc::ui {
@@ -20,6 +21,7 @@ class ScriptedDialogs : public UserDialogs {
   QStringList messages;
   QStringList errors;
   QStringList warnings;
+  QStringList reports;  // the name of each calculation whose report was shown
   QStringList questions;
   QStringList prompts;      // titles
   QStringList promptTexts;  // what each prompt held at first
@@ -60,6 +62,9 @@ class ScriptedDialogs : public UserDialogs {
     return Take(promptAnswers, QString());
   }
   QString OpenFileName() override { return Take(openAnswers, QString()); }
+  void ShowReport(const ReportHeader& header, const CalcTable&) override {
+    reports << QString::fromStdString(header.calculation.name);
+  }
   QString SaveFileName() override { return Take(saveAnswers, QString()); }
 
  private:

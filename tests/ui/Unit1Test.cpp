@@ -28,6 +28,7 @@
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "DamagedFiles.h"
+#include "DtxtCodec.h"
 #include "GridRules.h"
 #include "MenuAccelerators.h"
 #include "QtTranslations.h"
@@ -113,6 +114,7 @@ class Unit1Test : public QObject {
   void maximising();
   void hintsFitTheirPanel();
   void clockAndMessages();
+  void printingChangesNothing();
   void licenceWindow();
   void applicationIdentity();
   void qtSpeaksRussian();
@@ -899,11 +901,31 @@ void Unit1Test::clockAndMessages() {
   form.N6Click();
   QCOMPARE(window.dialogs->messages.size(), 3);
   QCOMPARE(window.dialogs->messages[0],
-           QString("Модуль в разработке. Будет добавлен в последующих версиях"));
+           QString("Нет открытого расчета: печатать нечего. Начните новый расчет или загрузите "
+                   "сохраненный."));
+  QCOMPARE(window.dialogs->reports, QStringList());
   QCOMPARE(window.dialogs->messages[1],
            QString("Программа написана на базе методики СП 42-101-2003 с незначительными "
                    "изменениями"));
   QVERIFY(window.dialogs->messages[2].endsWith(texts::SiteUrl));
+}
+
+// Printing shows the report of what the table holds and changes nothing.
+void Unit1Test::printingChangesNothing() {
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  form.LoadCalculation(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+  const auto state = [&] {
+    return EncodeDtxt({form.CalcName.toStdString(), std::to_string(form.ComboBox1->currentIndex()),
+                       form.Edit1->text().toStdString()},
+                      form.Table()) +
+           (form.N5->isEnabled() ? "+" : "-") + (form.CheckBox1->isChecked() ? "+" : "-");
+  };
+  const std::string before = state();
+  form.N10Click();
+  QCOMPARE(window.dialogs->reports, QStringList{"Поселок Заречный"});
+  QCOMPARE(window.dialogs->messages, QStringList());
+  QVERIFY(state() == before);
 }
 
 void Unit1Test::licenceWindow() {

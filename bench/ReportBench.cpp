@@ -1,0 +1,57 @@
+// The calculation report of a 10,000-row network (about 370 pages), offscreen.
+// Run: build/bench/report_bench. Target: the whole PDF under 10 s and 500 MB.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include "Network.h"
+#include "Report.h"
+
+namespace gascalc {
+namespace {
+
+constexpr int kRows = 10000;
+
+const ReportHeader& Header() {
+  static const ReportHeader header{{"Сеть", "0", "0,6"}, true, QDate(2026, 12, 16)};
+  return header;
+}
+
+const CalcTable& Table() {
+  static const CalcTable table = [] {
+    CalcTable network = bench::MakeNetwork(kRows);
+    RecalculateLoaded(network, NetworkCategory::High, true);
+    return network;
+  }();
+  return table;
+}
+
+// Building the document: the HTML and Qt's reading of it.
+void BM_MakeReport(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(MakeReport(Header(), Table()));
+}
+BENCHMARK(BM_MakeReport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole PDF, as the batch and the window's "Сохранить в PDF…" write it.
+void BM_ReportPdf(benchmark::State& state) {
+  qsizetype bytes = 0;
+  for (auto _ : state) bytes = ReportPdf(Header(), Table()).size();
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace gascalc
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
