@@ -32,7 +32,12 @@ const CalcTable& Table() {
 
 // Building the document: the HTML and Qt's reading of it.
 void BM_MakeReport(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(MakeReport(Header(), Table()));
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(300);
+  UseReportPage(writer);
+  for (auto _ : state) benchmark::DoNotOptimize(MakeReport(Header(), Table(), writer)->pageCount());
 }
 BENCHMARK(BM_MakeReport)->Unit(benchmark::kMillisecond)->Iterations(1);
 

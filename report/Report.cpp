@@ -31,9 +31,22 @@ bool IsMark(const std::string& text) {
 
 constexpr const char* kMarkStyle = "background-color:#ffd6d6; font-weight:bold";
 
+// The foot of each page, where its number goes.
+const QFont& FootFace() {
+  static const QFont face("Liberation Serif", 9);
+  return face;
+}
+qreal FootHeight(QPagedPaintDevice& device) {
+  return QFontMetricsF(FootFace(), &device).height() * 2;
+}
+QRectF Paper(QPagedPaintDevice& device) {
+  return device.pageLayout().paintRectPixels(device.logicalDpiX());
+}
+
 }  // namespace
 
-std::unique_ptr<QTextDocument> MakeReport(const ReportHeader& header, const CalcTable& table) {
+std::unique_ptr<QTextDocument> MakeReport(const ReportHeader& header, const CalcTable& table,
+                                          QPagedPaintDevice& device) {
   const NetworkCategory category = header.calculation.Category();
   const QString unit = FromUtf8(PressureUnit(category));
   QString tieIn = FromUtf8(header.calculation.tieIn).toHtmlEscaped();
@@ -55,8 +68,12 @@ std::unique_ptr<QTextDocument> MakeReport(const ReportHeader& header, const Calc
           kVersion + "</p>";
 
   html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>";
+  // The grid's proportions, given: Qt then measures no cell for the widths.
+  constexpr int kWidths[ColCount] = {64, 52, 51, 77, 78, 83, 75, 80, 94};
+  constexpr int kTotal = 654;
   for (int col = 0; col < ColCount; ++col) {
-    html += "<th bgcolor=\"#dbfed6\">" + CellHtml(table.Cell(col, 0)) + "</th>";
+    html += QString("<th bgcolor=\"#dbfed6\" width=\"%1%\">").arg(kWidths[col] * 100.0 / kTotal, 0, 'f', 2) +
+            CellHtml(table.Cell(col, 0)) + "</th>";
   }
   html += "</tr></thead>";
   for (int row = 1; row < table.RowCount(); ++row) {
@@ -79,7 +96,12 @@ std::unique_ptr<QTextDocument> MakeReport(const ReportHeader& header, const Calc
           "пустая ячейка — значение не введено или не рассчитано.</p>";
   html += "</body></html>";
 
+  // Everything the layout depends on is set before the text arrives, so the
+  // document is laid out once.
   auto report = std::make_unique<QTextDocument>();
+  report->documentLayout()->setPaintDevice(&device);
+  const QRectF paper = Paper(device);
+  report->setPageSize(QSizeF(paper.width(), paper.height() - FootHeight(device)));
   QFont face("Liberation Serif");
   face.setPointSizeF(10);
   report->setDefaultFont(face);
@@ -95,13 +117,10 @@ void UseReportPage(QPagedPaintDevice& device) {
 
 void PaintReport(QTextDocument& report, QPagedPaintDevice& device) {
   QPainter painter(&device);
-  const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
-  const QFont footFace("Liberation Serif", 9);
-  const qreal foot = QFontMetricsF(footFace, &device).height() * 2;
-  report.documentLayout()->setPaintDevice(&device);
-  report.setPageSize(QSizeF(paper.width(), paper.height() - foot));
+  const QRectF paper = Paper(device);
+  const qreal foot = FootHeight(device);
   const int pages = report.pageCount();
-  const qreal pageHeight = paper.height() - foot;
+  const qreal pageHeight = report.pageSize().height();
   for (int page = 0; page < pages; ++page) {
     if (page > 0) device.newPage();
     painter.save();
@@ -112,7 +131,7 @@ void PaintReport(QTextDocument& report, QPagedPaintDevice& device) {
     context.clip = shown;
     report.documentLayout()->draw(&painter, context);
     painter.restore();
-    painter.setFont(footFace);
+    painter.setFont(FootFace());
     painter.drawText(QRectF(0, paper.height() - foot, paper.width(), foot),
                      Qt::AlignRight | Qt::AlignBottom,
                      QString("Стр. %1 из %2").arg(page + 1).arg(pages));
@@ -130,7 +149,7 @@ QByteArray ReportPdf(const ReportHeader& header, const CalcTable& table) {
     writer.setTitle("Гидравлический расчет газопровода - №" +
                     QString::fromStdString(header.calculation.name));
     UseReportPage(writer);
-    const std::unique_ptr<QTextDocument> report = MakeReport(header, table);
+    const std::unique_ptr<QTextDocument> report = MakeReport(header, table, writer);
     PaintReport(*report, writer);
   }
   return bytes;

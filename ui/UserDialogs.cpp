@@ -7,10 +7,8 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextDocument>
 #include <QToolBar>
 
-#include <memory>
 
 #include "AppTexts.h"
 #include "DtxtFile.h"
@@ -65,14 +63,13 @@ QString QtUserDialogs::SaveFileName() {
 }
 
 void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& table) {
-  const std::unique_ptr<QTextDocument> report = MakeReport(header, table);
   QPrinter printer(QPrinter::HighResolution);
   UseReportPage(printer);
   printer.setDocName(QString::fromStdString("Гидравлический расчет - №" + header.calculation.name));
   QPrintPreviewDialog preview(&printer, parent_);
   preview.setWindowTitle(texts::MenuPrint);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&](QPrinter* device) { PaintReport(*report, *device); });
+                   [&](QPrinter* device) { PaintReport(*MakeReport(header, table, *device), *device); });
   // Saving as PDF writes through the same report, and the same safe save.
   if (auto* tools = preview.findChild<QToolBar*>()) {
     tools->addSeparator();
