@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DtxtFile.h"
+#include "OffscreenMain.h"
 #include "ScriptedDialogs.h"
 #include "Unit1.h"
 
@@ -88,10 +89,5 @@ BENCHMARK(BM_BatchRefuses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace gascalc
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return gascalc::bench::RunOffscreen<QApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "Network.h"
+#include "OffscreenMain.h"
 #include "Report.h"
 
 namespace gascalc {
@@ -53,10 +54,5 @@ BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace gascalc
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return gascalc::bench::RunOffscreen<QGuiApplication>(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "CalcGrid.h"
 #include "DtxtFile.h"
 #include "Network.h"
+#include "OffscreenMain.h"
 #include "Unit1.h"
 
 namespace gascalc {
@@ -158,10 +159,5 @@ BENCHMARK(BM_StartNodePickerOnTheLastRow)->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace gascalc
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return gascalc::bench::RunOffscreen<QApplication>(argc, argv);
 }
