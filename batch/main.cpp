@@ -94,6 +94,8 @@ int ParseArguments(const QStringList& arguments, Options& options) {
     error = "не задан входной файл.";
   } else if (parser.positionalArguments().size() > (parser.isSet(pdf) ? 1 : 2)) {
     error = "лишние аргументы.";
+  } else if (parser.isSet(pdf) && parser.value(pdf).isEmpty()) {
+    error = "после --pdf нужно имя файла отчета.";
   } else if (parser.isSet(pdf) && parser.isSet(csv)) {
     error = "--pdf и --csv вместе не задаются.";
   }

@@ -32,9 +32,8 @@ bool IsMark(const std::string& text) {
 constexpr const char* kMarkStyle = "background-color:#ffd6d6; font-weight:bold";
 
 // The foot of each page, where its number goes.
-const QFont& FootFace() {
-  static const QFont face("Liberation Serif", 9);
-  return face;
+QFont FootFace() {
+  return QFont("Liberation Serif", 9);
 }
 qreal FootHeight(QPagedPaintDevice& device) {
   return QFontMetricsF(FootFace(), &device).height() * 2;

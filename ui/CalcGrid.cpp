@@ -114,7 +114,7 @@ void FixedRowHeader::paintSection(QPainter* painter, const QRect& rect, int logi
   painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                     model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString());
   painter->restore();
-  paintOver_(painter, rect, logicalIndex);
+  paintOver_(painter, rect.adjusted(0, 0, -1, -1), logicalIndex);  // the lines stay
 }
 
 CellPainter::CellPainter(CalcGrid* grid, PaintOver paintOver)

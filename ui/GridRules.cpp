@@ -96,13 +96,16 @@ ScreenRect PlacePopup(int x, int y, int width, int height, const ScreenRect& cel
     return onScreen && !coversCell;
   };
   if (fits(y, height)) return {x, y, width, height};
-  const int below = screen.Bottom() - std::max(cell.Bottom(), screen.y);
-  const int above = std::min(cell.y, screen.Bottom()) - screen.y;
-  if (below >= height) return {x, cell.Bottom(), width, height};
-  if (above >= height) return {x, cell.y - height, width, height};
+  // A cell partly off the screen counts only as far as it shows.
+  const int cellTop = std::clamp(cell.y, screen.y, screen.Bottom());
+  const int cellBottom = std::clamp(cell.Bottom(), screen.y, screen.Bottom());
+  const int below = screen.Bottom() - cellBottom;
+  const int above = cellTop - screen.y;
+  if (below >= height) return {x, cellBottom, width, height};
+  if (above >= height) return {x, cellTop - height, width, height};
   constexpr int kFewItems = 60;
   if (std::max(below, above) >= kFewItems) {
-    if (below >= above) return {x, cell.Bottom(), width, below};
+    if (below >= above) return {x, cellBottom, width, below};
     return {x, screen.y, width, above};
   }
   return {x, std::max(screen.y, std::min(y, screen.Bottom() - height)), width, height};

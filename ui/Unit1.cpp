@@ -362,7 +362,7 @@ int TForm1::MaxWindowHeight() const {
 
 void TForm1::SetWindowHeight(int outerHeight) {
   // A maximised window's size is the window manager's until it is restored.
-  if (isMaximized() || isFullScreen()) return;
+  if (isMaximized() || isFullScreen() || windowManagerSizing_) return;
   outerHeight = std::min(outerHeight, MaxWindowHeight());
   const int inner = outerHeight - (WindowHeight() - height());
   if (inner == height()) return;
@@ -377,7 +377,7 @@ void TForm1::SetWindowHeight(int outerHeight) {
 }
 
 void TForm1::SetWindowWidth(int outerWidth) {
-  if (isMaximized() || isFullScreen()) return;
+  if (isMaximized() || isFullScreen() || windowManagerSizing_) return;
   if (const QScreen* where = screen()) {
     outerWidth = std::min(outerWidth, where->availableGeometry().width());
   }
@@ -413,9 +413,15 @@ void TForm1::FrameMaybeChanged() {
   FormResize();
 }
 
+// A size the window manager or the user gave (a drag, a maximise, a
+// restore, a tiling layout) runs FormResize like any other, but the window
+// does not size itself back against it: that would fight the manager for
+// ever.
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  windowManagerSizing_ = event->spontaneous();
   SizeChanged();
+  windowManagerSizing_ = false;
 }
 
 // Every change of the window's size, from code or from the platform, runs
@@ -807,6 +813,7 @@ void TForm1::ShowPopup(QMenu* menu, int x, int y) {
                    {popupCell_.x(), popupCell_.y(), popupCell_.width(), popupCell_.height()},
                    {available.x(), available.y(), available.width(), available.height()});
     at = QPoint(placed.x, placed.y);
+    menu->setMaximumHeight(placed.height);
   }
   menu->popup(at);
 }

@@ -195,6 +195,7 @@ class TForm1 : public QMainWindow {
   QRect popupCell_;       // the clicked cell it belongs to, on the screen
   bool replayingKey_ = false;
   bool afterPaintQueued_ = false;
+  bool windowManagerSizing_ = false;  // a resize the window manager made is running
   int lastRowPaintedWithResult_ = 0;
 };
 

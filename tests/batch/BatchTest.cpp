@@ -250,7 +250,9 @@ TEST_F(BatchTest, PdfReport) {
   for (const QStringList& arguments :
        {QStringList{"--pdf", existing, Data("malformed/rows-1.dtxt")},
         QStringList{"--pdf", existing, "--csv", Data("network-high.dtxt")},
-        QStringList{"--pdf", existing, Data("network-high.dtxt"), PathOf("extra.dtxt")}}) {
+        QStringList{"--pdf", existing, Data("network-high.dtxt"), PathOf("extra.dtxt")},
+        QStringList{"--pdf=", Data("network-high.dtxt")},
+        QStringList{"--pdf", "", Data("network-high.dtxt")}}) {
     run = RunBatch(arguments);
     EXPECT_NE(run.status, 0) << arguments.join(' ').toStdString();
     EXPECT_EQ(ReadFile(existing), "прежний отчет");
