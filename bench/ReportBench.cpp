@@ -2,11 +2,7 @@
 // Run: build/bench/report_bench. Target: the whole PDF under 10 s and 500 MB.
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QPdfWriter>
-#include <QTextDocument>
 
 #include "Network.h"
 #include "OffscreenMain.h"
@@ -30,17 +26,6 @@ const CalcTable& Table() {
   }();
   return table;
 }
-
-// Building the document: the HTML and Qt's reading of it.
-void BM_MakeReport(benchmark::State& state) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(300);
-  UseReportPage(writer);
-  for (auto _ : state) benchmark::DoNotOptimize(MakeReport(Header(), Table(), writer)->pageCount());
-}
-BENCHMARK(BM_MakeReport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The whole PDF, as the batch and the window's "Сохранить в PDF…" write it.
 void BM_ReportPdf(benchmark::State& state) {

@@ -69,7 +69,7 @@ void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& tabl
   QPrintPreviewDialog preview(&printer, parent_);
   preview.setWindowTitle(texts::MenuPrint);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&](QPrinter* device) { PaintReport(*MakeReport(header, table, *device), *device); });
+                   [&](QPrinter* device) { PaintReport(header, table, *device); });
   // Saving as PDF writes through the same report, and the same safe save.
   if (auto* tools = preview.findChild<QToolBar*>()) {
     tools->addSeparator();
