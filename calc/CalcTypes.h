@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +19,9 @@ enum Column : int {
   ColEndPressure = 8,
 };
 inline constexpr int ColCount = 9;
+// The columns' laid-out widths in pixels at 96 dots per inch: the grid's, and
+// the report's proportions.
+inline constexpr std::array<int, ColCount> ColumnWidths = {64, 52, 51, 77, 78, 83, 75, 80, 94};
 // The most rows a table may have, header row included: what a calculation
 // file may hold, so that every table the program makes can be saved and
 // loaded again.

@@ -34,12 +34,7 @@ std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table) {
   const NetworkCategory category = header.Category();
   AppendLine(out, "Расчет", header.name);
   AppendLine(out, "Система газораспределения", CategoryItemText(category));
-  std::string tieIn = header.tieIn;
-  if (const std::string_view unit = PressureUnit(category); !unit.empty() && !tieIn.empty()) {
-    tieIn += " ";
-    tieIn += unit;
-  }
-  AppendLine(out, "Давление газа в точке врезки", tieIn);
+  AppendLine(out, "Давление газа в точке врезки", header.TieInWithUnit());
   out += "\r\n";
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < ColCount; ++col) {

@@ -143,6 +143,12 @@ NetworkCategory DtxtHeader::Category() const {
   return value ? CategoryFromIndex(*value) : NetworkCategory::None;
 }
 
+std::string DtxtHeader::TieInWithUnit() const {
+  const std::string_view unit = PressureUnit(Category());
+  if (tieIn.empty() || unit.empty()) return tieIn;
+  return tieIn + " " + std::string(unit);
+}
+
 std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
   const int rows = table.RowCount();
   std::string out;

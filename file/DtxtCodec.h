@@ -18,6 +18,9 @@ struct DtxtHeader {
 
   // The category that line 2 selects; any whole number but 0, 1 and 2 selects none.
   NetworkCategory Category() const;
+  // The tie-in pressure with the unit of the category ("3000 Па"); the text
+  // alone when it is empty or no category is selected.
+  std::string TieInWithUnit() const;
 };
 
 // How a file's bytes are read as text. Calculation files are Windows-1251; a

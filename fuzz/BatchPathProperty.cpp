@@ -1,21 +1,15 @@
 #include "BatchPathProperty.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "CalcError.h"
 #include "CsvExport.h"
 #include "DtxtCodec.h"
 #include "Numbers.h"
+#include "WayRound.h"
 
 namespace gascalc {
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "batch path property failed: %s\n", what);
-  std::abort();
-}
 
 // An end pressure the pass may leave: nothing, a marker, or a number it wrote.
 bool IsResultText(const std::string& text) {
@@ -44,46 +38,25 @@ void CheckBatchPath(std::string_view bytes) {
     try {
       RecalculateLoaded(document.table, document.header.Category(), noise);
       if (document.table.RowCount() < rowsBefore || document.table.RowCount() > rowsBefore + 1) {
-        Fail("the table must keep its rows and grow by one at most");
+        FailProperty("the table must keep its rows and grow by one at most");
       }
       for (int row = 1; row < document.table.RowCount(); ++row) {
         if (!IsResultText(document.table.Cell(ColEndPressure, row))) {
-          Fail("an end pressure that is no result");
+          FailProperty("an end pressure that is no result");
         }
       }
     } catch (const CalcError& error) {
       if (error.Row() < 1 || error.Row() >= document.table.RowCount()) {
-        Fail("a failing pass must name a data row");
+        FailProperty("a failing pass must name a data row");
       }
     }
 
     const std::string csv = CalculationToCsv(document.header, document.table);
     const auto lines = std::count(csv.begin(), csv.end(), '\n');
     // Quoted fields may hold line breaks of their own: never fewer lines.
-    if (lines < document.table.RowCount() + 4) Fail("the CSV lacks lines");
+    if (lines < document.table.RowCount() + 4) FailProperty("the CSV lacks lines");
 
-    std::string saved;
-    try {
-      saved = EncodeDtxt(document.header, document.table);
-    } catch (const DtxtError&) {
-      if (loaded.encoding == TextEncoding::Cp1251) Fail("a Windows-1251 calculation did not save");
-      continue;
-    }
-    if (DetectEncoding(saved) != TextEncoding::Cp1251) continue;  // see the reader's property
-    const DtxtDocument again = DecodeDtxt(saved);
-    if (again.header.name != document.header.name || again.header.tieIn != document.header.tieIn ||
-        again.table.RowCount() != document.table.RowCount() ||
-        again.table.NodeCounter() != document.table.NodeCounter()) {
-      Fail("the written calculation reads back otherwise");
-    }
-    for (int col = 0; col < ColCount; ++col) {
-      for (int row = 0; row < document.table.RowCount(); ++row) {
-        const std::string& before = document.table.Cell(col, row);
-        if (again.table.Cell(col, row) != (before.empty() ? std::string(BlankMarker) : before)) {
-          Fail("a written cell reads back otherwise");
-        }
-      }
-    }
+    CheckWayRound(document, loaded.encoding);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include "Version.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace gascalc {
@@ -23,12 +23,17 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-
 bool IsMark(const std::string& text) {
   return text == NoiseMarker || text == NoPressureMarker;
 }
 
-constexpr const char* kMarkStyle = "background-color:#ffd6d6; font-weight:bold";
+// The marks stand out as the window's do: bold on light red.
+const QColor kMarkColour(0xff, 0xd6, 0xd6);
+const QColor kHeaderColour(0xdb, 0xfe, 0xd6);  // the grid's fixed cells
+
+QString MarkStyle() {
+  return "background-color:" + kMarkColour.name() + "; font-weight:bold";
+}
 
 // The foot of each page, where its number goes.
 QFont FootFace() {
@@ -45,9 +50,7 @@ QRectF Paper(QPagedPaintDevice& device) {
 // date, method and program.
 QString IntroHtml(const ReportHeader& header) {
   const NetworkCategory category = header.calculation.Category();
-  const QString unit = FromUtf8(PressureUnit(category));
-  QString tieIn = FromUtf8(header.calculation.tieIn).toHtmlEscaped();
-  if (!tieIn.isEmpty() && !unit.isEmpty()) tieIn += " " + unit;
+  const QString tieIn = FromUtf8(header.calculation.TieInWithUnit()).toHtmlEscaped();
   const QString categoryText = category == NetworkCategory::None
                                    ? QString("не выбрана")
                                    : FromUtf8(CategoryItemText(category));
@@ -62,8 +65,8 @@ QString IntroHtml(const ReportHeader& header) {
 }
 
 QString LegendHtml() {
-  return "<p>Обозначения: <span style=\"" + QString(kMarkStyle) + "\">шум</span> — скорость газа "
-         "на участке выше допустимой по шуму; <span style=\"" + QString(kMarkStyle) +
+  return "<p>Обозначения: <span style=\"" + MarkStyle() + "\">шум</span> — скорость газа "
+         "на участке выше допустимой по шуму; <span style=\"" + MarkStyle() +
          "\">нет давления</span> — давление в конце участка не получено (газа не хватает); "
          "пустая ячейка — значение не введено или не рассчитано.</p>";
 }
@@ -93,12 +96,11 @@ class TableDrawing {
   TableDrawing(const CalcTable& table, QPagedPaintDevice& device, qreal width)
       : table_(table), plain_(BodyFace(), &device), bold_(BodyFace(true), &device) {
     // The grid's column proportions.
-    constexpr int kWidths[ColCount] = {64, 52, 51, 77, 78, 83, 75, 80, 94};
-    constexpr int kTotal = 654;
+    const int total = std::accumulate(ColumnWidths.begin(), ColumnWidths.end(), 0);
     qreal left = 0;
     for (int col = 0; col < ColCount; ++col) {
       lefts_[col] = left;
-      widths_[col] = width * kWidths[col] / kTotal;
+      widths_[col] = width * ColumnWidths[col] / total;
       left += widths_[col];
     }
     pad_ = 3.0 * device.logicalDpiY() / 96.0;
@@ -122,8 +124,8 @@ class TableDrawing {
       const QRectF cell(lefts_[col], top, widths_[col], height);
       const std::string& text = table_.Cell(col, row);
       const bool mark = IsMark(text);
-      if (row == 0) painter.fillRect(cell, QColor(0xdb, 0xfe, 0xd6));
-      if (mark) painter.fillRect(cell, QColor(0xff, 0xd6, 0xd6));
+      if (row == 0) painter.fillRect(cell, kHeaderColour);
+      if (mark) painter.fillRect(cell, kMarkColour);
       painter.setFont(BodyFace(mark || row == 0));
       painter.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), kWrap, Text(row, col));
       painter.drawRect(cell);

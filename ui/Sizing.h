@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include "CalcTypes.h"
 
 namespace gascalc::ui {
 
@@ -10,7 +10,6 @@ namespace gascalc::ui {
 inline constexpr int GridLeft = 16;
 inline constexpr int GridTop = 152;
 inline constexpr int RowHeight = 18;
-inline constexpr std::array<int, 9> ColumnWidths = {64, 52, 51, 77, 78, 83, 75, 80, 94};
 inline constexpr int LegendHeight = 58;
 // The legend panel keeps this many pixels between its top and the bottom of
 // the client area: its own 58 and the two status bars.
