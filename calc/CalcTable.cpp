@@ -99,34 +99,38 @@ const std::string& CalcTable::Cell(int col, int row) const {
 
 void CalcTable::SetCell(int col, int row, std::string text) {
   assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
-  cells_[col][row] = std::move(text);
+  Write(cells_[col][row], row, std::move(text));
+}
+
+CalcTable::RowRange CalcTable::TakeChangedRows() {
+  return std::exchange(changed_, RowRange{});
 }
 
 void CalcTable::ResetWindow() {
   for (int col = 0; col < ColCount; ++col) {
-    cells_[col][0] = HeaderText(col, NetworkCategory::None);
+    Write(cells_[col][0], 0, HeaderText(col, NetworkCategory::None));
   }
-  cells_[ColNo][1] = "1";
+  Write(cells_[ColNo][1], 1, "1");
   nodeCounter_ = 1;
-  cells_[ColStartNode][1] = std::to_string(nodeCounter_);
+  Write(cells_[ColStartNode][1], 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
-  cells_[ColEndNode][1] = std::to_string(nodeCounter_);
+  Write(cells_[ColEndNode][1], 1, std::to_string(nodeCounter_));
 }
 
 void CalcTable::ClearTable() {
   // Rows past the first go anyway, so only row 1 needs emptying.
   SetRowCount(2);
-  for (int col = ColStartNode; col < ColCount; ++col) cells_[col][1].clear();
-  cells_[ColNo][1] = "1";
+  for (int col = ColStartNode; col < ColCount; ++col) Write(cells_[col][1], 1, "");
+  Write(cells_[ColNo][1], 1, "1");
   nodeCounter_ = 1;
-  cells_[ColStartNode][1] = std::to_string(nodeCounter_);
+  Write(cells_[ColStartNode][1], 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
-  cells_[ColEndNode][1] = std::to_string(nodeCounter_);
+  Write(cells_[ColEndNode][1], 1, std::to_string(nodeCounter_));
 }
 
 void CalcTable::SetCategoryHeaders(NetworkCategory category) {
-  cells_[ColStartPressure][0] = HeaderText(ColStartPressure, category);
-  cells_[ColEndPressure][0] = HeaderText(ColEndPressure, category);
+  Write(cells_[ColStartPressure][0], 0, HeaderText(ColStartPressure, category));
+  Write(cells_[ColEndPressure][0], 0, HeaderText(ColEndPressure, category));
 }
 
 bool CalcTable::IsRowComplete(int row) const {
@@ -150,8 +154,8 @@ void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& p
                         " не является номером строки таблицы.",
                     row, ColNo);
   }
-  cells_[ColStartNode][row] = node;
-  cells_[ColEndNode][row] = std::to_string(*number + 1);
+  Write(cells_[ColStartNode][row], row, node);
+  Write(cells_[ColEndNode][row], row, std::to_string(*number + 1));
   RecalcTable(params, category, noise);
   PropagatePressures();
 }
@@ -196,7 +200,7 @@ void CalcTable::ApplySources() {
   for (std::size_t a = 1; a < sources.size(); ++a) {
     if (sources[a] == kNoSource) continue;
     const std::string& text = SourceText(sources[a]);
-    if (&text != &startPressures[a]) startPressures[a] = text;
+    if (&text != &startPressures[a]) Write(startPressures[a], static_cast<int>(a), text);
   }
 }
 
@@ -224,7 +228,7 @@ void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, 
 
   const auto finish = [&] {
     if (lastCalculated > 0) ApplySources();
-    for (int row : emptiedSinceLastCalculated) endPressures[row].clear();
+    for (int row : emptiedSinceLastCalculated) Write(endPressures[row], row, "");
   };
 
   try {
@@ -242,9 +246,9 @@ void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, 
                                         .startPressure = startPressure,
                                         .material = cells_[ColMaterial][row]},
                                        params, category, noise, row);
-      for (int emptied : emptiedSinceLastCalculated) endPressures[emptied].clear();
+      for (int emptied : emptiedSinceLastCalculated) Write(endPressures[emptied], emptied, "");
       emptiedSinceLastCalculated.clear();
-      endPressures[row] = std::move(result);
+      Write(endPressures[row], row, std::move(result));
       lastCalculated = row;
     }
   } catch (...) {
@@ -258,7 +262,7 @@ bool CalcTable::GrowTable() {
   const int last = RowCount() - 1;
   if (cells_[ColEndPressure][last].empty() || RowCount() >= MaxRowCount) return false;
   SetRowCount(RowCount() + 1);
-  cells_[ColNo][last + 1] = std::to_string(last + 1);
+  Write(cells_[ColNo][last + 1], last + 1, std::to_string(last + 1));
   // A loaded counter may stand anywhere; it must never wrap round.
   if (nodeCounter_ < std::numeric_limits<long long>::max()) ++nodeCounter_;
   return true;

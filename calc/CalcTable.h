@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CalcTypes.h"
@@ -24,6 +26,21 @@ class CalcTable {
 
   const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string text);
+
+  // The rows whose texts changed since the last call, as one range from the
+  // first to the last; empty when nothing changed. Row count changes are not
+  // part of it: the caller compares RowCount.
+  struct RowRange {
+    int first = 0;
+    int last = -1;
+    bool Empty() const { return last < first; }
+  };
+  RowRange TakeChangedRows();
+  // Counts every row as changed, for a table put in place as a whole.
+  void MarkAllChanged() {
+    MarkChanged(0);
+    MarkChanged(RowCount() - 1);
+  }
 
   // The highest node number handed out. Only a reset, GrowTable and a load
   // change it; nothing in the calculation reads it.
@@ -70,6 +87,18 @@ class CalcTable {
   bool GrowTable();
 
  private:
+  void MarkChanged(int row) {
+    changed_.first = changed_.Empty() ? row : std::min(changed_.first, row);
+    changed_.last = std::max(changed_.last, row);
+  }
+  // Gives a cell its text, counting the row as changed when the text differs.
+  template <typename Text>
+  void Write(std::string& cell, int row, Text&& text) {
+    if (cell == text) return;
+    cell = std::forward<Text>(text);
+    MarkChanged(row);
+  }
+
   // Where a row's start pressure comes from when pressures are propagated.
   static constexpr int kNoSource = -1;
   static constexpr int kRow1Start = 0;  // row 1's start pressure (after row 1 itself)
@@ -82,6 +111,7 @@ class CalcTable {
 
   std::array<std::vector<std::string>, ColCount> cells_;  // column by column
   long long nodeCounter_ = 0;
+  RowRange changed_;
   // Working space of the pass, kept so that a pass over a long table does
   // not ask the system for fresh memory every time.
   std::vector<int> sources_;

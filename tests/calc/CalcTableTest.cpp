@@ -309,5 +309,34 @@ TEST(GrowTable, StopsAtTheLargestTableAFileHolds) {
   EXPECT_EQ(table.RowCount(), MaxRowCount);
 }
 
+// The views are told of the rows whose texts changed, and only of those.
+TEST(CalcTable, ReportsTheRowsItsTextsChangedIn) {
+  // Rows 1 and 2 in a chain, rows 3 and 4 a second chain from the tie-in point.
+  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3"), Pipe("1", "4"), Pipe("4", "5")});
+  Recalc(table);
+  table.TakeChangedRows();
+
+  table.SetCell(ColFlow, 3, "300");  // the same text
+  Recalc(table);
+  EXPECT_TRUE(table.TakeChangedRows().Empty()) << "a pass that writes what is there changes nothing";
+
+  table.SetCell(ColLength, 3, "1000");
+  Recalc(table);
+  CalcTable::RowRange changed = table.TakeChangedRows();
+  EXPECT_EQ(changed.first, 3);
+  EXPECT_EQ(changed.last, 4) << "row 4 starts where row 3 ends";
+  EXPECT_TRUE(table.TakeChangedRows().Empty()) << "taken once";
+
+  table.SetCategoryHeaders(NetworkCategory::Low);
+  changed = table.TakeChangedRows();
+  EXPECT_EQ(changed.first, 0);
+  EXPECT_EQ(changed.last, 0);
+
+  ASSERT_TRUE(table.GrowTable());
+  changed = table.TakeChangedRows();
+  EXPECT_EQ(changed.first, 5);
+  EXPECT_EQ(changed.last, 5);
+}
+
 }  // namespace
 }  // namespace gascalc
