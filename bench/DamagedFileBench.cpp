@@ -14,7 +14,7 @@
 
 #include "DtxtFile.h"
 #include "OffscreenMain.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "Unit1.h"
 
 namespace gascalc {
@@ -55,13 +55,11 @@ void BM_WindowRefuses(benchmark::State& state) {
   QString error;
   for (auto _ : state) {
     state.PauseTiming();
-    auto dialogs = std::make_unique<ui::ScriptedDialogs>();
-    ui::ScriptedDialogs* shown = dialogs.get();
-    ui::TForm1 form(std::move(dialogs));
+    ui::Window window = ui::MakeWindow();
     state.ResumeTiming();
-    form.LoadCalculation(path);
+    window.form->LoadCalculation(path);
     QApplication::processEvents();
-    error = shown->errors.value(0);
+    error = window.dialogs->errors.value(0);
   }
   if (error.isEmpty()) state.SkipWithError("the file was not refused");
   state.counters["message_bytes"] = static_cast<double>(error.toUtf8().size());

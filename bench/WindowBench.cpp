@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "Application.h"
 #include "CalcGrid.h"
 #include "DtxtFile.h"
 #include "Network.h"
@@ -48,6 +49,7 @@ struct Fixture {
   Fixture() : path(dir.filePath("net.dtxt")) {
     const DtxtHeader header{.name = "Сеть", .category = "0", .tieIn = "0,6"};
     SaveDtxtFile(path, header, bench::MakeNetwork(kRows));
+    ui::UseLayoutFonts();
     form = std::make_unique<ui::TForm1>(std::make_unique<BenchDialogs>(path));
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
@@ -78,11 +80,11 @@ BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ScrollThroughAndRepaint(benchmark::State& state) {
   Fixture& fixture = Shared();
-  QScrollBar* bar = fixture.form->StringGrid1->verticalScrollBar();
+  QScrollBar* bar = fixture.form->Controls().StringGrid1->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
     bar->setValue((step++ * 7919) % (bar->maximum() + 1));
-    fixture.form->StringGrid1->viewport()->repaint();
+    fixture.form->Controls().StringGrid1->viewport()->repaint();
     Settle();
   }
 }
@@ -93,13 +95,13 @@ BENCHMARK(BM_ScrollThroughAndRepaint)->Unit(benchmark::kMillisecond);
 void BM_TypedDigit(benchmark::State& state) {
   Fixture& fixture = Shared();
   ui::TForm1& form = *fixture.form;
-  const QModelIndex cell = form.StringGrid1->model()->index(kRows - 5, ColFlow);
-  form.StringGrid1->scrollTo(cell);
-  form.StringGrid1->setCurrentIndex(cell);
-  form.StringGrid1->setFocus();
-  form.StringGrid1->edit(cell);
+  const QModelIndex cell = form.Controls().StringGrid1->model()->index(kRows - 5, ColFlow);
+  form.Controls().StringGrid1->scrollTo(cell);
+  form.Controls().StringGrid1->setCurrentIndex(cell);
+  form.Controls().StringGrid1->setFocus();
+  form.Controls().StringGrid1->edit(cell);
   Settle();
-  auto* editor = qobject_cast<QLineEdit*>(form.StringGrid1->OpenEditor());
+  auto* editor = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
   if (!editor) {
     state.SkipWithError("no cell editor");
     return;
@@ -107,7 +109,7 @@ void BM_TypedDigit(benchmark::State& state) {
   for (auto _ : state) {
     editor->end(false);
     QTest::keyClick(editor, '5');
-    form.StringGrid1->viewport()->repaint();
+    form.Controls().StringGrid1->viewport()->repaint();
     state.PauseTiming();
     editor->setText("12");  // keep the text short between digits
     state.ResumeTiming();
@@ -119,16 +121,16 @@ BENCHMARK(BM_TypedDigit)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_FirstDigit(benchmark::State& state) {
   Fixture& fixture = Shared();
   ui::TForm1& form = *fixture.form;
-  const QModelIndex cell = form.StringGrid1->model()->index(kRows - 7, ColLength);
-  form.StringGrid1->scrollTo(cell);
-  form.StringGrid1->setCurrentIndex(cell);
-  form.StringGrid1->setFocus();
+  const QModelIndex cell = form.Controls().StringGrid1->model()->index(kRows - 7, ColLength);
+  form.Controls().StringGrid1->scrollTo(cell);
+  form.Controls().StringGrid1->setCurrentIndex(cell);
+  form.Controls().StringGrid1->setFocus();
   Settle();
   for (auto _ : state) {
-    QTest::keyClick(form.StringGrid1, '4');
-    form.StringGrid1->viewport()->repaint();
+    QTest::keyClick(form.Controls().StringGrid1, '4');
+    form.Controls().StringGrid1->viewport()->repaint();
     state.PauseTiming();
-    if (QWidget* editor = form.StringGrid1->OpenEditor()) {
+    if (QWidget* editor = form.Controls().StringGrid1->OpenEditor()) {
       QTest::keyClick(editor, Qt::Key_Return);
     }
     Settle();
@@ -141,12 +143,12 @@ BENCHMARK(BM_FirstDigit)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
   Fixture& fixture = Shared();
   ui::TForm1& form = *fixture.form;
-  const QModelIndex cell = form.StringGrid1->model()->index(kRows - 1, ColStartNode);
-  form.StringGrid1->scrollTo(cell);
+  const QModelIndex cell = form.Controls().StringGrid1->model()->index(kRows - 1, ColStartNode);
+  form.Controls().StringGrid1->scrollTo(cell);
   Settle();
-  const QPoint at = form.StringGrid1->visualRect(cell).center();
+  const QPoint at = form.Controls().StringGrid1->visualRect(cell).center();
   for (auto _ : state) {
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(form.Controls().StringGrid1->viewport(), Qt::LeftButton, {}, at);
     state.PauseTiming();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     Settle();

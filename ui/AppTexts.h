@@ -19,11 +19,6 @@ inline constexpr const char* Label5Design = "Давление газа в точ
 inline constexpr const char* Label5Mpa = "Давление газа в точке врезки, МПа";
 inline constexpr const char* Label5Pa = "Давление газа в точке врезки, Па";
 inline constexpr const char* ChooseCategory = "Выбирете категорию";
-inline constexpr const char* CategoryHints[3] = {
-    "Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, 2-ой категории "
-    "Р=0,3-0,6 МПа",
-    "Давление газа в газопроводе среднего давления Р=0,005-0,3 МПа",
-    "Давление газа в газопроводе низкого давления до Р=0,005 МПа"};
 inline constexpr const char* NoiseCheck = "Расчет вести с учетом степени шума";
 
 // Main menu.

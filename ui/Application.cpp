@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFont>
 #include <QIcon>
 
 #include <langinfo.h>
@@ -35,6 +36,10 @@ void UseUtf8CharacterType() {
   const char* all = std::getenv("LC_ALL");
   setenv(all && *all ? "LC_ALL" : "LC_CTYPE", utf8.c_str(), 1);
   std::setlocale(LC_ALL, "");
+}
+
+void UseLayoutFonts() {
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
 }
 
 void SetUpApplication() {

@@ -16,6 +16,10 @@ inline constexpr const char* kDesktopName = "gascalc";
 // before the application object exists: Qt reads the environment then.
 void UseUtf8CharacterType();
 
+// The windows are laid out for MS Sans Serif; its nearest narrow counterpart
+// here is Arial's metric twin. Call it before the first window is made.
+void UseLayoutFonts();
+
 // Name, version, desktop entry and window icon of the program.
 void SetUpApplication();
 

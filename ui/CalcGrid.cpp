@@ -117,8 +117,8 @@ void FixedRowHeader::paintSection(QPainter* painter, const QRect& rect, int logi
   paintOver_(painter, rect.adjusted(0, 0, -1, -1), logicalIndex);  // the lines stay
 }
 
-CellPainter::CellPainter(CalcGrid* grid, PaintOver paintOver)
-    : QStyledItemDelegate(grid), grid_(grid), paintOver_(std::move(paintOver)) {}
+CellPainter::CellPainter(QObject* parent, PaintOver paintOver)
+    : QStyledItemDelegate(parent), paintOver_(std::move(paintOver)) {}
 
 void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const {
@@ -129,7 +129,7 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QWidget* CellPainter::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-  emit grid_->EditorCreated(editor, index);
+  emit EditorCreated(editor, index);
   return editor;
 }
 

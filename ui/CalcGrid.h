@@ -26,7 +26,6 @@ class CalcGrid : public QTableView {
 
  signals:
   void CellClicked(const QModelIndex& index);
-  void EditorCreated(QWidget* editor, const QModelIndex& index);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -70,7 +69,7 @@ class CellPainter : public QStyledItemDelegate {
  public:
   // paintOver(painter, option, index) runs after the grid's own drawing.
   using PaintOver = std::function<void(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)>;
-  CellPainter(CalcGrid* grid, PaintOver paintOver);
+  CellPainter(QObject* parent, PaintOver paintOver);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
@@ -79,13 +78,16 @@ class CellPainter : public QStyledItemDelegate {
   // The editor opens with the cell's text selected, so that typing replaces it.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
+ signals:
+  // A cell editor was made for index; the window filters its keys.
+  void EditorCreated(QWidget* editor, const QModelIndex& index) const;
+
  protected:
   // Escape is a character key like any other: it goes to the window's key
   // filter instead of closing the editor.
   bool eventFilter(QObject* editor, QEvent* event) override;
 
  private:
-  CalcGrid* grid_;
   PaintOver paintOver_;
 };
 

@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QString>
 
+#include <algorithm>
+
 #include "Colours.h"
 
 namespace gascalc::ui {
 
-CalcTableModel::CalcTableModel(CalcTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), shownDataRows_(table.RowCount() - 1) {}
+CalcTableModel::CalcTableModel(QObject* parent)
+    : QAbstractTableModel(parent), shownDataRows_(table_.RowCount() - 1) {}
 
 int CalcTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shownDataRows_;
@@ -60,12 +62,11 @@ bool CalcTableModel::setData(const QModelIndex& index, const QVariant& value, in
   }
   std::string text = value.toString().toStdString();
   if (text == table_.Cell(index.column(), TableRow(index))) return false;
-  table_.SetCell(index.column(), TableRow(index), std::move(text));
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  Change([&](CalcTable& table) { table.SetCell(index.column(), TableRow(index), std::move(text)); });
   return true;
 }
 
-void CalcTableModel::SyncWithTable() {
+void CalcTableModel::TellViews() {
   const int dataRows = table_.RowCount() - 1;
   if (dataRows > shownDataRows_) {
     beginInsertRows({}, shownDataRows_, dataRows - 1);
@@ -76,10 +77,14 @@ void CalcTableModel::SyncWithTable() {
     shownDataRows_ = dataRows;
     endRemoveRows();
   }
-  emit headerDataChanged(Qt::Horizontal, 0, ColCount - 1);
-  if (shownDataRows_ > 0) {
-    emit dataChanged(index(0, 0), index(shownDataRows_ - 1, ColCount - 1),
-                     {Qt::DisplayRole, Qt::EditRole});
+  const CalcTable::RowRange changed = table_.TakeChangedRows();
+  if (changed.Empty()) return;
+  if (changed.first == 0) emit headerDataChanged(Qt::Horizontal, 0, ColCount - 1);
+  // Table rows first..last are model rows first - 1..last - 1.
+  const int first = std::max(changed.first, 1) - 1;
+  const int last = std::min(changed.last, shownDataRows_) - 1;
+  if (first <= last) {
+    emit dataChanged(index(first, 0), index(last, ColCount - 1), {Qt::DisplayRole, Qt::EditRole});
   }
 }
 

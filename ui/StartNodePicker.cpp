@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "GridRules.h"
+#include "Pickers.h"
 
 namespace gascalc::ui {
 

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "CalcTable.h"
@@ -35,14 +36,56 @@ class StartNodePicker;
 class CalcTableModel;
 class StatusPanels;
 class TForm3;
+enum class EditColour;
 
 // The main window: the calculation table in the grid and the controls that
 // frame a calculation. Components are named by kind and number (StringGrid1),
 // handlers by component and event (StringGrid1Click, N3Click).
+//
+// The class is one, its code is in one file per concern:
+//   Unit1.cpp            the life of a calculation: create, new, category,
+//                        tie-in pressure, noise, close
+//   Unit1Components.cpp  the controls and menus, built from the layout table
+//   Unit1Sizing.cpp      the window's and the grid's size
+//   Unit1Files.cpp       save, load and print
+//   Unit1Editing.cpp     keys, clicks and pickers in the grid
+//   Unit1Display.cpp     cell colours, growth after a paint, the legend
+//   Unit1Help.cpp        the clock and the help menu
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
+  // The window's controls. Tests read them through Controls().
+  struct Components {
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    CalcGrid* StringGrid1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QWidget* ControlBar1 = nullptr;
+    StatusPanels* StatusBar1 = nullptr;
+    StatusPanels* StatusBar2 = nullptr;
+    QAction* N1 = nullptr;  // "Файл"
+    QAction* N3 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N2 = nullptr;  // "Помощь"
+    QAction* N6 = nullptr;
+    QAction* N9 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N4 = nullptr;
+    QTimer* Timer1 = nullptr;
+    StartNodePicker* PopupMenu1 = nullptr;  // start node
+    QMenu* PopupMenu2 = nullptr;            // steel diameters
+    QMenu* PopupMenu3 = nullptr;            // polyethylene SDR
+    QMenu* PopupMenu4 = nullptr;            // polyethylene outer diameters
+  };
+
   // dialogs answers every modal question; the standard boxes when null.
   explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
@@ -51,46 +94,20 @@ class TForm1 : public QMainWindow {
   // Loads a calculation file as "Загрузить" does once its question and dialog
   // are answered: for a file named on the command line.
   void LoadCalculation(const QString& path);
-  CalcTable& Table() { return table_; }
+
+  const Components& Controls() const { return ui_; }
+  const CalcTable& Table() const;
+  // The one way to change the table: its operations notify the grid.
+  CalcTableModel& TableModel() { return *model_; }
   NetworkCategory Category() const;
 
-  // Components.
-  QLabel* Label1;
-  QLabel* Label4;
-  QLabel* Label5;
-  QComboBox* ComboBox1;
-  QLineEdit* Edit1;
-  QCheckBox* CheckBox1;
-  CalcGrid* StringGrid1;
-  QPlainTextEdit* Memo1;
-  QWidget* ControlBar1;
-  StatusPanels* StatusBar1;
-  StatusPanels* StatusBar2;
-  QAction* N1;  // "Файл"
-  QAction* N3;
-  QAction* N5;
-  QAction* N7;
-  QAction* N10;
-  QAction* N8;
-  QAction* N2;  // "Помощь"
-  QAction* N6;
-  QAction* N9;
-  QAction* N11;
-  QAction* N4;
-  QTimer* Timer1;
-  StartNodePicker* PopupMenu1;  // start node
-  QMenu* PopupMenu2;            // steel diameters
-  QMenu* PopupMenu3;            // polyethylene SDR
-  QMenu* PopupMenu4;            // polyethylene outer diameters
-  TForm3* Form3 = nullptr;
-
   // State of the open calculation.
-  QString CalcName;
-  int GridCrowded = 0;
-  int LegendState = 0;
-  int MaterialStep = 0;
-  CalcParams Params;
-  PeSelection Pe;
+  const QString& CalcName() const { return calcName_; }
+  int GridCrowded() const { return gridCrowded_; }
+  int LegendState() const { return legendState_; }
+  int MaterialStep() const { return materialStep_; }
+  const CalcParams& Params() const { return params_; }
+  const PeSelection& Pe() const { return pe_; }
 
   // The window's outer size (frame, title bar and menu bar included) and the
   // size it had when created. The frame is known only once the window is
@@ -155,36 +172,58 @@ class TForm1 : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  // Unit1Components.cpp
   void CreateComponents();
+  void CreateGrid(QWidget* client);
   void CreateMenu();
   void CreatePopupMenus();
+  // Shows a caption in a label that sizes itself to it.
+  static void SetCaption(QLabel* label, const QString& text);
+
+  // Unit1.cpp
+  // Runs a handler body: the core's errors go to the error box, the program
+  // goes on, and the grid shows whatever the body wrote.
+  void Handle(const std::function<void()>& body);
+  void RecalcTable();
+  void PropagatePressures();
+  void OpenCalculation();
+  double TieInValue() const;
+  void RejectTieIn();
+
+  // Unit1Editing.cpp
   void ShowPopup(QMenu* menu, int x, int y);
   QRect CellOnScreen(const QModelIndex& index) const;
   bool SendReplacementKey(QObject* target, QKeyEvent* original, char key);
+
+  // Unit1Display.cpp
   void AfterGridPaint();
   void GrowAfterPaint();
   void FollowGrid();
-  void OpenCalculation();
-  void LoadFile(const QString& path);
-  void RecalcTable();
-  void PropagatePressures();
-  double TieInValue() const;
-  void RejectTieIn();
-  void SetEditColour(const QColor& colour);
+  void SetEditColour(EditColour colour);
   void SetComboColour(const QColor& colour);
+
+  // Unit1Files.cpp
+  void LoadFile(const QString& path);
+
+  // Unit1Sizing.cpp
   QSize ClientSize() const;
   void LayOutClient();
   void SizeChanged();
   void FrameMaybeChanged();
   int MaxWindowHeight() const;
-  // Runs a handler body: the core's errors go to the error box, the program
-  // goes on, and the grid shows whatever the body wrote.
-  template <typename Body>
-  void Handle(Body&& body);
 
+  Components ui_;
+  TForm3* Form3 = nullptr;
   std::unique_ptr<UserDialogs> dialogs_;
-  CalcTable table_;
   CalcTableModel* model_;
+
+  QString calcName_;
+  int gridCrowded_ = 0;
+  int legendState_ = 0;
+  int materialStep_ = 0;
+  CalcParams params_;
+  PeSelection pe_;
+
   QSize initialSize_;  // without the frame
   QSize lastSize_;
   QSize lastFrame_;

@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
+  gascalc::ui::UseLayoutFonts();
   gascalc::ui::TForm1 form1;
   gascalc::ui::TForm3 form3;
   form1.SetLicenceWindow(&form3);

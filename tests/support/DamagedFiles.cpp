@@ -1,16 +1,13 @@
 #include "DamagedFiles.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "Cp1251.h"
+#include "TestData.h"
 
 namespace gascalc::testing {
 namespace {
 
 std::string ReadNetwork() {
-  std::ifstream in(std::string(GASCALC_TEST_DATA) + "/network-high.dtxt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadBytes(TestDataPath("network-high.dtxt"));
 }
 
 // The network with one header line (1 to 6) replaced by raw bytes.

@@ -24,16 +24,15 @@
 #include "CalcTableModel.h"
 #include "DtxtFile.h"
 #include "Colours.h"
-#include "GridRules.h"
+#include "ColumnHints.h"
+#include "Pickers.h"
 #include "MenuAccelerators.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "Sizing.h"
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-
-Q_DECLARE_METATYPE(gascalc::ui::CellFill)
 
 namespace gascalc::ui {
 
@@ -41,40 +40,18 @@ class Unit1EditTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Window {
-    ScriptedDialogs* dialogs;
-    std::unique_ptr<TForm1> form;
-  };
-
-  // A shown window with calculation "1" open, the category chosen and the
-  // tie-in pressure typed.
-  static Window OpenWindow(int category = 0, const QString& tieIn = "0,6") {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    ScriptedDialogs* raw = dialogs.get();
-    Window window{raw, std::make_unique<TForm1>(std::move(dialogs))};
-    TForm1& form = *window.form;
-    raw->promptAnswers << "1";
-    form.N3Click();
-    form.ComboBox1->setCurrentIndex(category);
-    emit form.ComboBox1->activated(category);
-    form.Edit1->setText(tieIn);
-    form.show();
-    if (!QTest::qWaitForWindowActive(&form)) qWarning("window not active");
-    return window;
-  }
-
   static QModelIndex IndexOf(TForm1& form, int col, int row) {
-    return form.StringGrid1->model()->index(row - 1, col);
+    return form.Controls().StringGrid1->model()->index(row - 1, col);
   }
   static QRect CellOnScreen(TForm1& form, int col, int row) {
-    const QRect rect = form.StringGrid1->visualRect(IndexOf(form, col, row));
-    return {form.StringGrid1->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+    const QRect rect = form.Controls().StringGrid1->visualRect(IndexOf(form, col, row));
+    return {form.Controls().StringGrid1->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
   }
   static void Click(TForm1& form, int col, int row) {
     const QModelIndex index = IndexOf(form, col, row);
-    form.StringGrid1->scrollTo(index);
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {},
-                      form.StringGrid1->visualRect(index).center());
+    form.Controls().StringGrid1->scrollTo(index);
+    QTest::mouseClick(form.Controls().StringGrid1->viewport(), Qt::LeftButton, {},
+                      form.Controls().StringGrid1->visualRect(index).center());
     Settle();
   }
   static void Type(const QString& keys) {
@@ -87,11 +64,15 @@ class Unit1EditTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), key);
     Settle();
   }
-  // Lets the grid paint and what the paint queued run.
+  // Paints the shown windows now, as the screen's next frame would, and runs
+  // what each paint queued: the growth and the window following the grid.
+  // It never waits for the clock; what takes longer is awaited with QTRY_*.
   static void Settle() {
     for (int i = 0; i < 3; ++i) {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) window->repaint();
+      }
       QApplication::processEvents();
-      QTest::qWait(5);
     }
   }
   // The picker open now: a menu, or the start-node list.
@@ -133,20 +114,8 @@ class Unit1EditTest : public QObject {
     if (QWidget* popup = OpenPopup()) popup->close();
     Settle();
   }
-  static QString Cell(TForm1& form, int col, int row) {
-    return QString::fromStdString(form.Table().Cell(col, row));
-  }
-
  private slots:
-  void gridKeyFilter_data();
-  void gridKeyFilter();
-  void editKeyFilter_data();
-  void editKeyFilter();
-  void cellColours_data();
-  void cellColours();
   void popupPositions();
-  void popupPlacement_data();
-  void popupPlacement();
   void startNodeListOnADeepRow();
   void typingIntoCells_data();
   void typingIntoCells();
@@ -181,109 +150,15 @@ class Unit1EditTest : public QObject {
 
 // ---- Rules ----
 
-void Unit1EditTest::gridKeyFilter_data() {
-  QTest::addColumn<char>("key");
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<char>("passed");
-  QTest::addColumn<bool>("emptied");
-  const char none = '\0';
-  QTest::newRow("digit") << '7' << "1" << '7' << false;
-  QTest::newRow("full stop becomes comma") << '.' << "12" << ',' << false;
-  QTest::newRow("comma") << ',' << "12" << ',' << false;
-  QTest::newRow("second comma") << ',' << "1,2" << none << false;
-  QTest::newRow("second comma as full stop") << '.' << "1," << none << false;
-  QTest::newRow("comma anywhere counts") << ',' << ",5" << none << false;
-  QTest::newRow("letter") << 'a' << "" << none << false;
-  QTest::newRow("space") << ' ' << "1" << none << false;
-  QTest::newRow("minus") << '-' << "" << none << false;
-  QTest::newRow("plus") << '+' << "1" << none << false;
-  QTest::newRow("other control") << '\t' << "1" << none << false;
-  QTest::newRow("enter") << kEnter << "12" << kEnter << false;
-  QTest::newRow("backspace on two") << kBackspace << "75" << kBackspace << false;
-  QTest::newRow("backspace on one") << kBackspace << "7" << none << true;
-  QTest::newRow("backspace on one letter") << kBackspace << "ш" << none << true;
-  QTest::newRow("backspace on empty") << kBackspace << "" << kBackspace << false;
-  QTest::newRow("zero on empty") << '0' << "" << '0' << false;
-  QTest::newRow("zero on zero") << '0' << "0" << none << false;
-  QTest::newRow("zero on comma zero") << '0' << "0," << '0' << false;
-  QTest::newRow("five on zero") << '5' << "0" << '5' << false;
-}
-
-void Unit1EditTest::gridKeyFilter() {
-  QFETCH(char, key);
-  QFETCH(QString, text);
-  QFETCH(char, passed);
-  QFETCH(bool, emptied);
-  const FilteredKey result = FilterGridKey(key, text.toStdString());
-  QCOMPARE(result.key, passed);
-  QCOMPARE(result.emptyCell, emptied);
-}
-
-void Unit1EditTest::editKeyFilter_data() {
-  QTest::addColumn<char>("key");
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<char>("passed");
-  QTest::newRow("full stop") << '.' << "1" << ',';
-  QTest::newRow("second comma") << ',' << "0,3" << '\0';
-  QTest::newRow("letter") << 'x' << "" << '\0';
-  QTest::newRow("space") << ' ' << "" << '\0';
-  QTest::newRow("minus") << '-' << "" << '\0';
-  QTest::newRow("zero on zero passes") << '0' << "0" << '0';
-  QTest::newRow("backspace on one passes") << kBackspace << "5" << kBackspace;
-}
-
-void Unit1EditTest::editKeyFilter() {
-  QFETCH(char, key);
-  QFETCH(QString, text);
-  QFETCH(char, passed);
-  const FilteredKey result = FilterEditKey(key, text.toStdString());
-  QCOMPARE(result.key, passed);
-  QVERIFY(!result.emptyCell);
-}
-
-void Unit1EditTest::cellColours_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("col");
-  QTest::addColumn<bool>("current");
-  QTest::addColumn<CellFill>("fill");
-  for (int col = 0; col <= 6; ++col) {
-    QTest::addRow("empty in %d", col) << "" << col << false << CellFill::Silver;
-    QTest::addRow("blank in %d", col) << " " << col << false << CellFill::Silver;
-  }
-  for (int col = 7; col <= 8; ++col) {
-    QTest::addRow("empty in %d", col) << "" << col << false << CellFill::Red;
-    QTest::addRow("blank in %d", col) << " " << col << false << CellFill::None;
-  }
-  QTest::newRow("text") << "0,57" << 8 << false << CellFill::None;
-  QTest::newRow("two blanks") << "  " << 3 << false << CellFill::None;
-  QTest::newRow("current empty result") << "" << 8 << true << CellFill::Yellow;
-  QTest::newRow("current with text") << "12" << 3 << true << CellFill::Yellow;
-}
-
-void Unit1EditTest::cellColours() {
-  QFETCH(QString, text);
-  QFETCH(int, col);
-  QFETCH(bool, current);
-  QFETCH(CellFill, fill);
-  QCOMPARE(CellColour(text.toStdString(), col, current), fill);
-}
-
+// The start-node list opens at its laid-out place, or just low enough to
+// leave the cell seen.
 void Unit1EditTest::popupPositions() {
-  for (int row : {1, 2, 7}) {
-    const PopupPosition node = StartNodePopupPosition(100, 50, row);
-    QCOMPARE(node.x, 100 + 74);
-    QCOMPARE(node.y, 50 + 192 + 18 * row);
-    const PopupPosition diameter = DiameterPopupPosition(100, 50, row);
-    QCOMPARE(diameter.x, 100 + 439);
-    QCOMPARE(diameter.y, 50 + 192 + 18 * row);
-  }
-  // The real list opens there, or just low enough to leave the cell seen.
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetCell(ColEndPressure, 1, "0,57");
-  form.StringGrid1->viewport()->update();  // the paint appends row 2
+  Door(form).SetCell(ColEndPressure, 1, "0,57");
+  form.Controls().StringGrid1->viewport()->update();  // the paint appends row 2
   Settle();
-  QCOMPARE(form.Table().RowCount(), 3);
+  QTRY_COMPARE(form.Table().RowCount(), 3);
   Click(form, ColStartNode, 2);
   QWidget* menu = OpenPopup();
   QVERIFY(menu);
@@ -294,42 +169,12 @@ void Unit1EditTest::popupPositions() {
   ClosePopup();
 }
 
-void Unit1EditTest::popupPlacement_data() {
-  QTest::addColumn<QRect>("laidOut");  // the point and the size the popup wants
-  QTest::addColumn<QRect>("cell");
-  QTest::addColumn<QRect>("placed");
-  const QRect cell(100, 300, 52, 18);
-  QTest::newRow("laid out, clear of the cell") << QRect(110, 330, 60, 100) << cell
-                                               << QRect(110, 330, 60, 100);
-  QTest::newRow("laid out over the cell: below it") << QRect(110, 310, 60, 100) << cell
-                                                    << QRect(110, 318, 60, 100);
-  QTest::newRow("off the bottom: above the cell")
-      << QRect(110, 620, 60, 200) << QRect(100, 600, 52, 18) << QRect(110, 400, 60, 200);
-  QTest::newRow("taller than either side: cut to the larger")
-      << QRect(110, 330, 60, 2000) << cell << QRect(110, 318, 60, 450);
-  QTest::newRow("cell near the bottom, tall list: cut above")
-      << QRect(110, 760, 60, 2000) << QRect(100, 740, 52, 18) << QRect(110, 0, 60, 740);
-  QTest::newRow("off the right edge: moved in") << QRect(1000, 330, 60, 100) << cell
-                                                << QRect(964, 330, 60, 100);
-}
-
-// Placement on a 1024 × 768 screen.
-void Unit1EditTest::popupPlacement() {
-  QFETCH(QRect, laidOut);
-  QFETCH(QRect, cell);
-  QFETCH(QRect, placed);
-  const ScreenRect got = PlacePopup(laidOut.x(), laidOut.y(), laidOut.width(), laidOut.height(),
-                                    {cell.x(), cell.y(), cell.width(), cell.height()},
-                                    {0, 0, 1024, 768});
-  QCOMPARE(QRect(got.x, got.y, got.width, got.height), placed);
-}
-
 // The start-node list on a deep row: no taller than the screen, clear of
 // the clicked cell, scrolled to the nodes nearest the row.
 void Unit1EditTest::startNodeListOnADeepRow() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(300);
   for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
   form.CheckBox1Click();
@@ -373,14 +218,14 @@ void Unit1EditTest::typingIntoCells() {
   QFETCH(int, col);
   QFETCH(QString, keys);
   QFETCH(QString, text);
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   Click(form, col, 1);
   Type(keys);
   QCOMPARE(Cell(form, col, 1), text);  // stored with every change, editor still open
-  QVERIFY(form.StringGrid1->OpenEditor());
+  QVERIFY(form.Controls().StringGrid1->OpenEditor());
   Key(Qt::Key_Return);
-  QVERIFY(!form.StringGrid1->OpenEditor());
+  QVERIFY(!form.Controls().StringGrid1->OpenEditor());
   QCOMPARE(Cell(form, col, 1), text);
   QCOMPARE(window.dialogs->errors, QStringList());
 }
@@ -388,10 +233,10 @@ void Unit1EditTest::typingIntoCells() {
 // The editor opens with the text selected: a digit typed onto a cell
 // replaces its text, and the filter still looks at the whole text.
 void Unit1EditTest::typingOverACell() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetCell(ColFlow, 1, "12");
-  form.Table().SetCell(ColLength, 1, "0");
+  Door(form).SetCell(ColFlow, 1, "12");
+  Door(form).SetCell(ColLength, 1, "0");
   form.CheckBox1Click();
   Click(form, ColFlow, 1);
   Type("5");
@@ -400,15 +245,15 @@ void Unit1EditTest::typingOverACell() {
   Click(form, ColLength, 1);
   Type("0");
   QCOMPARE(Cell(form, ColLength, 1), QString("0"));
-  QVERIFY(!form.StringGrid1->OpenEditor());  // the refused key opened nothing
+  QVERIFY(!form.Controls().StringGrid1->OpenEditor());  // the refused key opened nothing
 }
 
 // A second click on the current cell schedules the view's own editor; keys
 // typed before it opens still go into the cell.
 void Unit1EditTest::typingRightAfterASecondClick() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetCell(ColFlow, 1, "35");
+  Door(form).SetCell(ColFlow, 1, "35");
   Click(form, ColFlow, 1);
   Click(form, ColFlow, 1);
   Type("47");
@@ -421,7 +266,7 @@ void Unit1EditTest::typingRightAfterASecondClick() {
 }
 
 void Unit1EditTest::typingElsewhereChangesNothing() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   for (int col : {int(ColEndNode), int(ColDiameter), int(ColStartPressure), int(ColEndPressure)}) {
     const QString before = Cell(form, col, 1);
@@ -429,15 +274,15 @@ void Unit1EditTest::typingElsewhereChangesNothing() {
     ClosePopup();
     Type("5");
     QCOMPARE(Cell(form, col, 1), before);
-    QVERIFY(!form.StringGrid1->OpenEditor());
-    QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, col, 1));  // no search moved it
+    QVERIFY(!form.Controls().StringGrid1->OpenEditor());
+    QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, col, 1));  // no search moved it
   }
 }
 
 void Unit1EditTest::backspaceOnOneCharacterCells() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(4);
   table.SetCell(ColStartNode, 3, "2");
   table.SetCell(ColEndNode, 3, "10");
@@ -460,13 +305,13 @@ void Unit1EditTest::backspaceOnOneCharacterCells() {
 
   Click(form, ColLength, 3);
   Key(Qt::Key_Return);  // opens the editor
-  QVERIFY(form.StringGrid1->OpenEditor());
+  QVERIFY(form.Controls().StringGrid1->OpenEditor());
   Key(Qt::Key_End);
   Key(Qt::Key_Backspace);
   QCOMPARE(Cell(form, ColLength, 3), QString("7"));  // an ordinary backspace in the editor
   Key(Qt::Key_Backspace);
   QCOMPARE(Cell(form, ColLength, 3), QString());
-  auto* editor = qobject_cast<QLineEdit*>(form.StringGrid1->OpenEditor());
+  auto* editor = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
   QVERIFY(editor);
   QCOMPARE(editor->text(), QString());
 }
@@ -475,7 +320,7 @@ void Unit1EditTest::backspaceOnOneCharacterCells() {
 // through the filters too, and are refused; each key in the grid still runs
 // the pass.
 void Unit1EditTest::cyrillicAndControlKeys() {
-  Window window = OpenWindow(0, "0,6");
+  Window window = OpenReadyWindow(0, "0,6");
   TForm1& form = *window.form;
   QGuiApplication::clipboard()->setText("99");
   const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -496,15 +341,15 @@ void Unit1EditTest::cyrillicAndControlKeys() {
       {Qt::Key_unknown, Qt::NoModifier, "ю"},
   };
 
-  form.Edit1->setFocus();
-  form.Edit1->end(false);
+  form.Controls().Edit1->setFocus();
+  form.Controls().Edit1->end(false);
   for (const Stroke& stroke : refused) press(stroke.key, stroke.modifiers, stroke.text);
-  QCOMPARE(form.Edit1->text(), QString("0,6"));
+  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
 
   // Row 1 complete but for the end pressure: only a pass writes it.
   Click(form, ColFlow, 1);
   Type("35");
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   for (const auto& [col, text] : {std::pair{ColLength, "100"}, std::pair{ColMaterial, "сталь"},
                                   std::pair{ColDiameter, "50"}}) {
     table.SetCell(col, 1, text);
@@ -514,46 +359,46 @@ void Unit1EditTest::cyrillicAndControlKeys() {
     press(stroke.key, stroke.modifiers, stroke.text);
     QVERIFY2(!Cell(form, ColEndPressure, 1).isEmpty(), qPrintable(stroke.text));
     QCOMPARE(Cell(form, ColFlow, 1), QString("35"));
-    QVERIFY2(form.StringGrid1->OpenEditor(), "the editor stays open");
+    QVERIFY2(form.Controls().StringGrid1->OpenEditor(), "the editor stays open");
   }
   QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 void Unit1EditTest::tieInEditFilter() {
-  Window window = OpenWindow(2, "0");
+  Window window = OpenReadyWindow(2, "0");
   TForm1& form = *window.form;
-  form.Edit1->setFocus();
-  form.Edit1->selectAll();
+  form.Controls().Edit1->setFocus();
+  form.Controls().Edit1->selectAll();
   Type("1a2.5.-");
-  QCOMPARE(form.Edit1->text(), QString("12,5"));
-  form.Edit1->setText("0");
-  form.Edit1->end(false);
+  QCOMPARE(form.Controls().Edit1->text(), QString("12,5"));
+  form.Controls().Edit1->setText("0");
+  form.Controls().Edit1->end(false);
   Type("0");
-  QCOMPARE(form.Edit1->text(), QString("00"));
-  form.Edit1->setText("5");
-  form.Edit1->end(false);
+  QCOMPARE(form.Controls().Edit1->text(), QString("00"));
+  form.Controls().Edit1->setText("5");
+  form.Controls().Edit1->end(false);
   Key(Qt::Key_Backspace);
-  QCOMPARE(form.Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
+  QCOMPARE(form.Controls().Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
 }
 
 // Tab into the grid with no current cell: the first start-node cell becomes
 // current without a click's hint; from there the keyboard alone works it.
 void Unit1EditTest::tabIntoTheGrid() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  const QString status = form.StatusBar1->PanelText(0);
-  QVERIFY(!form.StringGrid1->currentIndex().isValid());
-  form.ComboBox1->setFocus(Qt::OtherFocusReason);
-  QTRY_VERIFY(form.ComboBox1->hasFocus());
+  const QString status = form.Controls().StatusBar1->PanelText(0);
+  QVERIFY(!form.Controls().StringGrid1->currentIndex().isValid());
+  form.Controls().ComboBox1->setFocus(Qt::OtherFocusReason);
+  QTRY_VERIFY(form.Controls().ComboBox1->hasFocus());
   Key(Qt::Key_Backtab);
-  QTRY_VERIFY(form.StringGrid1->hasFocus());
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
-  QCOMPARE(form.StatusBar1->PanelText(0), status);  // a move by code runs no click
+  QTRY_VERIFY(form.Controls().StringGrid1->hasFocus());
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.Controls().StatusBar1->PanelText(0), status);  // a move by code runs no click
 
   Key(Qt::Key_Right);
   Key(Qt::Key_Right);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
-  QCOMPARE(form.StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
   Type("25");
   Key(Qt::Key_Return);
   QCOMPARE(Cell(form, ColFlow, 1), QString("25"));
@@ -563,12 +408,12 @@ void Unit1EditTest::tabIntoTheGrid() {
 void Unit1EditTest::hints() {
   for (const auto& [category, start] : {std::pair{0, "Давление газа в начале участка Рн, МПа"},
                                         std::pair{2, "Давление газа в начале участка Рн, Па"}}) {
-    Window window = OpenWindow(category, category == 2 ? "3000" : "0,6");
+    Window window = OpenReadyWindow(category, category == 2 ? "3000" : "0,6");
     TForm1& form = *window.form;
     Click(form, ColStartPressure, 1);
-    QCOMPARE(form.StatusBar1->PanelText(0), QString(start));
+    QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString(start));
     Click(form, ColFlow, 1);
-    QCOMPARE(form.StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
+    QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
   }
   QCOMPARE(QString::fromUtf8(ColumnHint(ColEndPressure, NetworkCategory::Low).data()),
            QString("Давление газа в конце участка Рк, Па"));
@@ -578,9 +423,9 @@ void Unit1EditTest::hints() {
 // ---- Pickers ----
 
 void Unit1EditTest::startNodePicker() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(5);
   for (int row = 2; row <= 4; ++row) table.SetCell(ColNo, row, std::to_string(row));
   table.SetCell(ColEndPressure, 1, "0,57");
@@ -604,9 +449,9 @@ void Unit1EditTest::startNodePicker() {
 }
 
 void Unit1EditTest::materialCycleAndStamping() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(7);
   for (int row = 2; row <= 6; ++row) table.SetCell(ColDiameter, row, "100");
   form.CheckBox1Click();
@@ -617,7 +462,7 @@ void Unit1EditTest::materialCycleAndStamping() {
     QCOMPARE(Cell(form, ColMaterial, 3), material);
     QCOMPARE(Cell(form, ColDiameter, 3), QString());
   }
-  QCOMPARE(form.MaterialStep, 1);
+  QCOMPARE(form.MaterialStep(), 1);
 
   // At step 1 every click stamps "полиэтилен" and keeps the diameter.
   Click(form, ColLength, 6);
@@ -630,25 +475,25 @@ void Unit1EditTest::materialCycleAndStamping() {
   QCOMPARE(Cell(form, ColMaterial, 2), QString("сталь"));
   Click(form, ColMaterial, 4);  // step 3 ends the stamping
   QCOMPARE(Cell(form, ColMaterial, 4), QString("б/у сталь"));
-  QCOMPARE(form.MaterialStep, 0);
+  QCOMPARE(form.MaterialStep(), 0);
   Click(form, ColFlow, 6);
   QCOMPARE(Cell(form, ColMaterial, 6), QString("полиэтилен"));  // left alone now
 
   // Tab into the material column counts as a click there.
   Click(form, ColLength, 2);
   Key(Qt::Key_Tab);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColMaterial, 2));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColMaterial, 2));
   QCOMPARE(Cell(form, ColMaterial, 2), QString("полиэтилен"));
-  QCOMPARE(form.MaterialStep, 1);
+  QCOMPARE(form.MaterialStep(), 1);
 }
 
 void Unit1EditTest::steelDiameter() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetCell(ColMaterial, 1, "б/у сталь");
+  Door(form).SetCell(ColMaterial, 1, "б/у сталь");
   Click(form, ColDiameter, 1);
   auto* menu = qobject_cast<QMenu*>(OpenPopup());
-  QCOMPARE(menu, form.PopupMenu2);
+  QCOMPARE(menu, form.Controls().PopupMenu2);
   QCOMPARE(Captions(menu).size(), 14);
   // At its laid-out place, or just low enough to leave the cell seen.
   const QPoint corner = form.frameGeometry().topLeft();
@@ -659,17 +504,17 @@ void Unit1EditTest::steelDiameter() {
   QCOMPARE(Cell(form, ColDiameter, 1), QString("100"));
 
   // An empty material offers nothing.
-  form.Table().SetCell(ColMaterial, 1, "");
+  Door(form).SetCell(ColMaterial, 1, "");
   Click(form, ColDiameter, 1);
   QVERIFY(!OpenPopup());
 }
 
 void Unit1EditTest::polyethyleneDiameter() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetCell(ColMaterial, 1, "полиэтилен");
+  Door(form).SetCell(ColMaterial, 1, "полиэтилен");
   Click(form, ColDiameter, 1);
-  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.PopupMenu3);
+  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.Controls().PopupMenu3);
   QCOMPARE(Captions(OpenPopup()),
            QStringList({"для трубы SDR 9 ...", "для трубы SDR 11 ...", "для трубы SDR 17,6 ..."}));
   const QPoint at = OpenPopup()->pos();
@@ -677,12 +522,12 @@ void Unit1EditTest::polyethyleneDiameter() {
   QCOMPARE(at, QPoint(form.frameGeometry().x() + 439,
                       std::max(form.frameGeometry().y() + 192 + 18, cell.bottom() + 1)));
   QVERIFY(Pick("для трубы SDR 11 ..."));
-  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.PopupMenu4);
+  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.Controls().PopupMenu4);
   QCOMPARE(OpenPopup()->pos(), at);
   QVERIFY(Pick("110"));
   QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
   QStringList names;
-  for (QMenu* menu : {form.PopupMenu2, form.PopupMenu3, form.PopupMenu4}) {
+  for (QMenu* menu : {form.Controls().PopupMenu2, form.Controls().PopupMenu3, form.Controls().PopupMenu4}) {
     names << menu->actions().first()->objectName() << menu->actions().last()->objectName();
   }
   QCOMPARE(names, QStringList({"N251", "N4001", "SDR91", "SDR1761", "N502", "N3151"}));
@@ -691,70 +536,70 @@ void Unit1EditTest::polyethyleneDiameter() {
   Click(form, ColDiameter, 1);
   QVERIFY(Pick("для трубы SDR 17,6 ..."));
   ClosePopup();
-  QCOMPARE(form.Pe.CurrentSdr, 17.6);
+  QCOMPARE(form.Pe().CurrentSdr, 17.6);
   QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
 }
 
 void Unit1EditTest::rightClickShowsNothing() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   Click(form, ColFlow, 1);
   const QModelIndex other = IndexOf(form, ColStartNode, 1);
-  QTest::mouseClick(form.StringGrid1->viewport(), Qt::RightButton, {},
-                    form.StringGrid1->visualRect(other).center());
+  QTest::mouseClick(form.Controls().StringGrid1->viewport(), Qt::RightButton, {},
+                    form.Controls().StringGrid1->visualRect(other).center());
   Settle();
   QVERIFY(!OpenPopup());
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
 }
 
 void Unit1EditTest::rowNumbersAreNeverCurrent() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetRowCount(3);
-  form.Table().SetCell(ColNo, 2, "2");
+  Door(form).SetRowCount(3);
+  Door(form).SetCell(ColNo, 2, "2");
   form.CheckBox1Click();
   Click(form, ColFlow, 1);
   Click(form, ColNo, 1);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
   Key(Qt::Key_Home);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
   Key(Qt::Key_Left);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
   ClosePopup();
   Click(form, ColEndPressure, 1);
   Key(Qt::Key_Tab);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 2));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 2));
   ClosePopup();
   Key(Qt::Key_Backtab);
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColEndPressure, 1));
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColEndPressure, 1));
   QCOMPARE(Cell(form, ColNo, 1), QString("1"));
   QVERIFY(!(IndexOf(form, ColNo, 1).flags() & Qt::ItemIsSelectable));
 }
 
 void Unit1EditTest::draggingKeepsTheCurrentCell() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  const int stepBefore = form.MaterialStep;
-  QWidget* viewport = form.StringGrid1->viewport();
-  const QPoint from = form.StringGrid1->visualRect(IndexOf(form, ColFlow, 1)).center();
-  const QPoint to = form.StringGrid1->visualRect(IndexOf(form, ColMaterial, 1)).center();
+  const int stepBefore = form.MaterialStep();
+  QWidget* viewport = form.Controls().StringGrid1->viewport();
+  const QPoint from = form.Controls().StringGrid1->visualRect(IndexOf(form, ColFlow, 1)).center();
+  const QPoint to = form.Controls().StringGrid1->visualRect(IndexOf(form, ColMaterial, 1)).center();
   QTest::mousePress(viewport, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &move);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
   Settle();
-  QCOMPARE(form.StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
-  QCOMPARE(form.MaterialStep, stepBefore);
+  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.MaterialStep(), stepBefore);
 }
 
 // A typed text that makes the pass fail: the error box comes once the key is
 // done with, and the program goes on.
 void Unit1EditTest::errorWhileTyping() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   window.dialogs->modalErrors = true;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetCell(ColLength, 1, "100");
   table.SetCell(ColMaterial, 1, "сталь");
   table.SetCell(ColDiameter, 1, "50");
@@ -771,9 +616,9 @@ void Unit1EditTest::errorWhileTyping() {
 // A broken row elsewhere fails every pass, before the key and after it; the
 // key still reaches the cell.
 void Unit1EditTest::keyReachesTheCellWhenThePassFails() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(3);
   const char* broken[] = {"2", "2", "3", "abc", "100", "сталь", "50", "0,6", ""};
   for (int col = 0; col < ColCount; ++col) table.SetCell(col, 2, broken[col]);
@@ -796,7 +641,7 @@ void Unit1EditTest::windowStaysOnTheScreen() {
     table.SetCell(ColEndPressure, 299, " ");
     SaveDtxtFile(path, {.name = "long", .category = "0", .tieIn = "0,6"}, table);
   }
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << path;
@@ -811,31 +656,31 @@ void Unit1EditTest::windowStaysOnTheScreen() {
                           .arg(form.frameGeometry().width())
                           .arg(form.frameGeometry().height())));
   // The grid ends above the legend, which stays inside the window.
-  QVERIFY(GridTop + form.StringGrid1->height() <= form.ControlBar1->y());
-  QVERIFY(form.ControlBar1->geometry().bottom() < form.centralWidget()->height());
+  QVERIFY(GridTop + form.Controls().StringGrid1->height() <= form.Controls().ControlBar1->y());
+  QVERIFY(form.Controls().ControlBar1->geometry().bottom() < form.centralWidget()->height());
   // The scroll bar shows and covers no cell: the last column ends left of it,
   // and the window holds the whole grid.
-  QVERIFY(form.StringGrid1->verticalScrollBar()->isVisible());
-  const int lastColumnRight = form.StringGrid1->columnViewportPosition(ColEndPressure) +
-                              form.StringGrid1->columnWidth(ColEndPressure);
-  QVERIFY2(lastColumnRight <= form.StringGrid1->viewport()->width(),
+  QVERIFY(form.Controls().StringGrid1->verticalScrollBar()->isVisible());
+  const int lastColumnRight = form.Controls().StringGrid1->columnViewportPosition(ColEndPressure) +
+                              form.Controls().StringGrid1->columnWidth(ColEndPressure);
+  QVERIFY2(lastColumnRight <= form.Controls().StringGrid1->viewport()->width(),
            qPrintable(QString("column 8 ends at %1, the cells end at %2")
                           .arg(lastColumnRight)
-                          .arg(form.StringGrid1->viewport()->width())));
-  QVERIFY(form.StringGrid1->geometry().right() < form.centralWidget()->width());
+                          .arg(form.Controls().StringGrid1->viewport()->width())));
+  QVERIFY(form.Controls().StringGrid1->geometry().right() < form.centralWidget()->width());
   // The loaded last row, blank marker and all, grows the table once it is painted.
   QCOMPARE(form.Table().RowCount(), 300);
-  form.StringGrid1->scrollToBottom();
+  form.Controls().StringGrid1->scrollToBottom();
   Settle();
-  QCOMPARE(form.Table().RowCount(), 301);
+  QTRY_COMPARE(form.Table().RowCount(), 301);
 }
 
 // ---- Growth and legend ----
 
 void Unit1EditTest::oneRowPerResult() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   QCOMPARE(table.RowCount(), 2);
   for (int col : {ColFlow, ColLength}) table.SetCell(col, 1, "100");
   table.SetCell(ColMaterial, 1, "сталь");
@@ -845,15 +690,15 @@ void Unit1EditTest::oneRowPerResult() {
   Settle();
   QCOMPARE(table.RowCount(), 3);  // one row, however often the grid paints
   QCOMPARE(Cell(form, ColNo, 2), QString("2"));
-  QCOMPARE(table.NodeCounter(), 3);
-  form.StringGrid1->viewport()->repaint();
+  QCOMPARE(form.Table().NodeCounter(), 3);
+  form.Controls().StringGrid1->viewport()->repaint();
   Settle();
-  QCOMPARE(table.RowCount(), 3);
+  QTRY_COMPARE(table.RowCount(), 3);
 }
 
 void Unit1EditTest::growthAfterLoad() {
   QTemporaryDir dir;
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   window.dialogs->saveAnswers << dir.filePath("a.dtxt");
   form.N5Click();
@@ -866,40 +711,40 @@ void Unit1EditTest::growthAfterLoad() {
   QCOMPARE(form.Table().RowCount(), 3);  // the blank marker counts as a result
   QCOMPARE(form.Table().NodeCounter(), 3);
   Settle();
-  QCOMPARE(form.Table().RowCount(), 3);
+  QTRY_COMPARE(form.Table().RowCount(), 3);
 }
 
 void Unit1EditTest::crowdedGrid() {
   // The window made 525 high: growth from 9 to 10 rows finds room 31, from
   // 10 to 11 rows room 12.
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   form.SetWindowHeight(525);
   QCOMPARE(form.WindowHeight(), 525);
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(9);
   for (int row = 1; row < 9; ++row) table.SetCell(ColNo, row, std::to_string(row));
   form.FitGrid();
   form.CheckBox1Click();
-  QCOMPARE(form.StringGrid1->height(), FittedGridHeight(9));
+  QCOMPARE(form.Controls().StringGrid1->height(), FittedGridHeight(9));
 
   table.SetCell(ColEndPressure, 8, "1");
   form.CheckBox1Click();  // shows the rows; the pass empties row 8's result
   table.SetCell(ColEndPressure, 8, "1");
-  form.StringGrid1->scrollToBottom();
-  form.StringGrid1->viewport()->update();
+  form.Controls().StringGrid1->scrollToBottom();
+  form.Controls().StringGrid1->viewport()->update();
   Settle();
-  QCOMPARE(table.RowCount(), 10);
-  QCOMPARE(form.GridCrowded, 0);
-  QCOMPARE(form.StringGrid1->size(), QSize(664, 193));
+  QTRY_COMPARE(table.RowCount(), 10);
+  QCOMPARE(form.GridCrowded(), 0);
+  QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, 193));
 
   table.SetCell(ColEndPressure, 9, " ");
-  form.StringGrid1->scrollToBottom();
-  form.StringGrid1->viewport()->update();
+  form.Controls().StringGrid1->scrollToBottom();
+  form.Controls().StringGrid1->viewport()->update();
   Settle();
-  QCOMPARE(table.RowCount(), 11);
-  QCOMPARE(form.GridCrowded, 1);
-  QCOMPARE(form.StringGrid1->size(), QSize(686, 193));
+  QTRY_COMPARE(table.RowCount(), 11);
+  QCOMPARE(form.GridCrowded(), 1);
+  QCOMPARE(form.Controls().StringGrid1->size(), QSize(686, 193));
   QCOMPARE(form.WindowHeight(), 525);  // the grid's bottom is above the legend
 }
 
@@ -907,13 +752,13 @@ void Unit1EditTest::crowdedGrid() {
 // pixels in from the left; an empty or blank header cell takes the colour
 // rule like any other.
 void Unit1EditTest::fixedRowDrawnLikeCells() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.Table().SetCell(ColFlow, 0, " ");
-  form.Table().SetCell(ColEndPressure, 0, "");
+  Door(form).SetCell(ColFlow, 0, " ");
+  Door(form).SetCell(ColEndPressure, 0, "");
   form.CheckBox1Click();  // a pass, and the views told
   Settle();
-  QHeaderView* header = form.StringGrid1->horizontalHeader();
+  QHeaderView* header = form.Controls().StringGrid1->horizontalHeader();
   const QImage image = header->grab().toImage();
   const auto inside = [&](int col) {
     const int left = header->sectionViewportPosition(col);
@@ -925,7 +770,7 @@ void Unit1EditTest::fixedRowDrawnLikeCells() {
   // "Q,м3/ч" starts at the cell's left, not in its middle.
   const int left = header->sectionViewportPosition(ColFlow);
   const int width = header->sectionSize(ColFlow);
-  form.Table().SetCell(ColFlow, 0, "Q,м3/ч");
+  Door(form).SetCell(ColFlow, 0, "Q,м3/ч");
   header->viewport()->update();
   Settle();
   const QImage text = header->grab().toImage();
@@ -943,13 +788,13 @@ void Unit1EditTest::fixedRowDrawnLikeCells() {
 
 // What the user sees of the cells: the real view's pixels in each colour.
 void Unit1EditTest::cellPixels() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   Click(form, ColFlow, 1);
   Settle();
-  const QImage image = form.StringGrid1->viewport()->grab().toImage();
+  const QImage image = form.Controls().StringGrid1->viewport()->grab().toImage();
   const auto colourAt = [&](int col, int row) {
-    const QRect rect = form.StringGrid1->visualRect(IndexOf(form, col, row));
+    const QRect rect = form.Controls().StringGrid1->visualRect(IndexOf(form, col, row));
     return image.pixelColor(rect.center() + QPoint(8, 2));  // clear of the text and the focus frame
   };
   // The current cell is yellow under the style's focus frame.
@@ -988,53 +833,53 @@ void Unit1EditTest::loadKeepsTheNoiseBoxAndSurvivesABadTieIn() {
   QTemporaryDir dir;
   const QString path = dir.filePath("bad-tie-in.dtxt");
   {
-    DtxtDocument document = LoadDtxtFile(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
     document.header.tieIn = "0,6abc";
     SaveDtxtFile(path, document.header, document.table);
   }
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  form.CheckBox1->click();
-  QVERIFY(form.CheckBox1->isChecked());
+  form.Controls().CheckBox1->click();
+  QVERIFY(form.Controls().CheckBox1->isChecked());
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << path;
   form.N7Click();
   QCOMPARE(window.dialogs->errors.size(), 1);
   QVERIFY2(window.dialogs->errors[0].contains("«0,6abc»"), qPrintable(window.dialogs->errors[0]));
-  QCOMPARE(form.CalcName, QString("Поселок Заречный"));
-  QCOMPARE(form.Edit1->text(), QString("0,6abc"));
+  QCOMPARE(form.CalcName(), QString("Поселок Заречный"));
+  QCOMPARE(form.Controls().Edit1->text(), QString("0,6abc"));
   QCOMPARE(Cell(form, ColFlow, 1), QString("300"));
-  QVERIFY(form.CheckBox1->isChecked());
-  QVERIFY(form.CheckBox1->isVisible());
+  QVERIFY(form.Controls().CheckBox1->isChecked());
+  QVERIFY(form.Controls().CheckBox1->isVisible());
 }
 
 void Unit1EditTest::legend() {
-  Window window = OpenWindow();
+  Window window = OpenReadyWindow();
   TForm1& form = *window.form;
-  QCOMPARE(CaptionOf(form.N4->text()), QString("Убрать легенду"));
-  QVERIFY(form.ControlBar1->isVisible());
+  QCOMPARE(CaptionOf(form.Controls().N4->text()), QString("Убрать легенду"));
+  QVERIFY(form.Controls().ControlBar1->isVisible());
   const QStringList captions = {"Показать Легенду", "Убрать Легенду", "Показать Легенду",
                                 "Убрать Легенду"};
   for (int i = 0; i < captions.size(); ++i) {
-    form.N4->trigger();
-    QCOMPARE(CaptionOf(form.N4->text()), captions[i]);
-    QCOMPARE(form.ControlBar1->isVisible(), i % 2 == 1);
+    form.Controls().N4->trigger();
+    QCOMPARE(CaptionOf(form.Controls().N4->text()), captions[i]);
+    QCOMPARE(form.Controls().ControlBar1->isVisible(), i % 2 == 1);
   }
   // A reset resets only the toggle's phase.
-  form.N4->trigger();  // hidden, "Показать Легенду", phase 1
+  form.Controls().N4->trigger();  // hidden, "Показать Легенду", phase 1
   window.dialogs->confirmAnswers << true;
   window.dialogs->promptAnswers << "2";
   form.N3Click();
-  QCOMPARE(form.LegendState, 0);
-  QVERIFY(!form.ControlBar1->isVisible());
-  QCOMPARE(CaptionOf(form.N4->text()), QString("Показать Легенду"));
-  form.N4->trigger();
-  QVERIFY(!form.ControlBar1->isVisible());
-  form.N4->trigger();
-  QVERIFY(form.ControlBar1->isVisible());
+  QCOMPARE(form.LegendState(), 0);
+  QVERIFY(!form.Controls().ControlBar1->isVisible());
+  QCOMPARE(CaptionOf(form.Controls().N4->text()), QString("Показать Легенду"));
+  form.Controls().N4->trigger();
+  QVERIFY(!form.Controls().ControlBar1->isVisible());
+  form.Controls().N4->trigger();
+  QVERIFY(form.Controls().ControlBar1->isVisible());
 
   // The legend draws its four boxes in their colours.
-  const QImage image = form.ControlBar1->grab().toImage();
+  const QImage image = form.Controls().ControlBar1->grab().toImage();
   QCOMPARE(image.pixelColor(6, 9), QColor(255, 255, 0));
   QCOMPARE(image.pixelColor(44, 22), QColor(255, 255, 0));
   QCOMPARE(image.pixelColor(45, 22), QColor(219, 254, 214));
@@ -1046,7 +891,7 @@ void Unit1EditTest::legend() {
 void Unit1EditTest::wholeNetworkByMouseAndKeyboard() {
   // Three polyethylene rows, 110 mm SDR 11, 1500 m³/h over 2000 m: row 2
   // continues row 1, row 3 branches off at the tie-in point.
-  Window window = OpenWindow(0, "0,6");
+  Window window = OpenReadyWindow(0, "0,6");
   TForm1& form = *window.form;
   const auto fillRow = [&](int row) {
     Click(form, ColFlow, row);

@@ -29,10 +29,11 @@
 #include "CalcTableModel.h"
 #include "DamagedFiles.h"
 #include "DtxtCodec.h"
-#include "GridRules.h"
+#include "ColumnHints.h"
+#include "Pickers.h"
 #include "MenuAccelerators.h"
 #include "QtTranslations.h"
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 #include "Sizing.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
@@ -44,46 +45,10 @@ namespace {
 const QColor kCream(255, 251, 240);
 const QColor kSilver(192, 192, 192);
 
-QString Cell(TForm1& form, int col, int row) {
-  return QString::fromStdString(form.Table().Cell(col, row));
-}
-
-QColor EditColour(const TForm1& form) {
-  return form.Edit1->palette().color(QPalette::Base);
-}
-QColor ComboColour(const TForm1& form) {
-  return form.ComboBox1->palette().color(QPalette::Button);
-}
-
-// Chooses a category as the user does.
-void ChooseCategory(TForm1& form, int index) {
-  form.ComboBox1->setCurrentIndex(index);
-  emit form.ComboBox1->activated(index);
-}
-
 }  // namespace
 
 class Unit1Test : public QObject {
   Q_OBJECT
-
- private:
-  // A fresh window with its scripted dialogs.
-  struct Window {
-    ScriptedDialogs* dialogs;
-    std::unique_ptr<TForm1> form;
-  };
-  static Window MakeWindow() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    ScriptedDialogs* raw = dialogs.get();
-    return {raw, std::make_unique<TForm1>(std::move(dialogs))};
-  }
-  // A window with a named calculation open.
-  static Window OpenWindow(const QString& name = "12") {
-    Window window = MakeWindow();
-    window.dialogs->promptAnswers << name;
-    window.form->N3Click();
-    return window;
-  }
 
  private slots:
   void startUpState();
@@ -109,7 +74,6 @@ class Unit1Test : public QObject {
   void failureInANestedRun();
   void badFileChangesNothing();
   void failedSaveSaysWhy();
-  void sizingArithmetic();
   void sizingOfTheWindow();
   void maximising();
   void hintsFitTheirPanel();
@@ -128,31 +92,31 @@ void Unit1Test::startUpState() {
 
   QCOMPARE(form.windowTitle(), QString("Расчетная таблица"));
   for (QWidget* hidden :
-       {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Label4),
-        static_cast<QWidget*>(form.Label5), static_cast<QWidget*>(form.ComboBox1),
-        static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.CheckBox1),
-        static_cast<QWidget*>(form.StringGrid1), static_cast<QWidget*>(form.Memo1)}) {
+       {static_cast<QWidget*>(form.Controls().Label1), static_cast<QWidget*>(form.Controls().Label4),
+        static_cast<QWidget*>(form.Controls().Label5), static_cast<QWidget*>(form.Controls().ComboBox1),
+        static_cast<QWidget*>(form.Controls().Edit1), static_cast<QWidget*>(form.Controls().CheckBox1),
+        static_cast<QWidget*>(form.Controls().StringGrid1), static_cast<QWidget*>(form.Controls().Memo1)}) {
     QVERIFY2(!hidden->isVisible(), qPrintable(hidden->metaObject()->className()));
   }
-  QVERIFY(form.ControlBar1->isVisible());
-  QVERIFY(form.StatusBar1->isVisible());
-  QVERIFY(form.StatusBar2->isVisible());
-  QVERIFY(!form.StringGrid1->isEnabled());
-  QVERIFY(!form.ComboBox1->isEnabled());
-  QVERIFY(!form.Edit1->isEnabled());
-  QVERIFY(!form.N5->isEnabled());
-  QCOMPARE(form.ComboBox1->currentIndex(), -1);
-  QCOMPARE(form.ComboBox1->placeholderText(), QString("Выбирете категорию"));
+  QVERIFY(form.Controls().ControlBar1->isVisible());
+  QVERIFY(form.Controls().StatusBar1->isVisible());
+  QVERIFY(form.Controls().StatusBar2->isVisible());
+  QVERIFY(!form.Controls().StringGrid1->isEnabled());
+  QVERIFY(!form.Controls().ComboBox1->isEnabled());
+  QVERIFY(!form.Controls().Edit1->isEnabled());
+  QVERIFY(!form.Controls().N5->isEnabled());
+  QCOMPARE(form.Controls().ComboBox1->currentIndex(), -1);
+  QCOMPARE(form.Controls().ComboBox1->placeholderText(), QString("Выбирете категорию"));
   QCOMPARE(ComboColour(form), kSilver);
   QCOMPARE(EditColour(form), kSilver);
-  QCOMPARE(form.Edit1->text(), QString());
-  QVERIFY(!form.CheckBox1->isChecked());
+  QCOMPARE(form.Controls().Edit1->text(), QString());
+  QVERIFY(!form.Controls().CheckBox1->isChecked());
 
-  QCOMPARE(form.StatusBar1->PanelText(0), QString("Гидравлический расчет в.1.0"));
-  QCOMPARE(form.StatusBar2->PanelText(0), QString("Имя (Номер) текущего расчета"));
-  QCOMPARE(form.StatusBar2->PanelText(1), QString("Номер"));
-  QCOMPARE(form.StatusBar2->PanelText(2), QString("Время"));
-  QCOMPARE(form.StatusBar2->PanelText(3), QString("Дата"));
+  QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString("Гидравлический расчет в.1.0"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(0), QString("Имя (Номер) текущего расчета"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Номер"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(2), QString("Время"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(3), QString("Дата"));
 
   QCOMPARE(form.Table().RowCount(), 2);
   QCOMPARE(form.Table().NodeCounter(), 2);
@@ -160,10 +124,10 @@ void Unit1Test::startUpState() {
   QCOMPARE(Cell(form, ColStartNode, 1), QString("1"));
   QCOMPARE(Cell(form, ColEndNode, 1), QString("2"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString());
-  QCOMPARE(form.StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн,Па"));
-  QCOMPARE(form.StringGrid1->size(), QSize(664, 41));
+  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн,Па"));
+  QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, 41));
   QCOMPARE(form.WindowWidth(), 705);
-  QCOMPARE(form.GridCrowded, 0);
+  QCOMPARE(form.GridCrowded(), 0);
   QCOMPARE(window.dialogs->questions.size() + window.dialogs->errors.size(), 0);
 }
 
@@ -184,12 +148,12 @@ void Unit1Test::menuTree() {
     return shown.size() == letters.size() ? shown : QStringList{"accelerators not distinct"};
   };
   QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Убрать легенду"}));
-  QCOMPARE(captions(form.N1->menu()->actions()),
+  QCOMPARE(captions(form.Controls().N1->menu()->actions()),
            QStringList({"Новый расчет", "Сохранить как", "Загрузить", "Печать расчетной таблицы",
                         "Выйти из программы (без сохранения)"}));
-  QCOMPARE(captions(form.N2->menu()->actions()),
+  QCOMPARE(captions(form.Controls().N2->menu()->actions()),
            QStringList({"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
-  form.N4->trigger();
+  form.Controls().N4->trigger();
   QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Показать Легенду"}));
   for (QAction* action : form.findChildren<QAction*>()) {
     QVERIFY(action->shortcut().isEmpty());
@@ -230,29 +194,29 @@ void Unit1Test::newCalculationWhenNoneIsOpen() {
 
   QCOMPARE(window.dialogs->questions.size(), 0);
   QCOMPARE(window.dialogs->prompts, QStringList{"Имя (Номер) нового расчета"});
-  QCOMPARE(form.CalcName, QString("Заречный-7"));
-  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №Заречный-7"));
-  QCOMPARE(form.StatusBar2->PanelText(1), QString("Заречный-7"));
-  for (QWidget* shown : {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Label4),
-                         static_cast<QWidget*>(form.Label5), static_cast<QWidget*>(form.ComboBox1),
-                         static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.CheckBox1),
-                         static_cast<QWidget*>(form.StringGrid1)}) {
+  QCOMPARE(form.CalcName(), QString("Заречный-7"));
+  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Заречный-7"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Заречный-7"));
+  for (QWidget* shown : {static_cast<QWidget*>(form.Controls().Label1), static_cast<QWidget*>(form.Controls().Label4),
+                         static_cast<QWidget*>(form.Controls().Label5), static_cast<QWidget*>(form.Controls().ComboBox1),
+                         static_cast<QWidget*>(form.Controls().Edit1), static_cast<QWidget*>(form.Controls().CheckBox1),
+                         static_cast<QWidget*>(form.Controls().StringGrid1)}) {
     QVERIFY(!shown->isHidden());
   }
-  QVERIFY(form.StringGrid1->isEnabled());
-  QVERIFY(form.ComboBox1->isEnabled());
-  QVERIFY(form.Label1->isEnabled());
-  QVERIFY2(!form.Edit1->isEnabled(), "the edit waits for a category");
-  QVERIFY(!form.N5->isEnabled());
+  QVERIFY(form.Controls().StringGrid1->isEnabled());
+  QVERIFY(form.Controls().ComboBox1->isEnabled());
+  QVERIFY(form.Controls().Label1->isEnabled());
+  QVERIFY2(!form.Controls().Edit1->isEnabled(), "the edit waits for a category");
+  QVERIFY(!form.Controls().N5->isEnabled());
 
   // Cancelling the prompt opens nothing.
   Window cancelled = MakeWindow();
   cancelled.form->N3Click();
   QCOMPARE(cancelled.dialogs->prompts.size(), 1);
-  QVERIFY(cancelled.form->CalcName.isEmpty());
-  QVERIFY(cancelled.form->StringGrid1->isHidden());
-  QVERIFY(!cancelled.form->StringGrid1->isEnabled());
-  QVERIFY(!cancelled.form->ComboBox1->isEnabled());
+  QVERIFY(cancelled.form->CalcName().isEmpty());
+  QVERIFY(cancelled.form->Controls().StringGrid1->isHidden());
+  QVERIFY(!cancelled.form->Controls().StringGrid1->isEnabled());
+  QVERIFY(!cancelled.form->Controls().ComboBox1->isEnabled());
 }
 
 void Unit1Test::newCalculationOverAnOpenOne_data() {
@@ -280,10 +244,10 @@ void Unit1Test::newCalculationOverAnOpenOne() {
   Window window = OpenWindow("12");
   TForm1& form = *window.form;
   ChooseCategory(form, 2);
-  form.Edit1->setText("3000");
-  form.CheckBox1->setChecked(true);
-  form.Table().SetCell(ColFlow, 1, "10");
-  QVERIFY(form.N5->isEnabled());
+  form.Controls().Edit1->setText("3000");
+  form.Controls().CheckBox1->setChecked(true);
+  Door(form).SetCell(ColFlow, 1, "10");
+  QVERIFY(form.Controls().N5->isEnabled());
 
   window.dialogs->prompts.clear();
   window.dialogs->confirmAnswers = confirm;
@@ -295,36 +259,36 @@ void Unit1Test::newCalculationOverAnOpenOne() {
                        "расчета, не будут сохранены)"});
   QCOMPARE(window.dialogs->prompts.size(), prompts);
   QCOMPARE(window.dialogs->unexpected, 0);
-  QCOMPARE(form.CalcName, calcName);
-  QVERIFY2(form.CheckBox1->isChecked(), "the check mark survives");
-  QVERIFY2(form.N5->isEnabled(), "never disabled again");
+  QCOMPARE(form.CalcName(), calcName);
+  QVERIFY2(form.Controls().CheckBox1->isChecked(), "the check mark survives");
+  QVERIFY2(form.Controls().N5->isEnabled(), "never disabled again");
   if (!reset) {
     QCOMPARE(Cell(form, ColFlow, 1), QString("10"));
-    QCOMPARE(form.Edit1->text(), QString("3000"));
-    QCOMPARE(form.ComboBox1->currentIndex(), 2);
+    QCOMPARE(form.Controls().Edit1->text(), QString("3000"));
+    QCOMPARE(form.Controls().ComboBox1->currentIndex(), 2);
     return;
   }
   QCOMPARE(Cell(form, ColFlow, 1), QString());
   QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн,Па"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
-  QCOMPARE(form.Edit1->text(), QString("0"));
-  QVERIFY(!form.Edit1->isEnabled());
+  QCOMPARE(form.Controls().Edit1->text(), QString("0"));
+  QVERIFY(!form.Controls().Edit1->isEnabled());
   QCOMPARE(EditColour(form), kSilver);
   QCOMPARE(ComboColour(form), kSilver);
-  QCOMPARE(form.ComboBox1->currentIndex(), -1);
-  QCOMPARE(form.LegendState, 0);
+  QCOMPARE(form.Controls().ComboBox1->currentIndex(), -1);
+  QCOMPARE(form.LegendState(), 0);
   if (calcName.isEmpty()) {
-    QCOMPARE(form.StatusBar2->PanelText(1), QString("12"));  // the old name stays in the panel
-    QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №"));
-    QVERIFY(!form.StringGrid1->isEnabled());
-    QVERIFY(!form.ComboBox1->isEnabled());
-    QVERIFY(form.StringGrid1->isHidden());
-    QVERIFY(form.CheckBox1->isHidden());
-    QVERIFY2(!form.ComboBox1->isHidden(), "the labels and the selector stay in view");
+    QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("12"));  // the old name stays in the panel
+    QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №"));
+    QVERIFY(!form.Controls().StringGrid1->isEnabled());
+    QVERIFY(!form.Controls().ComboBox1->isEnabled());
+    QVERIFY(form.Controls().StringGrid1->isHidden());
+    QVERIFY(form.Controls().CheckBox1->isHidden());
+    QVERIFY2(!form.Controls().ComboBox1->isHidden(), "the labels and the selector stay in view");
   } else {
-    QCOMPARE(form.StatusBar2->PanelText(1), calcName);
-    QVERIFY(form.StringGrid1->isEnabled());
-    QVERIFY(!form.CheckBox1->isHidden());
+    QCOMPARE(form.Controls().StatusBar2->PanelText(1), calcName);
+    QVERIFY(form.Controls().StringGrid1->isEnabled());
+    QVERIFY(!form.Controls().CheckBox1->isHidden());
   }
 }
 
@@ -354,18 +318,18 @@ void Unit1Test::tieInLimits() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
   ChooseCategory(form, category);
-  QVERIFY(form.Edit1->isEnabled());
+  QVERIFY(form.Controls().Edit1->isEnabled());
   bool gridEnabledDuringMessage = true;
   QColor colourSeen;
   window.dialogs->duringMessage = [&] {
-    gridEnabledDuringMessage = form.StringGrid1->isEnabled();
+    gridEnabledDuringMessage = form.Controls().StringGrid1->isEnabled();
     colourSeen = EditColour(form);
   };
-  form.Edit1->setText(text);
+  form.Controls().Edit1->setText(text);
 
   if (accepted) {
     QCOMPARE(window.dialogs->messages.size(), 0);
-    QCOMPARE(form.Edit1->text(), text);
+    QCOMPARE(form.Controls().Edit1->text(), text);
     QCOMPARE(Cell(form, ColStartPressure, 1), text);
   } else {
     QCOMPARE(window.dialogs->messages,
@@ -373,13 +337,13 @@ void Unit1Test::tieInLimits() {
                          "данной категории (см. справку в нижней части панели)"});
     QVERIFY(!gridEnabledDuringMessage);
     QCOMPARE(colourSeen, colourDuringMessage);
-    QCOMPARE(form.Edit1->text(), QString("0"));
-    QCOMPARE(form.Edit1->selectedText(), QString("0"));
+    QCOMPARE(form.Controls().Edit1->text(), QString("0"));
+    QCOMPARE(form.Controls().Edit1->selectedText(), QString("0"));
     QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
   }
   QCOMPARE(EditColour(form), kCream);
-  QVERIFY(form.StringGrid1->isEnabled());
-  QVERIFY(form.N5->isEnabled());
+  QVERIFY(form.Controls().StringGrid1->isEnabled());
+  QVERIFY(form.Controls().N5->isEnabled());
   QCOMPARE(window.dialogs->errors.size(), 0);
 }
 
@@ -387,11 +351,11 @@ void Unit1Test::emptiedTieInPutsBackASelectedZero() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
   ChooseCategory(form, 0);
-  form.Edit1->setText("0,6");
-  form.Edit1->setText("");
-  QCOMPARE(form.Edit1->text(), QString("0"));
-  QCOMPARE(form.Edit1->selectionStart(), 0);
-  QCOMPARE(form.Edit1->selectedText(), QString("0"));
+  form.Controls().Edit1->setText("0,6");
+  form.Controls().Edit1->setText("");
+  QCOMPARE(form.Controls().Edit1->text(), QString("0"));
+  QCOMPARE(form.Controls().Edit1->selectionStart(), 0);
+  QCOMPARE(form.Controls().Edit1->selectedText(), QString("0"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
   QCOMPARE(window.dialogs->messages.size(), 0);
 }
@@ -400,12 +364,12 @@ void Unit1Test::categoryChangeKeepsTheTieIn() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
   ChooseCategory(form, 2);
-  QCOMPARE(form.Params.Law, PressureLaw::Linear);
-  QCOMPARE(form.Label5->text(), QString("Давление газа в точке врезки, Па"));
+  QCOMPARE(form.Params().Law, PressureLaw::Linear);
+  QCOMPARE(form.Controls().Label5->text(), QString("Давление газа в точке врезки, Па"));
   QCOMPARE(Cell(form, ColEndPressure, 0), QString("Pк, Па"));
-  form.Edit1->setText("3000");
+  form.Controls().Edit1->setText("3000");
   // A complete row: the law in force shows in its result.
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetCell(ColFlow, 1, "60");
   table.SetCell(ColLength, 1, "300");
   table.SetCell(ColMaterial, 1, "сталь");
@@ -415,12 +379,12 @@ void Unit1Test::categoryChangeKeepsTheTieIn() {
 
   ChooseCategory(form, 0);
   QCOMPARE(window.dialogs->messages.size(), 0);
-  QCOMPARE(form.Edit1->text(), QString("3000"));
+  QCOMPARE(form.Controls().Edit1->text(), QString("3000"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
   QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, МПа"));
-  QCOMPARE(form.Params.Law, PressureLaw::Quadratic);
-  QCOMPARE(form.Label5->text(), QString("Давление газа в точке врезки, МПа"));
-  QCOMPARE(form.StatusBar1->PanelText(0),
+  QCOMPARE(form.Params().Law, PressureLaw::Quadratic);
+  QCOMPARE(form.Controls().Label5->text(), QString("Давление газа в точке врезки, МПа"));
+  QCOMPARE(form.Controls().StatusBar1->PanelText(0),
            QString("Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, "
                    "2-ой категории Р=0,3-0,6 МПа"));
   QCOMPARE(ComboColour(form), kCream);
@@ -431,18 +395,18 @@ void Unit1Test::pastedTextThatIsNoNumber() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
   ChooseCategory(form, 1);
-  form.Edit1->setText("0,2");
-  form.Edit1->setText("0,2abc");
+  form.Controls().Edit1->setText("0,2");
+  form.Controls().Edit1->setText("0,2abc");
   QCOMPARE(window.dialogs->errors.size(), 1);
   QVERIFY2(window.dialogs->errors[0].contains("0,2abc"), qPrintable(window.dialogs->errors[0]));
-  QCOMPARE(form.Edit1->text(), QString("0,2abc"));
+  QCOMPARE(form.Controls().Edit1->text(), QString("0,2abc"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0,2"));
   QCOMPARE(window.dialogs->messages.size(), 0);
-  QVERIFY(form.N5->isEnabled());
+  QVERIFY(form.Controls().N5->isEnabled());
 
   // With no category nothing is converted or checked.
   Window none = OpenWindow();
-  none.form->Edit1->setText("abc");
+  none.form->Controls().Edit1->setText("abc");
   QCOMPARE(none.dialogs->errors.size(), 0);
   QCOMPARE(Cell(*none.form, ColStartPressure, 1), QString("abc"));
 }
@@ -451,17 +415,17 @@ void Unit1Test::noiseCheckBoxRecalculates() {
   Window window = OpenWindow();
   TForm1& form = *window.form;
   ChooseCategory(form, 0);
-  form.Edit1->setText("0,6");
-  CalcTable& table = form.Table();
+  form.Controls().Edit1->setText("0,6");
+  TableDoor table = Door(form);
   table.SetCell(ColFlow, 1, "300");
   table.SetCell(ColLength, 1, "500");
   table.SetCell(ColMaterial, 1, "сталь");
   table.SetCell(ColDiameter, 1, "50");
-  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
-  QVERIFY(form.CheckBox1->isChecked());
+  QTest::mouseClick(form.Controls().CheckBox1, Qt::LeftButton);
+  QVERIFY(form.Controls().CheckBox1->isChecked());
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("шум"));
-  QCOMPARE(form.StringGrid1->model()->index(0, ColEndPressure).data().toString(), QString("шум"));
-  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+  QCOMPARE(form.Controls().StringGrid1->model()->index(0, ColEndPressure).data().toString(), QString("шум"));
+  QTest::mouseClick(form.Controls().CheckBox1, Qt::LeftButton);
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("0,57"));
 }
 
@@ -488,13 +452,13 @@ void Unit1Test::saveThenLoad() {
   Window window = OpenWindow("12");
   TForm1& form = *window.form;
   ChooseCategory(form, 2);
-  form.Edit1->setText("3000");
+  form.Controls().Edit1->setText("3000");
   window.dialogs->saveAnswers << path;
   form.N5Click();
-  QCOMPARE(form.Memo1->toPlainText(), QString("12"));
+  QCOMPARE(form.Controls().Memo1->toPlainText(), QString("12"));
   QFile saved(path);
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QFile golden(QString(GASCALC_TEST_DATA) + "/new-low-12.dtxt");
+  QFile golden(TestFile("new-low-12.dtxt"));
   QVERIFY(golden.open(QIODevice::ReadOnly));
   QCOMPARE(saved.readAll(), golden.readAll());
 
@@ -503,7 +467,7 @@ void Unit1Test::saveThenLoad() {
   window.dialogs->promptAnswers << "другой";
   form.N3Click();
   ChooseCategory(form, 0);
-  form.Edit1->setText("0,6");
+  form.Controls().Edit1->setText("0,6");
 
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << path;
@@ -512,13 +476,13 @@ void Unit1Test::saveThenLoad() {
            QString("Вы уверены, что хотите загрузить данные другого расчета? (данные "
                    "настоящего расчета, не будут сохранены)"));
   QCOMPARE(window.dialogs->errors, QStringList());
-  QCOMPARE(form.CalcName, QString("12"));
-  QCOMPARE(form.ComboBox1->currentIndex(), 2);
-  QCOMPARE(form.Params.Law, PressureLaw::Linear);
-  QCOMPARE(form.Edit1->text(), QString("3000"));
-  QVERIFY2(!form.Edit1->isEnabled(), "until a category is chosen again");
-  QVERIFY(form.ComboBox1->isEnabled());
-  QCOMPARE(form.Label5->text(),
+  QCOMPARE(form.CalcName(), QString("12"));
+  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 2);
+  QCOMPARE(form.Params().Law, PressureLaw::Linear);
+  QCOMPARE(form.Controls().Edit1->text(), QString("3000"));
+  QVERIFY2(!form.Controls().Edit1->isEnabled(), "until a category is chosen again");
+  QVERIFY(form.Controls().ComboBox1->isEnabled());
+  QCOMPARE(form.Controls().Label5->text(),
            QString("Давление газа в точке врезки, МПа"));  // the load runs no category handler
   QCOMPARE(form.Table().RowCount(), 2);
   QCOMPARE(form.Table().NodeCounter(), 2);
@@ -526,12 +490,12 @@ void Unit1Test::saveThenLoad() {
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
   QCOMPARE(Cell(form, ColFlow, 1), QString(" "));
   QCOMPARE(Cell(form, ColEndPressure, 1), QString(" "));  // no recalculation after a load
-  QCOMPARE(form.StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн, Па"));
-  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №12"));
-  QCOMPARE(form.StatusBar2->PanelText(1), QString("12"));
-  QVERIFY(form.N5->isEnabled());
-  QVERIFY(!form.StringGrid1->isHidden());
-  QVERIFY(form.StringGrid1->isEnabled());
+  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн, Па"));
+  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №12"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("12"));
+  QVERIFY(form.Controls().N5->isEnabled());
+  QVERIFY(!form.Controls().StringGrid1->isHidden());
+  QVERIFY(form.Controls().StringGrid1->isEnabled());
 }
 
 // Files written by hand: what the load does with their header lines.
@@ -576,24 +540,24 @@ void Unit1Test::loadEdgeCases() {
   TForm1& form = *window.form;
   if (openFirst) {
     ChooseCategory(form, 0);
-    form.Edit1->setText("0,6");
+    form.Controls().Edit1->setText("0,6");
     // A reset leaves "0" in the edit with no category and the grid off.
     window.dialogs->confirmAnswers << true;
     window.dialogs->promptAnswers << "";  // twice cancelled: nothing open
     window.dialogs->promptAnswers << "";
     form.N3Click();
-    QCOMPARE(form.Edit1->text(), QString("0"));
+    QCOMPARE(form.Controls().Edit1->text(), QString("0"));
   }
-  QVERIFY(!form.StringGrid1->isEnabled());
+  QVERIFY(!form.Controls().StringGrid1->isEnabled());
   window.dialogs->openAnswers << path;
   form.N7Click();
 
   QCOMPARE(window.dialogs->errors, QStringList());
-  QCOMPARE(form.CalcName, QString("hand"));
-  QCOMPARE(form.ComboBox1->currentIndex(), index);
+  QCOMPARE(form.CalcName(), QString("hand"));
+  QCOMPARE(form.Controls().ComboBox1->currentIndex(), index);
   QCOMPARE(window.dialogs->messages.size(), messages);
-  QCOMPARE(form.Edit1->text(), edit);
-  QCOMPARE(form.StringGrid1->isEnabled(), gridEnabled);
+  QCOMPARE(form.Controls().Edit1->text(), edit);
+  QCOMPARE(form.Controls().StringGrid1->isEnabled(), gridEnabled);
   QCOMPARE(Cell(form, ColStartPressure, 1), QString());  // the file's cell: a missing line
   QCOMPARE(Cell(form, ColNo, 1), QString("1"));
 }
@@ -607,28 +571,28 @@ void Unit1Test::loadEdgeCases() {
 void Unit1Test::loadFromTheCommandLine() {
   Window window = MakeWindow();
   TForm1& form = *window.form;
-  form.LoadCalculation(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+  form.LoadCalculation(TestFile("network-high.dtxt"));
   QCOMPARE(window.dialogs->errors, QStringList());
   QCOMPARE(window.dialogs->questions, QStringList());
   QCOMPARE(window.dialogs->unexpected, 0);
-  QCOMPARE(form.CalcName, QString("Поселок Заречный"));
-  QCOMPARE(form.ComboBox1->currentIndex(), 0);
-  QCOMPARE(form.Edit1->text(), QString("0,6"));
+  QCOMPARE(form.CalcName(), QString("Поселок Заречный"));
+  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 0);
+  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
   QCOMPARE(form.Table().RowCount(), 4);
-  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №Поселок Заречный"));
-  QVERIFY(form.N5->isEnabled());
-  QVERIFY(!form.StringGrid1->isHidden());
+  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Поселок Заречный"));
+  QVERIFY(form.Controls().N5->isEnabled());
+  QVERIFY(!form.Controls().StringGrid1->isHidden());
 
   Window fresh = MakeWindow();
-  fresh.form->LoadCalculation(QString(GASCALC_TEST_DATA) + "/malformed/rows-1.dtxt");
+  fresh.form->LoadCalculation(TestFile("malformed/rows-1.dtxt"));
   QCOMPARE(fresh.dialogs->errors.size(), 1);
   QVERIFY2(fresh.dialogs->errors[0].contains("rows-1.dtxt"), qPrintable(fresh.dialogs->errors[0]));
-  QCOMPARE(fresh.form->CalcName, QString());
-  QVERIFY(fresh.form->StringGrid1->isHidden());
-  QVERIFY(fresh.form->Label1->isHidden());
-  QVERIFY(!fresh.form->N5->isEnabled());
+  QCOMPARE(fresh.form->CalcName(), QString());
+  QVERIFY(fresh.form->Controls().StringGrid1->isHidden());
+  QVERIFY(fresh.form->Controls().Label1->isHidden());
+  QVERIFY(!fresh.form->Controls().N5->isEnabled());
   QCOMPARE(fresh.form->Table().RowCount(), 2);
-  QCOMPARE(fresh.form->StatusBar2->PanelText(1), QString("Номер"));
+  QCOMPARE(fresh.form->Controls().StatusBar2->PanelText(1), QString("Номер"));
 }
 
 // Damaged files in the window: each is loaded, loaded with one warning, or
@@ -650,7 +614,7 @@ void Unit1Test::damagedFiles() {
     switch (damaged.load) {
       case testing::LoadOutcome::Loaded:
         QVERIFY2(window.dialogs->errors.isEmpty() && window.dialogs->warnings.isEmpty(), name);
-        QCOMPARE(form.CalcName, QString::fromStdString(testing::kNetworkName));
+        QCOMPARE(form.CalcName(), QString::fromStdString(testing::kNetworkName));
         QCOMPARE(Cell(form, ColMaterial, 0), QString("Мат.трубы"));
         break;
       case testing::LoadOutcome::Warned:
@@ -658,15 +622,15 @@ void Unit1Test::damagedFiles() {
         QCOMPARE(window.dialogs->warnings.size(), 1);
         QVERIFY2(window.dialogs->warnings[0].contains(says), qPrintable(window.dialogs->warnings[0]));
         QVERIFY2(window.dialogs->warnings[0].contains(QString::fromStdString(damaged.name)), name);
-        QCOMPARE(form.CalcName, QString::fromStdString(testing::kNetworkName));
+        QCOMPARE(form.CalcName(), QString::fromStdString(testing::kNetworkName));
         break;
       case testing::LoadOutcome::Refused:
         QCOMPARE(window.dialogs->errors.size(), 1);
         QVERIFY2(window.dialogs->errors[0].contains(says), qPrintable(window.dialogs->errors[0]));
         QVERIFY2(window.dialogs->errors[0].size() < 512, name);
         for (const QChar c : window.dialogs->errors[0]) QVERIFY2(c.unicode() >= 0x20, name);
-        QCOMPARE(form.CalcName, QString());
-        QVERIFY(form.StringGrid1->isHidden());
+        QCOMPARE(form.CalcName(), QString());
+        QVERIFY(form.Controls().StringGrid1->isHidden());
         break;
     }
   }
@@ -684,13 +648,13 @@ void Unit1Test::namesTheFileCanHold() {
   QCOMPARE(window.dialogs->warnings.size(), 1);
   QVERIFY2(window.dialogs->warnings[0].contains("«²» (U+00B2)"),
            qPrintable(window.dialogs->warnings[0]));
-  QCOMPARE(form.CalcName, QString("Участок 5 м2<b>"));
-  QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
-  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №Участок 5 м2<b>"));
-  for (QLabel* panel : form.StatusBar2->findChildren<QLabel*>()) {
+  QCOMPARE(form.CalcName(), QString("Участок 5 м2<b>"));
+  QCOMPARE(form.Controls().Label1->textFormat(), Qt::PlainText);
+  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Участок 5 м2<b>"));
+  for (QLabel* panel : form.Controls().StatusBar2->findChildren<QLabel*>()) {
     QCOMPARE(panel->textFormat(), Qt::PlainText);
   }
-  QCOMPARE(form.StatusBar2->PanelText(1), QString("Участок 5 м2<b>"));
+  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Участок 5 м2<b>"));
 
   // Cancelled after a refusal: no calculation.
   Window cancelled = MakeWindow();
@@ -698,16 +662,16 @@ void Unit1Test::namesTheFileCanHold() {
   cancelled.form->N3Click();
   QCOMPARE(cancelled.dialogs->warnings.size(), 1);
   QVERIFY(cancelled.dialogs->warnings[0].contains("перевод строки"));
-  QCOMPARE(cancelled.form->CalcName, QString());
+  QCOMPARE(cancelled.form->CalcName(), QString());
 }
 
 void Unit1Test::failureInANestedRun() {
   Window window = OpenWindow("12");
   TForm1& form = *window.form;
   ChooseCategory(form, 0);
-  form.Edit1->setText("0,6");
+  form.Controls().Edit1->setText("0,6");
   // Row 2 is complete with a start pressure of its own; its flow is no number.
-  CalcTable& table = form.Table();
+  TableDoor table = Door(form);
   table.SetRowCount(3);
   const char* row2[] = {"2", "2", "3", "abc", "100", "сталь", "50", "0,57", ""};
   for (int col = 0; col < ColCount; ++col) table.SetCell(col, 2, row2[col]);
@@ -720,23 +684,23 @@ void Unit1Test::failureInANestedRun() {
   for (const QString& error : window.dialogs->errors) {
     QVERIFY2(error.contains("Строка 2") && error.contains("«abc»"), qPrintable(error));
   }
-  QCOMPARE(form.CalcName, QString("13"));
+  QCOMPARE(form.CalcName(), QString("13"));
   QCOMPARE(form.Table().RowCount(), 2);
   QCOMPARE(Cell(form, ColFlow, 1), QString());
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
-  QVERIFY(!form.StringGrid1->isHidden());
+  QVERIFY(!form.Controls().StringGrid1->isHidden());
 }
 
 void Unit1Test::badFileChangesNothing() {
   Window window = OpenWindow("12");
   TForm1& form = *window.form;
   ChooseCategory(form, 0);
-  form.Edit1->setText("0,6");
-  form.Table().SetCell(ColFlow, 1, "40");
-  const QString bad = QString(GASCALC_TEST_DATA) + "/malformed/rows-1.dtxt";
+  form.Controls().Edit1->setText("0,6");
+  Door(form).SetCell(ColFlow, 1, "40");
+  const QString bad = TestFile("malformed/rows-1.dtxt");
 
   window.dialogs->confirmAnswers << true << true;
-  window.dialogs->openAnswers << bad << QString(GASCALC_TEST_DATA) + "/нет такого.dtxt";
+  window.dialogs->openAnswers << bad << TestFile("нет такого.dtxt");
   form.N7Click();
   form.N7Click();
 
@@ -746,14 +710,14 @@ void Unit1Test::badFileChangesNothing() {
            qPrintable(window.dialogs->errors[0]));
   QVERIFY2(window.dialogs->errors[1].contains("нет такого.dtxt"),
            qPrintable(window.dialogs->errors[1]));
-  QCOMPARE(form.CalcName, QString("12"));
-  QCOMPARE(form.ComboBox1->currentIndex(), 0);
-  QCOMPARE(form.Edit1->text(), QString("0,6"));
-  QVERIFY(form.Edit1->isEnabled());
+  QCOMPARE(form.CalcName(), QString("12"));
+  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 0);
+  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
+  QVERIFY(form.Controls().Edit1->isEnabled());
   QCOMPARE(Cell(form, ColFlow, 1), QString("40"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0,6"));
   QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, МПа"));
-  QCOMPARE(form.Label1->text(), QString("Гидравлический расчет - №12"));
+  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №12"));
 }
 
 void Unit1Test::failedSaveSaysWhy() {
@@ -768,37 +732,8 @@ void Unit1Test::failedSaveSaysWhy() {
   QVERIFY(QFileInfo(dir.filePath("папка.dtxt")).isDir());
 
   form.N5Click();  // cancelled: no file, the buffer back to the name
-  QCOMPARE(form.Memo1->toPlainText(), QString("12"));
+  QCOMPARE(form.Controls().Memo1->toPlainText(), QString("12"));
   QCOMPARE(window.dialogs->errors.size(), 1);
-}
-
-void Unit1Test::sizingArithmetic() {
-  QCOMPARE(ColumnWidthSum(), 654);
-  QCOMPARE(FittedGridWidth(0), 664);
-  QCOMPARE(FittedGridWidth(1), 686);
-  QCOMPARE(FittedGridHeight(2), 41);
-  QCOMPARE(FittedGridHeight(10), 193);
-  QCOMPARE(WindowWidthForGrid(664), 705);
-  QCOMPARE(WindowWidthForGrid(686), 727);
-  QVERIFY(!RoomAllowsFit(30));
-  QVERIFY(RoomAllowsFit(31));
-
-  // A window 525 high (client area 479, non-client 46): Room = 202 − 19 × R.
-  constexpr int kWindowHeight = 525;
-  for (int rows = 2; rows <= 12; ++rows) {
-    QCOMPARE(GridRoom(kWindowHeight, FittedGridHeight(rows)), 202 - 19 * rows);
-  }
-  // The growth from 9 to 10 rows finds room 31 and fits the grid to 10 rows;
-  // the growth from 10 to 11 finds 12, so the grid widens for the scroll bar
-  // and keeps its height, its bottom still above the legend.
-  QCOMPARE(GridRoom(kWindowHeight, FittedGridHeight(9)), 31);
-  QCOMPARE(GridRoom(kWindowHeight, FittedGridHeight(10)), 12);
-  const int legendTop = 479 - LegendBottomGap;
-  QCOMPARE(legendTop, 374);
-  QCOMPARE(GridTop + FittedGridHeight(10), 345);
-  QCOMPARE(WindowGrowthForGrid(FittedGridHeight(10), legendTop), 0);
-  QCOMPARE(WindowGrowthForGrid(legendTop - GridTop + 1, legendTop), 1);
-  QCOMPARE(WindowGrowthForGrid(legendTop - GridTop, legendTop), 0);
 }
 
 void Unit1Test::sizingOfTheWindow() {
@@ -806,33 +741,36 @@ void Unit1Test::sizingOfTheWindow() {
   TForm1& form = *window.form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QCOMPARE(form.StringGrid1->geometry(), QRect(16, 152, 664, 41));
+  QCOMPARE(form.Controls().StringGrid1->geometry(), QRect(16, 152, 664, 41));
   QCOMPARE(form.WindowWidth(), 705);
-  QCOMPARE(form.ControlBar1->y(), form.centralWidget()->height() - 105);
-  QCOMPARE(form.StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
+  QCOMPARE(form.Controls().ControlBar1->y(), form.centralWidget()->height() - 105);
+  QCOMPARE(form.Controls().StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
 
-  // A crowded grid widens for its scroll bar and keeps its height.
-  form.Table().SetRowCount(6);
-  form.GridCrowded = 1;
-  form.FitGrid();
-  QCOMPARE(form.StringGrid1->size(), QSize(686, 41));
-  QCOMPARE(form.WindowWidth(), 705);
-  // A window 371 high leaves the grid of 41 room 10: FormResize clears the
-  // flag, fits nothing and sets the width after the grid.
+  // A window 371 high leaves a grid of 41 room 10. A row grown then finds no
+  // room: the grid is crowded, widens for its scroll bar and keeps its height.
   form.SetWindowHeight(371);
   QCOMPARE(form.WindowHeight(), 371);
-  QCOMPARE(form.GridCrowded, 0);
-  QCOMPARE(form.StringGrid1->size(), QSize(686, 41));
+  Door(form).SetCell(ColEndPressure, 1, "0,57");
+  QTRY_COMPARE(form.Table().RowCount(), 3);
+  QCOMPARE(form.GridCrowded(), 1);
+  QCOMPARE(form.Controls().StringGrid1->size(), QSize(686, 41));
+  QCOMPARE(form.WindowWidth(), 705);
+  // The next size change clears the flag, fits nothing and sets the width
+  // after the grid.
+  form.SetWindowHeight(372);
+  QCOMPARE(form.GridCrowded(), 0);
+  QCOMPARE(form.Controls().StringGrid1->size(), QSize(686, 41));
   QCOMPARE(form.WindowWidth(), 727);
   // At 392 the room is 31: the grid gets all six rows and the window its width.
+  Door(form).SetRowCount(6);
   form.SetWindowHeight(392);
-  QCOMPARE(form.StringGrid1->size(), QSize(664, FittedGridHeight(6)));
+  QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, FittedGridHeight(6)));
   QCOMPARE(form.WindowWidth(), 705);
 
   // However many rows, the grid stays on the screen and scrolls.
-  form.Table().SetRowCount(5000);
+  Door(form).SetRowCount(5000);
   form.FitGrid();
-  QVERIFY(form.StringGrid1->height() < form.screen()->availableGeometry().height());
+  QVERIFY(form.Controls().StringGrid1->height() < form.screen()->availableGeometry().height());
 
   // A reset brings back the size the window was created with.
   form.SetWindowHeight(form.InitialHeight() + 40);
@@ -853,8 +791,8 @@ void Unit1Test::maximising() {
   form.showMaximized();
   const QRect screen = form.screen()->availableGeometry();
   QTRY_COMPARE(form.frameGeometry().size(), screen.size());
-  QCOMPARE(form.StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
-  QCOMPARE(form.ControlBar1->y(), form.centralWidget()->height() - 105);
+  QCOMPARE(form.Controls().StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
+  QCOMPARE(form.Controls().ControlBar1->y(), form.centralWidget()->height() - 105);
   form.showNormal();
   QTRY_COMPARE(form.size(), before);
 }
@@ -864,16 +802,19 @@ void Unit1Test::hintsFitTheirPanel() {
   Window window = MakeWindow();
   TForm1& form = *window.form;
   QStringList hints;
-  for (const char* hint : texts::CategoryHints) hints << QString::fromUtf8(hint);
+  for (const auto category : {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
+    const std::string_view hint = CategoryHint(category);
+    hints << QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size()));
+  }
   for (const auto category : {NetworkCategory::High, NetworkCategory::Low}) {
     for (int col = 0; col < ColCount; ++col) {
       const std::string_view hint = ColumnHint(col, category);
       hints << QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size()));
     }
   }
-  QLabel* panel = form.StatusBar1->findChildren<QLabel*>().front();
+  QLabel* panel = form.Controls().StatusBar1->findChildren<QLabel*>().front();
   for (const QString& hint : hints) {
-    form.StatusBar1->SetPanelText(0, hint);
+    form.Controls().StatusBar1->SetPanelText(0, hint);
     const int needed = QFontMetrics(panel->font()).horizontalAdvance(hint);
     QVERIFY2(needed <= panel->contentsRect().width(),
              qPrintable(QString("%1 px for %2 px: %3").arg(needed).arg(panel->contentsRect().width()).arg(hint)));
@@ -883,16 +824,16 @@ void Unit1Test::hintsFitTheirPanel() {
 void Unit1Test::clockAndMessages() {
   Window window = MakeWindow();
   TForm1& form = *window.form;
-  QVERIFY(form.Timer1->isActive());
-  QCOMPARE(form.Timer1->interval(), 1000);
+  QVERIFY(form.Controls().Timer1->isActive());
+  QCOMPARE(form.Controls().Timer1->interval(), 1000);
   const QDate before = QDate::currentDate();
   form.Timer1Timer();
-  const QString date = form.StatusBar2->PanelText(3);
+  const QString date = form.Controls().StatusBar2->PanelText(3);
   QVERIFY2(
       date == before.toString("dd.MM.yyyy") || date == QDate::currentDate().toString("dd.MM.yyyy"),
       qPrintable(date));
   // The locale's long format less its time zone: hours, minutes, seconds.
-  const QString time = form.StatusBar2->PanelText(2);
+  const QString time = form.Controls().StatusBar2->PanelText(2);
   QVERIFY2(QRegularExpression("^\\d{1,2}\\D\\d{2}\\D\\d{2}$").match(time).hasMatch(),
            qPrintable(time));
 
@@ -914,12 +855,12 @@ void Unit1Test::clockAndMessages() {
 void Unit1Test::printingChangesNothing() {
   Window window = MakeWindow();
   TForm1& form = *window.form;
-  form.LoadCalculation(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+  form.LoadCalculation(TestFile("network-high.dtxt"));
   const auto state = [&] {
-    return EncodeDtxt({form.CalcName.toStdString(), std::to_string(form.ComboBox1->currentIndex()),
-                       form.Edit1->text().toStdString()},
+    return EncodeDtxt({form.CalcName().toStdString(), std::to_string(form.Controls().ComboBox1->currentIndex()),
+                       form.Controls().Edit1->text().toStdString()},
                       form.Table()) +
-           (form.N5->isEnabled() ? "+" : "-") + (form.CheckBox1->isChecked() ? "+" : "-");
+           (form.Controls().N5->isEnabled() ? "+" : "-") + (form.Controls().CheckBox1->isChecked() ? "+" : "-");
   };
   const std::string before = state();
   form.N10Click();

@@ -1,78 +1,16 @@
-#include "GridRules.h"
+#include "Pickers.h"
 
 #include <algorithm>
 
+#include "PipeCatalogue.h"
 #include "Sizing.h"
 
 namespace gascalc::ui {
-namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Rules 1 to 3, shared by both filters.
-char FilterNumberKey(char key, std::string_view text) {
-  if (key == '.') key = ',';
-  if (key == ',' && text.find(',') != std::string_view::npos) return '\0';
-  if (key != kBackspace && key != kEnter && key != ',' && !IsDigit(key)) return '\0';
-  return key;
-}
-
-// The length of a text in characters, not bytes.
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-}  // namespace
-
-FilteredKey FilterGridKey(char key, std::string_view cellText) {
-  key = FilterNumberKey(key, cellText);
-  if (key == kBackspace && CharacterCount(cellText) == 1) return {'\0', true};
-  if (key == '0' && cellText == "0") return {'\0'};
-  return {key};
-}
-
-FilteredKey FilterEditKey(char key, std::string_view editText) {
-  return {FilterNumberKey(key, editText)};
-}
-
-CellFill CellColour(std::string_view text, int col, bool current) {
-  if (current) return CellFill::Yellow;
-  if (text.empty()) return col >= ColStartPressure ? CellFill::Red : CellFill::Silver;
-  if (text == BlankMarker && col <= ColDiameter) return CellFill::Silver;
-  return CellFill::None;
-}
-
-std::string_view ColumnHint(int col, NetworkCategory category) {
-  const bool mpa = category == NetworkCategory::High || category == NetworkCategory::Medium;
-  const bool pa = category == NetworkCategory::Low;
-  switch (col) {
-    case ColStartNode:
-      return "Номер узла начала участка";
-    case ColEndNode:
-      return "Номер узла конца участка";
-    case ColFlow:
-      return "Расход газа на участке, м3/ч";
-    case ColLength:
-      return "Протяженность участка L, м";
-    case ColMaterial:
-      return "Материал трубы (полиэтилен, б/у сталь, сталь)";
-    case ColDiameter:
-      return "Условный (внутренний) диаметр газопровода Dy,мм";
-    case ColStartPressure:
-      return mpa  ? "Давление газа в начале участка Рн, МПа"
-             : pa ? "Давление газа в начале участка Рн, Па"
-                  : "";
-    case ColEndPressure:
-      return mpa  ? "Давление газа в конце участка Рк, МПа"
-             : pa ? "Давление газа в конце участка Рк, Па"
-                  : "";
-    default:
-      return "";
-  }
+DiameterPicker PickerForMaterial(std::string_view material) {
+  if (material == MaterialSteel || material == MaterialUsedSteel) return DiameterPicker::Steel;
+  if (material == MaterialPolyethylene) return DiameterPicker::PolyethyleneSdr;
+  return DiameterPicker::None;
 }
 
 // Laid-out geometry, not today's: the pickers open where they always have.

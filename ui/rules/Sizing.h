@@ -1,19 +1,20 @@
 #pragma once
 
 #include "CalcTypes.h"
+#include "Layout.h"
 
 namespace gascalc::ui {
 
 // The grid and window arithmetic, in pixels at 96 dots per inch. Window
 // heights and widths are outer sizes: frame, title bar and menu bar included.
 
-inline constexpr int GridLeft = 16;
-inline constexpr int GridTop = 152;
+inline constexpr int GridLeft = layout::StringGrid1.x;
+inline constexpr int GridTop = layout::StringGrid1.y;
 inline constexpr int RowHeight = 18;
-inline constexpr int LegendHeight = 58;
+inline constexpr int LegendHeight = layout::ControlBar1.height;
 // The legend panel keeps this many pixels between its top and the bottom of
 // the client area: its own 58 and the two status bars.
-inline constexpr int LegendBottomGap = 105;
+inline constexpr int LegendBottomGap = layout::FromBottom(layout::ControlBar1);
 
 int ColumnWidthSum();  // 654
 

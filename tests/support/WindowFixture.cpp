@@ -1,0 +1,66 @@
+#include "WindowFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "Application.h"
+#include "CalcTableModel.h"
+#include "TestData.h"
+
+namespace gascalc::ui {
+
+Window MakeWindow() {
+  UseLayoutFonts();
+  auto dialogs = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs* raw = dialogs.get();
+  return {raw, std::make_unique<TForm1>(std::move(dialogs))};
+}
+
+Window OpenWindow(const QString& name) {
+  Window window = MakeWindow();
+  window.dialogs->promptAnswers << name;
+  window.form->N3Click();
+  return window;
+}
+
+Window OpenReadyWindow(int category, const QString& tieIn) {
+  Window window = OpenWindow("1");
+  TForm1& form = *window.form;
+  ChooseCategory(form, category);
+  form.Controls().Edit1->setText(tieIn);
+  form.show();
+  if (!QTest::qWaitForWindowActive(&form)) qWarning("window not active");
+  return window;
+}
+
+void TableDoor::SetCell(int col, int row, std::string text) {
+  form_.TableModel().Change([&](CalcTable& table) { table.SetCell(col, row, std::move(text)); });
+}
+
+void TableDoor::SetRowCount(int rows) {
+  form_.TableModel().Change([&](CalcTable& table) { table.SetRowCount(rows); });
+}
+
+QString Cell(const TForm1& form, int col, int row) {
+  return QString::fromStdString(form.Table().Cell(col, row));
+}
+
+void ChooseCategory(TForm1& form, int index) {
+  form.Controls().ComboBox1->setCurrentIndex(index);
+  emit form.Controls().ComboBox1->activated(index);
+}
+
+QColor EditColour(const TForm1& form) {
+  return form.Controls().Edit1->palette().color(QPalette::Base);
+}
+
+QColor ComboColour(const TForm1& form) {
+  return form.Controls().ComboBox1->palette().color(QPalette::Button);
+}
+
+QString TestFile(const QString& name) {
+  return QString::fromStdString(testing::TestDataPath(name.toStdString()));
+}
+
+}  // namespace gascalc::ui

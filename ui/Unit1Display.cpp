@@ -1,0 +1,161 @@
+// TForm1: what the grid and the legend show: the cells' colours, the row
+// the table grows by after a paint, and the legend panel.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "CalcGrid.h"
+#include "CalcTableModel.h"
+#include "CellColours.h"
+#include "Colours.h"
+#include "MenuAccelerators.h"
+#include "Sizing.h"
+#include "TieInLimits.h"
+#include "Unit1.h"
+
+namespace gascalc::ui {
+
+bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, const std::string& text, int col,
+                             bool current, const QFont& font, const QColor& textColour) {
+  const CellFill fill = CellColour(text, col, current);
+  if (fill == CellFill::None) return false;
+  static const QColor colours[] = {QColor(), kSilver, kRed, kYellow};
+  painter->save();
+  painter->fillRect(rect, colours[static_cast<int>(fill)]);
+  // The text in the colour the grid chose, 2 pixels in, not clipped.
+  painter->setPen(textColour);
+  painter->setFont(font);
+  painter->drawText(QRect(rect.topLeft() + QPoint(2, 2), QSize(1000, 100)),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(text));
+  painter->restore();
+  return true;
+}
+
+void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  const int col = index.column();
+  const int row = CalcTableModel::TableRow(index);
+  if (row >= Table().RowCount()) return;
+  const std::string& text = Table().Cell(col, row);
+  const bool current = index == ui_.StringGrid1->currentIndex();
+  const bool highlighted = (option.state & QStyle::State_Selected) && !current;
+  const QColor textColour =
+      option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
+  if (PaintCellColour(painter, option.rect, text, col, current, option.font, textColour) &&
+      (option.state & QStyle::State_HasFocus)) {
+    QStyleOptionFocusRect focus;
+    focus.rect = option.rect;
+    focus.palette = option.palette;
+    ui_.StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, ui_.StringGrid1);
+  }
+  // The model never changes inside a paint: the growth this paint calls for,
+  // and the window following the grid, run right after it.
+  if (row == Table().RowCount() - 1 && !Table().Cell(ColEndPressure, row).empty()) {
+    lastRowPaintedWithResult_ = row;
+  }
+  if (!afterPaintQueued_) {
+    afterPaintQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { AfterGridPaint(); }, Qt::QueuedConnection);
+  }
+}
+
+void TForm1::AfterGridPaint() {
+  afterPaintQueued_ = false;
+  GrowAfterPaint();
+  FollowGrid();
+}
+
+// One row for each last row that has received an end-pressure text.
+void TForm1::GrowAfterPaint() {
+  const int row = lastRowPaintedWithResult_;
+  lastRowPaintedWithResult_ = 0;
+  if (row == 0 || row != Table().RowCount() - 1 || Table().Cell(ColEndPressure, row).empty()) {
+    return;
+  }
+  const int gridHeight = ui_.StringGrid1->height();
+  // The grid is fitted to the new row before the views learn of it.
+  model_->Change([&](CalcTable& table) {
+    table.GrowTable();
+    gridCrowded_ = RoomAllowsFit(GridRoom(WindowHeight(), gridHeight)) ? 0 : 1;
+    FitGrid();
+  });
+}
+
+// The window grows until the legend starts below the grid. A grid whose
+// scroll bar shows is as wide as a crowded one, so that the bar covers no
+// cell, until the next fit.
+void TForm1::FollowGrid() {
+  const int growth = WindowGrowthForGrid(ui_.StringGrid1->height(), ui_.ControlBar1->y());
+  if (growth > 0) SetWindowHeight(WindowHeight() + growth);
+  if (ui_.StringGrid1->verticalScrollBar()->isVisible() && ui_.StringGrid1->width() < FittedGridWidth(1)) {
+    ui_.StringGrid1->resize(FittedGridWidth(1), ui_.StringGrid1->height());
+    SetWindowWidth(WindowWidthForGrid(ui_.StringGrid1->width()));
+  }
+}
+
+void TForm1::PaintLegend(QPainter& painter) {
+  struct Entry {
+    QRect box;
+    QColor colour;
+    QPoint textAt;
+    const char* text;
+  };
+  static const Entry entries[] = {
+      {QRect(QPoint(5, 8), QPoint(45, 23)), kYellow, QPoint(50, 10),
+       " - Выделенная ячейка расчетной таблицы"},
+      {QRect(QPoint(280, 8), QPoint(320, 23)), kSilver, QPoint(325, 10),
+       " - Необходимо ввести данные"},
+      {QRect(QPoint(5, 32), QPoint(45, 47)), kRed, QPoint(50, 34),
+       " - Данные рассчитываются программой"},
+      {QRect(QPoint(280, 32), QPoint(320, 47)), kWhite, QPoint(325, 34),
+       " - Данные задаются программой или уже введены"},
+  };
+  painter.setPen(palette().color(QPalette::WindowText));
+  for (const Entry& entry : entries) {
+    painter.drawText(QRect(entry.textAt, QSize(400, 20)), Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromUtf8(entry.text));
+  }
+  for (const Entry& entry : entries) {
+    DrawLegendSwatch(painter, entry.box.left(), entry.box.top(), entry.box.right(),
+                     entry.box.bottom(), entry.colour);
+  }
+}
+
+// Fills x1 <= x < x2, y1 <= y < y2, outline included, in the one colour.
+void TForm1::DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2,
+                              const QColor& colour) {
+  painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour);
+}
+
+void TForm1::N4Click() {
+  if (legendState_ == 0) {
+    ui_.ControlBar1->hide();
+    ui_.N4->setText("Показать Легенду");
+  } else {
+    ui_.ControlBar1->show();
+    ui_.N4->setText("Убрать Легенду");
+  }
+  AssignAccelerators(menuBar());
+  legendState_ = (legendState_ + 1) % 2;
+}
+
+void TForm1::SetEditColour(EditColour colour) {
+  if (colour == EditColour::Keep) return;
+  QPalette colours = ui_.Edit1->palette();
+  colours.setColor(QPalette::Base, colour == EditColour::Silver ? kSilver : kCream);
+  ui_.Edit1->setPalette(colours);
+}
+
+void TForm1::SetComboColour(const QColor& colour) {
+  QPalette colours = ui_.ComboBox1->palette();
+  colours.setColor(QPalette::Button, colour);
+  colours.setColor(QPalette::Base, colour);
+  ui_.ComboBox1->setPalette(colours);
+}
+
+}  // namespace gascalc::ui

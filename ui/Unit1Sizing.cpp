@@ -1,0 +1,150 @@
+// TForm1: the window's size and the grid's. Window heights and widths are
+// outer sizes; the arithmetic is in Sizing.h.
+#include <QLabel>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "CalcGrid.h"
+#include "Layout.h"
+#include "Sizing.h"
+#include "StatusPanels.h"
+#include "Unit1.h"
+
+namespace gascalc::ui {
+
+int TForm1::WindowHeight() const {
+  return frameGeometry().height();
+}
+int TForm1::WindowWidth() const {
+  return frameGeometry().width();
+}
+
+int TForm1::InitialHeight() const {
+  return initialSize_.height() + WindowHeight() - height();
+}
+int TForm1::InitialWidth() const {
+  return initialSize_.width() + WindowWidth() - width();
+}
+
+int TForm1::MaxWindowHeight() const {
+  const QScreen* where = screen();
+  return where ? where->availableGeometry().height() : WindowHeight();
+}
+
+void TForm1::SetWindowHeight(int outerHeight) {
+  // A maximised window's size is the window manager's until it is restored.
+  if (isMaximized() || isFullScreen() || windowManagerSizing_) return;
+  outerHeight = std::min(outerHeight, MaxWindowHeight());
+  const int inner = outerHeight - (WindowHeight() - height());
+  if (inner == height()) return;
+  // A window growing past the screen's bottom moves up to stay on it.
+  if (const QScreen* where = screen(); where && isVisible()) {
+    const QRect available = where->availableGeometry();
+    const int overflow = frameGeometry().top() + outerHeight - (available.bottom() + 1);
+    if (overflow > 0) move(x(), std::max(available.top(), frameGeometry().top() - overflow));
+  }
+  resize(width(), inner);
+  SizeChanged();
+}
+
+void TForm1::SetWindowWidth(int outerWidth) {
+  if (isMaximized() || isFullScreen() || windowManagerSizing_) return;
+  if (const QScreen* where = screen()) {
+    outerWidth = std::min(outerWidth, where->availableGeometry().width());
+  }
+  const int inner = outerWidth - (WindowWidth() - width());
+  if (inner == width()) return;
+  resize(inner, height());
+  SizeChanged();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FrameMaybeChanged();
+  if (centredOnce_) return;
+  centredOnce_ = true;
+  if (const QScreen* where = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FrameMaybeChanged();
+}
+
+// The window manager tells the frame's size only after the window is shown;
+// that changes the outer size as any resize does.
+void TForm1::FrameMaybeChanged() {
+  const QSize frame = frameGeometry().size() - size();
+  if (frame == lastFrame_) return;
+  lastFrame_ = frame;
+  FormResize();
+}
+
+// A size the window manager or the user gave (a drag, a maximise, a
+// restore, a tiling layout) runs FormResize like any other, but the window
+// does not size itself back against it: that would fight the manager for
+// ever.
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  windowManagerSizing_ = event->spontaneous();
+  SizeChanged();
+  windowManagerSizing_ = false;
+}
+
+// Every change of the window's size, from code or from the platform, runs
+// FormResize once, at once.
+void TForm1::SizeChanged() {
+  if (size() == lastSize_) return;
+  lastSize_ = size();
+  LayOutClient();
+  FormResize();
+}
+
+// The client area: the window less its frame and menu bar. Computed rather
+// than read from the central widget, whose size the layout sets only once the
+// window is shown.
+QSize TForm1::ClientSize() const {
+  const QMenuBar* bar = menuBar();
+  const int menu =
+      bar->hasHeightForWidth() ? bar->heightForWidth(width()) : bar->sizeHint().height();
+  return {width(), height() - menu};
+}
+
+// Keeps the bottom-anchored controls at the bottom of the client area and
+// Label1 at its share of the width.
+void TForm1::LayOutClient() {
+  const QSize client = ClientSize();
+  const auto anchor = [&](QWidget* bar, const LayoutRect& laidOut) {
+    bar->setGeometry(0, client.height() - layout::FromBottom(laidOut), client.width(),
+                     laidOut.height);
+  };
+  anchor(ui_.StatusBar2, layout::StatusBar2);
+  anchor(ui_.StatusBar1, layout::StatusBar1);
+  ui_.ControlBar1->move(0, client.height() - LegendBottomGap);
+  const int centre =
+      (layout::Label1.x + layout::Label1.width / 2) * client.width() / layout::ClientWidth;
+  ui_.Label1->move(centre - ui_.Label1->width() / 2, ui_.Label1->y());
+}
+
+void TForm1::FitGrid() {
+  const int width = FittedGridWidth(gridCrowded_);
+  int height = gridCrowded_ ? ui_.StringGrid1->height() : FittedGridHeight(Table().RowCount());
+  // However tall the table, the grid never reaches past the screen: it scrolls.
+  const int nonClient = WindowHeight() - ClientSize().height();
+  const int tallest = MaxWindowHeight() - nonClient - GridTop - LegendBottomGap;
+  height = std::max(std::min(height, tallest), FittedGridHeight(2));
+  ui_.StringGrid1->resize(width, height);
+}
+
+void TForm1::FormResize() {
+  gridCrowded_ = 0;
+  if (RoomAllowsFit(GridRoom(WindowHeight(), ui_.StringGrid1->height()))) FitGrid();
+  SetWindowWidth(WindowWidthForGrid(ui_.StringGrid1->width()));
+}
+
+}  // namespace gascalc::ui
