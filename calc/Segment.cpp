@@ -7,6 +7,7 @@
 #include "CalcError.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
+#include "SegmentConstants.h"
 #include "VisibleText.h"
 
 namespace gascalc {
@@ -68,11 +69,11 @@ void CalcParams::FollowCategory(NetworkCategory category) {
 std::optional<double> NoiseLimit(NetworkCategory category) {
   switch (category) {
     case NetworkCategory::High:
-      return 25.0;
+      return kHighPressureNoiseLimit;
     case NetworkCategory::Medium:
-      return 15.0;
+      return kMediumPressureNoiseLimit;
     case NetworkCategory::Low:
-      return 7.0;
+      return kLowPressureNoiseLimit;
     case NetworkCategory::None:
       break;
   }
@@ -80,9 +81,9 @@ std::optional<double> NoiseLimit(NetworkCategory category) {
 }
 
 double Roughness(std::string_view material) {
-  if (material == MaterialPolyethylene) return 0.0007;
-  if (material == MaterialSteel) return 0.01;
-  if (material == MaterialUsedSteel) return 0.1;
+  if (material == MaterialPolyethylene) return kPolyethyleneRoughness;
+  if (material == MaterialSteel) return kSteelRoughness;
+  if (material == MaterialUsedSteel) return kUsedSteelRoughness;
   return 0.0;
 }
 
@@ -91,17 +92,21 @@ double FrictionFactor(double re, double n, double d, const CalcParams& params) {
   const double re2 = params.Re2;
   const double re3 = params.Re3;
   double lambda = 0.0;
-  if (re <= re1) lambda = 64 / re;                                   // laminar
-  if (re1 < re && re <= re2) lambda = 0.0025 * std::pow(re, 0.333);  // critical
+  if (re <= re1) lambda = kLaminarCoefficient / re;  // laminar
+  if (re1 < re && re <= re2) {                       // critical
+    lambda = kCriticalCoefficient * std::pow(re, kCriticalExponent);
+  }
   const double roughnessNumber = re * n / d;
-  if (roughnessNumber < 23) {  // hydraulically smooth wall
-    if (re2 < re && re <= re3) lambda = 0.3164 / std::pow(re, 0.25);
+  if (roughnessNumber < kRoughnessThreshold) {  // hydraulically smooth wall
+    if (re2 < re && re <= re3) lambda = kSmoothCoefficient / std::pow(re, kSmoothExponent);
     if (re > re3) {
-      const double denominator = 1.82 * std::log10(re) - 1.64;
+      const double denominator = kSmoothLogCoefficient * std::log10(re) - kSmoothLogOffset;
       lambda = 1 / (denominator * denominator);
     }
   }
-  if (roughnessNumber > 23 && re > re2) lambda = 0.11 * std::pow(n / d + 68 / re, 0.25);  // rough
+  if (roughnessNumber > kRoughnessThreshold && re > re2) {  // rough
+    lambda = kRoughCoefficient * std::pow(n / d + kRoughReynoldsTerm / re, kRoughExponent);
+  }
   return lambda;
 }
 
@@ -161,30 +166,31 @@ std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
   const bool markerStart =
       texts.startPressure == NoPressureMarker || texts.startPressure == NoiseMarker;
   // Absolute pressure; a marker start has no pressure left at all.
-  const double p =
-      markerStart ? 0.0 : ReadCellNumber(texts.startPressure, row, ColStartPressure) + 0.1;
+  const double p = markerStart ? 0.0
+                               : ReadCellNumber(texts.startPressure, row, ColStartPressure) +
+                                     kAtmosphericPressure;
   const double n = Roughness(texts.material);
 
   if (diameterMm == 0) ThrowZero(texts.diameter, row, ColDiameter);
   if (q == 0) ThrowZero(texts.flow, row, ColFlow);
 
-  const double d = diameterMm / 10;  // cm
-  const double re = (0.0354 * q) / (1.4 * d / 1000000);
-  const double velocity = q / (d * d * 900 * 3.14) * 10000;  // m/s
+  const double d = diameterMm / kDiameterScale;  // cm
+  const double re = (kReynoldsCoefficient * q) / (kKinematicViscosity * d / kViscosityScale);
+  const double velocity = q / (d * d * kVelocityFactor * kVelocityPi) * kVelocityScale;  // m/s
   const double lambda = FrictionFactor(re, n, d, params);
   const double q2 = q * q;
   const double d5 = d * d * d * d * d;
 
   std::string result;
   if (params.Law == PressureLaw::Linear) {
-    const double loss = 688.71 * lambda * q2 * 0.78 * l / d5;  // Pa
-    result = PressureText(p - loss - 0.1, row);
+    const double loss = kLinearCoefficient * lambda * q2 * kGasDensity * l / d5;  // Pa
+    result = PressureText(p - loss - kAtmosphericPressure, row);
   } else {
-    const double delta = 0.000139557 * lambda * q2 * 0.78 * l / d5;  // MPa²
+    const double delta = kQuadraticCoefficient * lambda * q2 * kGasDensity * l / d5;  // MPa²
     if (p * p < delta) {
       result = std::string(NoPressureMarker);
     } else {
-      result = PressureText(std::sqrt(p * p - delta) - 0.1, row);
+      result = PressureText(std::sqrt(p * p - delta) - kAtmosphericPressure, row);
     }
   }
 
