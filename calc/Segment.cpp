@@ -80,14 +80,14 @@ std::optional<double> NoiseLimit(NetworkCategory category) {
   return std::nullopt;
 }
 
-double Roughness(std::string_view material) {
-  if (material == MaterialPolyethylene) return kPolyethyleneRoughness;
-  if (material == MaterialSteel) return kSteelRoughness;
-  if (material == MaterialUsedSteel) return kUsedSteelRoughness;
-  return 0.0;
+WallRoughness Roughness(std::string_view material) {
+  if (material == MaterialPolyethylene) return {kPolyethyleneRoughness};
+  if (material == MaterialSteel) return {kSteelRoughness};
+  if (material == MaterialUsedSteel) return {kUsedSteelRoughness};
+  return {0.0};
 }
 
-double FrictionFactor(double re, double n, double d, const CalcParams& params) {
+double FrictionFactor(double re, WallRoughness n, Centimetres d, const CalcParams& params) {
   const double re1 = params.Re1;
   const double re2 = params.Re2;
   const double re3 = params.Re3;
@@ -96,7 +96,7 @@ double FrictionFactor(double re, double n, double d, const CalcParams& params) {
   if (re1 < re && re <= re2) {                       // critical
     lambda = kCriticalCoefficient * std::pow(re, kCriticalExponent);
   }
-  const double roughnessNumber = re * n / d;
+  const double roughnessNumber = re * n.value / d.value;
   if (roughnessNumber < kRoughnessThreshold) {  // hydraulically smooth wall
     if (re2 < re && re <= re3) lambda = kSmoothCoefficient / std::pow(re, kSmoothExponent);
     if (re > re3) {
@@ -105,7 +105,8 @@ double FrictionFactor(double re, double n, double d, const CalcParams& params) {
     }
   }
   if (roughnessNumber > kRoughnessThreshold && re > re2) {  // rough
-    lambda = kRoughCoefficient * std::pow(n / d + kRoughReynoldsTerm / re, kRoughExponent);
+    lambda =
+        kRoughCoefficient * std::pow(n.value / d.value + kRoughReynoldsTerm / re, kRoughExponent);
   }
   return lambda;
 }
@@ -142,7 +143,8 @@ double ReadCellNumber(std::string_view text, int row, int col) {
 
 // The text of a computed end pressure E: "0.00", or the no-pressure marker
 // when it rounds below zero.
-std::string PressureText(double e, int row) {
+std::string PressureText(GaugePressure end, int row) {
+  const double e = end.value;
   if (e == -std::numeric_limits<double>::infinity()) return std::string(NoPressureMarker);
   if (!std::isfinite(e)) {
     throw CalcError("Строка " + std::to_string(row) +
@@ -160,37 +162,39 @@ std::string PressureText(double e, int row) {
 std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
                         NetworkCategory category, bool noise, int row) {
   // Every input is read before anything is computed, in the order 6, 3, 4, 7.
-  const double diameterMm = ReadCellNumber(texts.diameter, row, ColDiameter);
+  const Millimetres diameter{ReadCellNumber(texts.diameter, row, ColDiameter)};
   const double q = ReadCellNumber(texts.flow, row, ColFlow);
   const double l = ReadCellNumber(texts.length, row, ColLength);
   const bool markerStart =
       texts.startPressure == NoPressureMarker || texts.startPressure == NoiseMarker;
-  // Absolute pressure; a marker start has no pressure left at all.
-  const double p = markerStart ? 0.0
-                               : ReadCellNumber(texts.startPressure, row, ColStartPressure) +
-                                     kAtmosphericPressure;
-  const double n = Roughness(texts.material);
+  // A marker start has no pressure left at all.
+  const AbsolutePressure p =
+      markerStart
+          ? AbsolutePressure{0.0}
+          : ToAbsolute(GaugePressure{ReadCellNumber(texts.startPressure, row, ColStartPressure)});
+  const WallRoughness n = Roughness(texts.material);
 
-  if (diameterMm == 0) ThrowZero(texts.diameter, row, ColDiameter);
+  if (diameter.value == 0) ThrowZero(texts.diameter, row, ColDiameter);
   if (q == 0) ThrowZero(texts.flow, row, ColFlow);
 
-  const double d = diameterMm / kDiameterScale;  // cm
-  const double re = (kReynoldsCoefficient * q) / (kKinematicViscosity * d / kViscosityScale);
-  const double velocity = q / (d * d * kVelocityFactor * kVelocityPi) * kVelocityScale;  // m/s
+  const Centimetres d = ToCentimetres(diameter);
+  const double re = (kReynoldsCoefficient * q) / (kKinematicViscosity * d.value / kViscosityScale);
+  const double velocity =
+      q / (d.value * d.value * kVelocityFactor * kVelocityPi) * kVelocityScale;  // m/s
   const double lambda = FrictionFactor(re, n, d, params);
   const double q2 = q * q;
-  const double d5 = d * d * d * d * d;
+  const double d5 = d.value * d.value * d.value * d.value * d.value;
 
   std::string result;
   if (params.Law == PressureLaw::Linear) {
     const double loss = kLinearCoefficient * lambda * q2 * kGasDensity * l / d5;  // Pa
-    result = PressureText(p - loss - kAtmosphericPressure, row);
+    result = PressureText(ToGauge(AbsolutePressure{p.value - loss}), row);
   } else {
     const double delta = kQuadraticCoefficient * lambda * q2 * kGasDensity * l / d5;  // MPa²
-    if (p * p < delta) {
+    if (p.value * p.value < delta) {
       result = std::string(NoPressureMarker);
     } else {
-      result = PressureText(std::sqrt(p * p - delta) - kAtmosphericPressure, row);
+      result = PressureText(ToGauge(AbsolutePressure{std::sqrt(p.value * p.value - delta)}), row);
     }
   }
 

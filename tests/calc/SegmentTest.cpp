@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "CalcError.h"
 
@@ -31,11 +32,11 @@ TEST(CalcParams, LimitsAndLawFollowTheCategory) {
 }
 
 TEST(Roughness, ByExactMaterialText) {
-  EXPECT_EQ(Roughness("полиэтилен"), 0.0007);
-  EXPECT_EQ(Roughness("сталь"), 0.01);
-  EXPECT_EQ(Roughness("б/у сталь"), 0.1);
+  EXPECT_EQ(Roughness("полиэтилен").value, 0.0007);
+  EXPECT_EQ(Roughness("сталь").value, 0.01);
+  EXPECT_EQ(Roughness("б/у сталь").value, 0.1);
   for (const char* other : {"", " ", "Сталь", "сталь ", "б/у  сталь", "ПЭ"}) {
-    EXPECT_EQ(Roughness(other), 0.0) << "«" << other << "»";
+    EXPECT_EQ(Roughness(other).value, 0.0) << "«" << other << "»";
   }
 }
 
@@ -63,10 +64,23 @@ TEST(FrictionFactor, EachRegimeAndItsBoundaries) {
       {"exactly 23 above Re2: no formula", 4600, 0.5, 100, 0.0},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(FrictionFactor(c.re, c.n, c.d, kQuadratic), c.expected, 1e-10 * c.expected + 1e-15)
+    EXPECT_NEAR(FrictionFactor(c.re, WallRoughness{c.n}, Centimetres{c.d}, kQuadratic), c.expected,
+                1e-10 * c.expected + 1e-15)
         << c.regime;
   }
 }
+
+// A roughness and a diameter, both in cm, must not change places unnoticed,
+// nor go in as bare numbers; nor may a diameter be converted twice.
+using FrictionFactorFn = decltype(&FrictionFactor);
+static_assert(
+    std::is_invocable_v<FrictionFactorFn, double, WallRoughness, Centimetres, const CalcParams&>);
+static_assert(
+    !std::is_invocable_v<FrictionFactorFn, double, Centimetres, WallRoughness, const CalcParams&>);
+static_assert(!std::is_invocable_v<FrictionFactorFn, double, double, double, const CalcParams&>);
+static_assert(std::is_invocable_v<decltype(&ToCentimetres), Millimetres>);
+static_assert(!std::is_invocable_v<decltype(&ToCentimetres), Centimetres>);
+static_assert(!std::is_invocable_v<decltype(&ToCentimetres), double>);
 
 struct SegmentCase {
   const char* what;
