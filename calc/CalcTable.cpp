@@ -141,8 +141,7 @@ bool CalcTable::IsRowComplete(int row, std::string_view startPressure) const {
   return true;
 }
 
-void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& params,
-                             NetworkCategory category, bool noise) {
+void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings& settings) {
   assert(row >= 1 && row < RowCount());
   const auto number = ReadInteger(cells_[ColNo][row]);
   if (!number || *number >= MaxRowCount) {
@@ -152,7 +151,7 @@ void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& p
   }
   cells_[ColStartNode][row] = node;
   cells_[ColEndNode][row] = std::to_string(*number + 1);
-  RecalcTable(params, category, noise);
+  RecalcTable(settings);
   PropagatePressures();
 }
 
@@ -212,7 +211,7 @@ void CalcTable::PropagatePressures() {
 // pass reaches it is its source's text as of the last calculated row. End
 // pressures emptied since then are kept pending, so that the table still shows
 // that state; at the end one propagation brings every start pressure up to it.
-void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, bool noise) {
+void CalcTable::RecalcTable(const PassSettings& settings) {
   const int rows = RowCount();
   if (rows < 2) return;
   FindPressureSources();
@@ -241,7 +240,7 @@ void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, 
                                         .length = cells_[ColLength][row],
                                         .startPressure = startPressure,
                                         .material = cells_[ColMaterial][row]},
-                                       params, category, noise, row);
+                                       settings, row);
       for (int emptied : emptiedSinceLastCalculated) endPressures[emptied].clear();
       emptiedSinceLastCalculated.clear();
       endPressures[row] = std::move(result);
@@ -265,9 +264,9 @@ bool CalcTable::GrowTable() {
 }
 
 void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise) {
-  CalcParams params;
-  params.FollowCategory(category);
-  table.RecalcTable(params, category, noise);
+  PassSettings settings{.params = {}, .category = category, .noise = noise};
+  settings.params.FollowCategory(category);
+  table.RecalcTable(settings);
   table.PropagatePressures();
   table.GrowTable();
 }

@@ -159,8 +159,8 @@ std::string PressureText(GaugePressure end, int row) {
 
 }  // namespace
 
-std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
-                        NetworkCategory category, bool noise, int row) {
+std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row) {
+  const CalcParams& params = settings.params;
   // Every input is read before anything is computed, in the order 6, 3, 4, 7.
   const Millimetres diameter{ReadCellNumber(texts.diameter, row, ColDiameter)};
   const double q = ReadCellNumber(texts.flow, row, ColFlow);
@@ -198,8 +198,8 @@ std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
     }
   }
 
-  if (noise) {
-    if (const auto limit = NoiseLimit(category); limit && velocity > *limit) {
+  if (settings.noise) {
+    if (const auto limit = NoiseLimit(settings.category); limit && velocity > *limit) {
       result = std::string(NoiseMarker);
     }
   }

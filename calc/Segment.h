@@ -30,7 +30,6 @@ double FrictionFactor(double re, WallRoughness n, Centimetres d, const CalcParam
 // Throws CalcError, naming the row and the offending text, when a text is not
 // a number, when the flow or the diameter is zero, or when the result is not a
 // number at all.
-std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
-                        NetworkCategory category, bool noise, int row);
+std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row);
 
 }  // namespace gascalc

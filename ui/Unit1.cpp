@@ -332,7 +332,8 @@ NetworkCategory TForm1::Category() const {
 }
 
 void TForm1::RecalcTable() {
-  table_.RecalcTable(Params, Category(), CheckBox1->isChecked());
+  table_.RecalcTable(
+      PassSettings{.params = Params, .category = Category(), .noise = CheckBox1->isChecked()});
 }
 
 void TForm1::PropagatePressures() {
@@ -946,7 +947,9 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
 void TForm1::Vvod(const QString& node) {
   if (popupRow_ < 1 || popupRow_ >= table_.RowCount()) return;
   Handle([&] {
-    table_.SetStartNode(popupRow_, node.toStdString(), Params, Category(), CheckBox1->isChecked());
+    table_.SetStartNode(
+        popupRow_, node.toStdString(),
+        PassSettings{.params = Params, .category = Category(), .noise = CheckBox1->isChecked()});
   });
 }
 

@@ -136,8 +136,8 @@ TEST(CalcSegment, ResultsAndMarkers) {
   // clang-format on
 
   for (const auto& c : cases) {
-    const CalcParams params{.Law = c.law};
-    EXPECT_EQ(CalcSegment(c.texts, params, c.category, c.noise, 1), c.expected) << c.what;
+    const PassSettings settings{.params = {.Law = c.law}, .category = c.category, .noise = c.noise};
+    EXPECT_EQ(CalcSegment(c.texts, settings, 1), c.expected) << c.what;
   }
 }
 
@@ -145,8 +145,11 @@ TEST(CalcSegment, ResultsAndMarkers) {
 // the linear law until another category is chosen.
 TEST(CalcSegment, LawComesFromTheParameters) {
   const SegmentTexts texts{"80", "60", "300", "3000", "сталь"};
-  EXPECT_EQ(CalcSegment(texts, kLinear, NetworkCategory::None, false, 1), "2609,96");
-  EXPECT_EQ(CalcSegment(texts, kQuadratic, NetworkCategory::None, false, 1), "3000,00");
+  const auto noCategory = [](const CalcParams& params) {
+    return PassSettings{.params = params, .category = NetworkCategory::None, .noise = false};
+  };
+  EXPECT_EQ(CalcSegment(texts, noCategory(kLinear), 1), "2609,96");
+  EXPECT_EQ(CalcSegment(texts, noCategory(kQuadratic), 1), "3000,00");
 }
 
 struct FailureCase {
@@ -175,7 +178,8 @@ TEST(CalcSegment, FailuresNameTheTextInReadingOrder) {
   for (const auto& c : cases) {
     for (const auto& params : {kQuadratic, kLinear}) {
       try {
-        CalcSegment(c.texts, params, NetworkCategory::Low, true, 7);
+        CalcSegment(c.texts, {.params = params, .category = NetworkCategory::Low, .noise = true},
+                    7);
         ADD_FAILURE() << c.what << ": no error";
       } catch (const CalcError& error) {
         EXPECT_EQ(error.Row(), 7) << c.what;
