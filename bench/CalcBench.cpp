@@ -10,12 +10,13 @@
 namespace gascalc {
 namespace {
 
-const CalcParams kHigh{};
+const PassSettings kHigh{.params = {}, .category = NetworkCategory::High, .noise = true};
+const PassSettings kHighQuietly{.params = {}, .category = NetworkCategory::High, .noise = false};
 
 void BM_RecalcTable(benchmark::State& state) {
   CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    table.RecalcTable(kHigh, NetworkCategory::High, true);
+    table.RecalcTable(kHigh);
     benchmark::ClobberMemory();
   }
   state.SetComplexityN(state.range(0));
@@ -30,7 +31,7 @@ BENCHMARK(BM_RecalcTable)
 void BM_PassAndPropagation(benchmark::State& state) {
   CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    table.RecalcTable(kHigh, NetworkCategory::High, false);
+    table.RecalcTable(kHighQuietly);
     table.PropagatePressures();
     benchmark::ClobberMemory();
   }
@@ -40,7 +41,7 @@ BENCHMARK(BM_PassAndPropagation)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_LiteralRecalcTable(benchmark::State& state) {
   CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    reference::RecalcTable(table, kHigh, NetworkCategory::High, true);
+    reference::RecalcTable(table, kHigh);
     benchmark::ClobberMemory();
   }
 }

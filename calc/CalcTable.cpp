@@ -145,8 +145,7 @@ bool CalcTable::IsRowComplete(int row, std::string_view startPressure) const {
   return true;
 }
 
-void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& params,
-                             NetworkCategory category, bool noise) {
+void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings& settings) {
   assert(row >= 1 && row < RowCount());
   const auto number = ReadInteger(cells_[ColNo][row]);
   if (!number || *number >= MaxRowCount) {
@@ -156,7 +155,7 @@ void CalcTable::SetStartNode(int row, std::string_view node, const CalcParams& p
   }
   Write(cells_[ColStartNode][row], row, node);
   Write(cells_[ColEndNode][row], row, std::to_string(*number + 1));
-  RecalcTable(params, category, noise);
+  RecalcTable(settings);
   PropagatePressures();
 }
 
@@ -216,7 +215,7 @@ void CalcTable::PropagatePressures() {
 // pass reaches it is its source's text as of the last calculated row. End
 // pressures emptied since then are kept pending, so that the table still shows
 // that state; at the end one propagation brings every start pressure up to it.
-void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, bool noise) {
+void CalcTable::RecalcTable(const PassSettings& settings) {
   const int rows = RowCount();
   if (rows < 2) return;
   FindPressureSources();
@@ -245,7 +244,7 @@ void CalcTable::RecalcTable(const CalcParams& params, NetworkCategory category, 
                                         .length = cells_[ColLength][row],
                                         .startPressure = startPressure,
                                         .material = cells_[ColMaterial][row]},
-                                       params, category, noise, row);
+                                       settings, row);
       for (int emptied : emptiedSinceLastCalculated) Write(endPressures[emptied], emptied, "");
       emptiedSinceLastCalculated.clear();
       Write(endPressures[row], row, std::move(result));
@@ -269,9 +268,9 @@ bool CalcTable::GrowTable() {
 }
 
 void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise) {
-  CalcParams params;
-  params.FollowCategory(category);
-  table.RecalcTable(params, category, noise);
+  PassSettings settings{.params = {}, .category = category, .noise = noise};
+  settings.params.FollowCategory(category);
+  table.RecalcTable(settings);
   table.PropagatePressures();
   table.GrowTable();
 }

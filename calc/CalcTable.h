@@ -64,8 +64,7 @@ class CalcTable {
   // Makes row start at the given node and end at node (its number + 1), then
   // recalculates and propagates. Throws CalcError, changing nothing, when
   // column 0 of the row is not a whole number below MaxRowCount.
-  void SetStartNode(int row, std::string_view node, const CalcParams& params,
-                    NetworkCategory category, bool noise);
+  void SetStartNode(int row, std::string_view node, const PassSettings& settings);
 
   // The recalculation pass: every complete row, top to bottom, gets its end
   // pressure from CalcSegment, which is then carried to the rows downstream;
@@ -73,7 +72,7 @@ class CalcTable {
   // whose calculation fails, rethrowing its CalcError; what was written above
   // that row stays. The texts are exactly those of the row-by-row rule that
   // propagates after every calculated row, at a cost linear in the rows.
-  void RecalcTable(const CalcParams& params, NetworkCategory category, bool noise);
+  void RecalcTable(const PassSettings& settings);
 
   // Copies end pressures into the start pressures of the rows downstream:
   // a row that starts where row 1 starts takes row 1's start pressure; any

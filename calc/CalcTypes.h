@@ -58,6 +58,15 @@ struct CalcParams {
   void FollowCategory(NetworkCategory category);
 };
 
+// Everything a recalculation pass reads besides the table: the parameters,
+// the selected category (for its noise limit) and whether the noise test
+// applies. The window builds it from its controls at the time of the pass.
+struct PassSettings {
+  CalcParams params;
+  NetworkCategory category = NetworkCategory::None;
+  bool noise = false;
+};
+
 // The gas velocity above which a segment counts as noisy, in m/s; none when no
 // category is selected.
 std::optional<double> NoiseLimit(NetworkCategory category);

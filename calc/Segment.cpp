@@ -7,6 +7,7 @@
 #include "CalcError.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
+#include "SegmentConstants.h"
 #include "VisibleText.h"
 
 namespace gascalc {
@@ -68,40 +69,45 @@ void CalcParams::FollowCategory(NetworkCategory category) {
 std::optional<double> NoiseLimit(NetworkCategory category) {
   switch (category) {
     case NetworkCategory::High:
-      return 25.0;
+      return kHighPressureNoiseLimit;
     case NetworkCategory::Medium:
-      return 15.0;
+      return kMediumPressureNoiseLimit;
     case NetworkCategory::Low:
-      return 7.0;
+      return kLowPressureNoiseLimit;
     case NetworkCategory::None:
       break;
   }
   return std::nullopt;
 }
 
-double Roughness(std::string_view material) {
-  if (material == MaterialPolyethylene) return 0.0007;
-  if (material == MaterialSteel) return 0.01;
-  if (material == MaterialUsedSteel) return 0.1;
-  return 0.0;
+WallRoughness Roughness(std::string_view material) {
+  if (material == MaterialPolyethylene) return {kPolyethyleneRoughness};
+  if (material == MaterialSteel) return {kSteelRoughness};
+  if (material == MaterialUsedSteel) return {kUsedSteelRoughness};
+  return {0.0};
 }
 
-double FrictionFactor(double re, double n, double d, const CalcParams& params) {
+double FrictionFactor(double re, WallRoughness n, Centimetres d, const CalcParams& params) {
   const double re1 = params.Re1;
   const double re2 = params.Re2;
   const double re3 = params.Re3;
   double lambda = 0.0;
-  if (re <= re1) lambda = 64 / re;                                   // laminar
-  if (re1 < re && re <= re2) lambda = 0.0025 * std::pow(re, 0.333);  // critical
-  const double roughnessNumber = re * n / d;
-  if (roughnessNumber < 23) {  // hydraulically smooth wall
-    if (re2 < re && re <= re3) lambda = 0.3164 / std::pow(re, 0.25);
+  if (re <= re1) lambda = kLaminarCoefficient / re;  // laminar
+  if (re1 < re && re <= re2) {                       // critical
+    lambda = kCriticalCoefficient * std::pow(re, kCriticalExponent);
+  }
+  const double roughnessNumber = re * n.value / d.value;
+  if (roughnessNumber < kRoughnessThreshold) {  // hydraulically smooth wall
+    if (re2 < re && re <= re3) lambda = kSmoothCoefficient / std::pow(re, kSmoothExponent);
     if (re > re3) {
-      const double denominator = 1.82 * std::log10(re) - 1.64;
+      const double denominator = kSmoothLogCoefficient * std::log10(re) - kSmoothLogOffset;
       lambda = 1 / (denominator * denominator);
     }
   }
-  if (roughnessNumber > 23 && re > re2) lambda = 0.11 * std::pow(n / d + 68 / re, 0.25);  // rough
+  if (roughnessNumber > kRoughnessThreshold && re > re2) {  // rough
+    lambda =
+        kRoughCoefficient * std::pow(n.value / d.value + kRoughReynoldsTerm / re, kRoughExponent);
+  }
   return lambda;
 }
 
@@ -137,7 +143,8 @@ double ReadCellNumber(std::string_view text, int row, int col) {
 
 // The text of a computed end pressure E: "0.00", or the no-pressure marker
 // when it rounds below zero.
-std::string PressureText(double e, int row) {
+std::string PressureText(GaugePressure end, int row) {
+  const double e = end.value;
   if (e == -std::numeric_limits<double>::infinity()) return std::string(NoPressureMarker);
   if (!std::isfinite(e)) {
     throw CalcError("Строка " + std::to_string(row) +
@@ -152,44 +159,47 @@ std::string PressureText(double e, int row) {
 
 }  // namespace
 
-std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
-                        NetworkCategory category, bool noise, int row) {
+std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row) {
+  const CalcParams& params = settings.params;
   // Every input is read before anything is computed, in the order 6, 3, 4, 7.
-  const double diameterMm = ReadCellNumber(texts.diameter, row, ColDiameter);
+  const Millimetres diameter{ReadCellNumber(texts.diameter, row, ColDiameter)};
   const double q = ReadCellNumber(texts.flow, row, ColFlow);
   const double l = ReadCellNumber(texts.length, row, ColLength);
   const bool markerStart =
       texts.startPressure == NoPressureMarker || texts.startPressure == NoiseMarker;
-  // Absolute pressure; a marker start has no pressure left at all.
-  const double p =
-      markerStart ? 0.0 : ReadCellNumber(texts.startPressure, row, ColStartPressure) + 0.1;
-  const double n = Roughness(texts.material);
+  // A marker start has no pressure left at all.
+  const AbsolutePressure p =
+      markerStart
+          ? AbsolutePressure{0.0}
+          : ToAbsolute(GaugePressure{ReadCellNumber(texts.startPressure, row, ColStartPressure)});
+  const WallRoughness n = Roughness(texts.material);
 
-  if (diameterMm == 0) ThrowZero(texts.diameter, row, ColDiameter);
+  if (diameter.value == 0) ThrowZero(texts.diameter, row, ColDiameter);
   if (q == 0) ThrowZero(texts.flow, row, ColFlow);
 
-  const double d = diameterMm / 10;  // cm
-  const double re = (0.0354 * q) / (1.4 * d / 1000000);
-  const double velocity = q / (d * d * 900 * 3.14) * 10000;  // m/s
+  const Centimetres d = ToCentimetres(diameter);
+  const double re = (kReynoldsCoefficient * q) / (kKinematicViscosity * d.value / kViscosityScale);
+  const double velocity =
+      q / (d.value * d.value * kVelocityFactor * kVelocityPi) * kVelocityScale;  // m/s
   const double lambda = FrictionFactor(re, n, d, params);
   const double q2 = q * q;
-  const double d5 = d * d * d * d * d;
+  const double d5 = d.value * d.value * d.value * d.value * d.value;
 
   std::string result;
   if (params.Law == PressureLaw::Linear) {
-    const double loss = 688.71 * lambda * q2 * 0.78 * l / d5;  // Pa
-    result = PressureText(p - loss - 0.1, row);
+    const double loss = kLinearCoefficient * lambda * q2 * kGasDensity * l / d5;  // Pa
+    result = PressureText(ToGauge(AbsolutePressure{p.value - loss}), row);
   } else {
-    const double delta = 0.000139557 * lambda * q2 * 0.78 * l / d5;  // MPa²
-    if (p * p < delta) {
+    const double delta = kQuadraticCoefficient * lambda * q2 * kGasDensity * l / d5;  // MPa²
+    if (p.value * p.value < delta) {
       result = std::string(NoPressureMarker);
     } else {
-      result = PressureText(std::sqrt(p * p - delta) - 0.1, row);
+      result = PressureText(ToGauge(AbsolutePressure{std::sqrt(p.value * p.value - delta)}), row);
     }
   }
 
-  if (noise) {
-    if (const auto limit = NoiseLimit(category); limit && velocity > *limit) {
+  if (settings.noise) {
+    if (const auto limit = NoiseLimit(settings.category); limit && velocity > *limit) {
       result = std::string(NoiseMarker);
     }
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "CalcTypes.h"
+#include "Units.h"
 
 namespace gascalc {
 
@@ -16,20 +17,19 @@ struct SegmentTexts {
   std::string_view material;       // column 5
 };
 
-// Absolute roughness of the pipe wall in cm, by the exact material text;
-// 0 for any text that is not one of the three materials.
-double Roughness(std::string_view material);
+// Absolute roughness of the pipe wall by the exact material text; 0 for any
+// text that is not one of the three materials.
+WallRoughness Roughness(std::string_view material);
 
-// Friction factor for Reynolds number re, roughness n (cm) and inner diameter
-// d (cm). Exactly at re·n/d = 23 above Re2 neither wall formula applies and
-// the factor stays 0 (no loss).
-double FrictionFactor(double re, double n, double d, const CalcParams& params);
+// Friction factor for Reynolds number re, roughness n and inner diameter d.
+// Exactly at re·n/d = 23 above Re2 neither wall formula applies and the
+// factor stays 0 (no loss).
+double FrictionFactor(double re, WallRoughness n, Centimetres d, const CalcParams& params);
 
 // The end-pressure text of one complete row: a "0.00" number or a marker.
 // Throws CalcError, naming the row and the offending text, when a text is not
 // a number, when the flow or the diameter is zero, or when the result is not a
 // number at all.
-std::string CalcSegment(const SegmentTexts& texts, const CalcParams& params,
-                        NetworkCategory category, bool noise, int row);
+std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row);
 
 }  // namespace gascalc

@@ -69,9 +69,13 @@ NetworkCategory TForm1::Category() const {
   return CategoryFromIndex(ui_.ComboBox1->currentIndex());
 }
 
+PassSettings TForm1::Settings() const {
+  return {.params = params_, .category = Category(), .noise = ui_.CheckBox1->isChecked()};
+}
+
 void TForm1::RecalcTable() {
   model_->Change([&](CalcTable& table) {
-    table.RecalcTable(params_, Category(), ui_.CheckBox1->isChecked());
+    table.RecalcTable(Settings());
   });
 }
 

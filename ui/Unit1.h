@@ -184,6 +184,9 @@ class TForm1 : public QMainWindow {
   // Runs a handler body: the core's errors go to the error box, the program
   // goes on, and the grid shows whatever the body wrote.
   void Handle(const std::function<void()>& body);
+  // What every pass of this window runs with: the law in force, the chosen
+  // category and the noise check box.
+  PassSettings Settings() const;
   void RecalcTable();
   void PropagatePressures();
   void OpenCalculation();

@@ -213,8 +213,7 @@ void TForm1::Vvod(const QString& node) {
   if (popupRow_ < 1 || popupRow_ >= Table().RowCount()) return;
   Handle([&] {
     model_->Change([&](CalcTable& table) {
-      table.SetStartNode(popupRow_, node.toStdString(), params_, Category(),
-                         ui_.CheckBox1->isChecked());
+      table.SetStartNode(popupRow_, node.toStdString(), Settings());
     });
   });
 }

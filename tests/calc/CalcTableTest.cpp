@@ -36,9 +36,11 @@ RowTexts Pipe(std::string from, std::string to, std::string start = "", std::str
 }
 
 const CalcParams kQuadratic{};
+const PassSettings kHighQuietly{
+    .params = kQuadratic, .category = NetworkCategory::High, .noise = false};
 
 void Recalc(CalcTable& table, bool noise = false) {
-  table.RecalcTable(kQuadratic, NetworkCategory::High, noise);
+  table.RecalcTable({.params = kQuadratic, .category = NetworkCategory::High, .noise = noise});
 }
 
 std::string Column(const CalcTable& table, int col) {
@@ -279,7 +281,7 @@ TEST(GrowTable, AppendsOneRowPerResultInTheLastRow) {
 
 TEST(SetStartNode, PicksTheNodeNumbersTheEndAndRecalculates) {
   CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("1", "3"), Pipe("", "")});
-  table.SetStartNode(3, "2", kQuadratic, NetworkCategory::High, false);
+  table.SetStartNode(3, "2", kHighQuietly);
   EXPECT_EQ(table.Cell(ColStartNode, 3), "2");
   EXPECT_EQ(table.Cell(ColEndNode, 3), "4");
   EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,6|0,57");
@@ -290,8 +292,7 @@ TEST(SetStartNode, RefusesARowNumberThatIsNoRowNumberAndChangesNothing) {
   for (const char* number : {"два", "", "-1", "1000000", "9223372036854775807"}) {
     CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("", "")});
     table.SetCell(ColNo, 2, number);
-    EXPECT_THROW(table.SetStartNode(2, "2", kQuadratic, NetworkCategory::High, false), CalcError)
-        << number;
+    EXPECT_THROW(table.SetStartNode(2, "2", kHighQuietly), CalcError) << number;
     EXPECT_EQ(table.Cell(ColStartNode, 2), "");
     EXPECT_EQ(table.Cell(ColEndNode, 2), "");
     EXPECT_EQ(table.Cell(ColEndPressure, 1), "");

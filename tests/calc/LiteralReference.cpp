@@ -29,14 +29,14 @@ void PropagatePressures(CalcTable& table) {
   }
 }
 
-void RecalcTable(CalcTable& table, const CalcParams& params, NetworkCategory category, bool noise) {
+void RecalcTable(CalcTable& table, const PassSettings& settings) {
   const int n = table.RowCount() - 1;
   if (n <= 0) return;
   for (int r = 1; r <= n; ++r) {
     if (IsComplete(table, r)) {
       const std::string text = CalcSegment({table.Cell(6, r), table.Cell(3, r), table.Cell(4, r),
                                             table.Cell(7, r), table.Cell(5, r)},
-                                           params, category, noise, r);
+                                           settings, r);
       table.SetCell(8, r, text);
       PropagatePressures(table);
     } else {

@@ -8,6 +8,6 @@ namespace gascalc::reference {
 // propagation after every calculated row, cubic in the number of rows. Only
 // for checking the product's pass against.
 void PropagatePressures(CalcTable& table);
-void RecalcTable(CalcTable& table, const CalcParams& params, NetworkCategory category, bool noise);
+void RecalcTable(CalcTable& table, const PassSettings& settings);
 
 }  // namespace gascalc::reference

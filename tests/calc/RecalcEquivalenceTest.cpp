@@ -131,17 +131,16 @@ TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
   for (int trial = 0; trial < 4000; ++trial) {
     CalcTable product = random.Make(trial % 10 == 0 ? 60 : 14);
     CalcTable reference = product;
-    CalcParams params;
-    if (random.Chance(0.5)) params.Law = PressureLaw::Linear;  // the law last in force
+    PassSettings settings;
+    if (random.Chance(0.5)) settings.params.Law = PressureLaw::Linear;  // the law last in force
     for (int pass = 0; pass < 3; ++pass) {
-      const NetworkCategory category = random.Category();
-      params.FollowCategory(category);
-      const bool noise = random.Chance(0.5);
+      settings.category = random.Category();
+      settings.params.FollowCategory(settings.category);
+      settings.noise = random.Chance(0.5);
       const std::string where = "trial " + std::to_string(trial) + ", pass " + std::to_string(pass);
 
-      const Outcome got = RunPass([&] { product.RecalcTable(params, category, noise); });
-      const Outcome want =
-          RunPass([&] { reference::RecalcTable(reference, params, category, noise); });
+      const Outcome got = RunPass([&] { product.RecalcTable(settings); });
+      const Outcome want = RunPass([&] { reference::RecalcTable(reference, settings); });
       ASSERT_EQ(got.error, want.error) << where;
       ASSERT_EQ(got.row, want.row) << where;
       ASSERT_EQ(got.col, want.col) << where;

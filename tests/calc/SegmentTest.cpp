@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "CalcError.h"
 
@@ -31,11 +32,11 @@ TEST(CalcParams, LimitsAndLawFollowTheCategory) {
 }
 
 TEST(Roughness, ByExactMaterialText) {
-  EXPECT_EQ(Roughness("полиэтилен"), 0.0007);
-  EXPECT_EQ(Roughness("сталь"), 0.01);
-  EXPECT_EQ(Roughness("б/у сталь"), 0.1);
+  EXPECT_EQ(Roughness("полиэтилен").value, 0.0007);
+  EXPECT_EQ(Roughness("сталь").value, 0.01);
+  EXPECT_EQ(Roughness("б/у сталь").value, 0.1);
   for (const char* other : {"", " ", "Сталь", "сталь ", "б/у  сталь", "ПЭ"}) {
-    EXPECT_EQ(Roughness(other), 0.0) << "«" << other << "»";
+    EXPECT_EQ(Roughness(other).value, 0.0) << "«" << other << "»";
   }
 }
 
@@ -63,10 +64,23 @@ TEST(FrictionFactor, EachRegimeAndItsBoundaries) {
       {"exactly 23 above Re2: no formula", 4600, 0.5, 100, 0.0},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(FrictionFactor(c.re, c.n, c.d, kQuadratic), c.expected, 1e-10 * c.expected + 1e-15)
+    EXPECT_NEAR(FrictionFactor(c.re, WallRoughness{c.n}, Centimetres{c.d}, kQuadratic), c.expected,
+                1e-10 * c.expected + 1e-15)
         << c.regime;
   }
 }
+
+// A roughness and a diameter, both in cm, must not change places unnoticed,
+// nor go in as bare numbers; nor may a diameter be converted twice.
+using FrictionFactorFn = decltype(&FrictionFactor);
+static_assert(
+    std::is_invocable_v<FrictionFactorFn, double, WallRoughness, Centimetres, const CalcParams&>);
+static_assert(
+    !std::is_invocable_v<FrictionFactorFn, double, Centimetres, WallRoughness, const CalcParams&>);
+static_assert(!std::is_invocable_v<FrictionFactorFn, double, double, double, const CalcParams&>);
+static_assert(std::is_invocable_v<decltype(&ToCentimetres), Millimetres>);
+static_assert(!std::is_invocable_v<decltype(&ToCentimetres), Centimetres>);
+static_assert(!std::is_invocable_v<decltype(&ToCentimetres), double>);
 
 struct SegmentCase {
   const char* what;
@@ -122,8 +136,8 @@ TEST(CalcSegment, ResultsAndMarkers) {
   // clang-format on
 
   for (const auto& c : cases) {
-    const CalcParams params{.Law = c.law};
-    EXPECT_EQ(CalcSegment(c.texts, params, c.category, c.noise, 1), c.expected) << c.what;
+    const PassSettings settings{.params = {.Law = c.law}, .category = c.category, .noise = c.noise};
+    EXPECT_EQ(CalcSegment(c.texts, settings, 1), c.expected) << c.what;
   }
 }
 
@@ -131,8 +145,11 @@ TEST(CalcSegment, ResultsAndMarkers) {
 // the linear law until another category is chosen.
 TEST(CalcSegment, LawComesFromTheParameters) {
   const SegmentTexts texts{"80", "60", "300", "3000", "сталь"};
-  EXPECT_EQ(CalcSegment(texts, kLinear, NetworkCategory::None, false, 1), "2609,96");
-  EXPECT_EQ(CalcSegment(texts, kQuadratic, NetworkCategory::None, false, 1), "3000,00");
+  const auto noCategory = [](const CalcParams& params) {
+    return PassSettings{.params = params, .category = NetworkCategory::None, .noise = false};
+  };
+  EXPECT_EQ(CalcSegment(texts, noCategory(kLinear), 1), "2609,96");
+  EXPECT_EQ(CalcSegment(texts, noCategory(kQuadratic), 1), "3000,00");
 }
 
 struct FailureCase {
@@ -161,7 +178,8 @@ TEST(CalcSegment, FailuresNameTheTextInReadingOrder) {
   for (const auto& c : cases) {
     for (const auto& params : {kQuadratic, kLinear}) {
       try {
-        CalcSegment(c.texts, params, NetworkCategory::Low, true, 7);
+        CalcSegment(c.texts, {.params = params, .category = NetworkCategory::Low, .noise = true},
+                    7);
         ADD_FAILURE() << c.what << ": no error";
       } catch (const CalcError& error) {
         EXPECT_EQ(error.Row(), 7) << c.what;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,55 @@ TEST(DtxtCodec, RefusesBadHeaderLinesNamingTheFirstInReadingOrder) {
   }
   for (const char* empty : {"", "\r\n", "12"}) {
     EXPECT_THROW(DecodeDtxt(empty), DtxtError);
+  }
+}
+
+// Every damaged file kept under tests/data/malformed, with the line it is
+// refused at and what the message says of it. A file added to the folder
+// without a row here fails the test.
+TEST(DtxtCodec, RefusesEachMalformedFileAtItsLine) {
+  struct Case {
+    std::string file;
+    int line;
+    std::string says;
+  };
+  const std::string notWhole = "ожидается целое число.";
+  const std::string rowRange = "число строк таблицы должно быть от 2 до 1000000.";
+  const Case cases[] = {
+      // Lines 1 to 3 are control bytes and every other byte; there is no line 4.
+      {"binary.dtxt", 4, "строка 4 «»: " + notWhole},
+      {"category-comma.dtxt", 2, "строка 2 «1,0»: ожидается целое число (номер категории)."},
+      {"category-empty.dtxt", 2, "строка 2 «»: ожидается целое число (номер категории)."},
+      {"columns-8.dtxt", 4, "строка 4 «8»: в таблице расчета должно быть 9 столбцов."},
+      {"columns-text.dtxt", 4, "строка 4 «девять»: " + notWhole},
+      {"empty.dtxt", 4, "строка 4 «»: " + notWhole},
+      {"node-counter-blank.dtxt", 6, "строка 6 « 2»: " + notWhole},
+      {"node-counter-huge.dtxt", 6, "строка 6 «99999999999999999999»: число слишком велико."},
+      {"only-name.dtxt", 4, "строка 4 «»: " + notWhole},
+      {"rows-1.dtxt", 5, "строка 5 «1»: " + rowRange},
+      {"rows-negative.dtxt", 5, "строка 5 «-2»: " + rowRange},
+      {"rows-too-many.dtxt", 5, "строка 5 «1000001»: " + rowRange},
+  };
+
+  std::set<std::string> inFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(TestDataPath("malformed"))) {
+    inFolder.insert(entry.path().filename().string());
+  }
+  std::set<std::string> inTable;
+  for (const auto& c : cases) inTable.insert(c.file);
+  EXPECT_EQ(inTable, inFolder) << "every file in tests/data/malformed needs its row, and no more";
+
+  for (const auto& c : cases) {
+    const std::string path = TestDataPath("malformed/" + c.file);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    try {
+      DecodeDtxt(ReadBytes(path));
+      ADD_FAILURE() << c.file << ": loaded";
+    } catch (const DtxtError& error) {
+      EXPECT_EQ(error.Line(), c.line) << c.file << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+          << c.file << ": " << error.what();
+    }
   }
 }
 
