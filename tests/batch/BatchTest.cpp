@@ -9,6 +9,7 @@
 
 #include "DtxtCodec.h"
 #include "DamagedFiles.h"
+#include "TestData.h"
 #include "DtxtFile.h"
 
 namespace gascalc {
@@ -32,7 +33,9 @@ class BatchTest : public ::testing::Test {
   }
 
   QString PathOf(const QString& name) const { return dir_.filePath(name); }
-  static QString Data(const QString& name) { return QString(GASCALC_TEST_DATA) + "/" + name; }
+  static QString Data(const QString& name) {
+    return QString::fromStdString(testing::TestDataPath(name.toStdString()));
+  }
 
   static std::string ReadFile(const QString& path) {
     QFile file(path);

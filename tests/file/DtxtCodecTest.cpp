@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Cp1251.h"
-#include "DtxtTestSupport.h"
+#include "TestData.h"
 
 namespace gascalc {
 namespace {

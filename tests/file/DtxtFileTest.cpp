@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "DtxtTestSupport.h"
+#include "TestData.h"
 
 namespace gascalc {
 namespace {

@@ -8,14 +8,14 @@
 
 #include "BatchPathProperty.h"
 #include "DtxtReaderProperty.h"
-#include "DtxtTestSupport.h"
+#include "TestData.h"
 
 namespace gascalc {
 namespace {
 
 TEST(FuzzCorpus, NoInputBreaksTheReaderOrTheBatchPath) {
   int files = 0;
-  for (const char* folder : {GASCALC_FUZZ_CORPUS, GASCALC_TEST_DATA}) {
+  for (const std::string& folder : {std::string(GASCALC_FUZZ_CORPUS), testing::TestDataFolder()}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
       SCOPED_TRACE(entry.path().string());

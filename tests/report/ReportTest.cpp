@@ -10,6 +10,7 @@
 
 #include "DtxtFile.h"
 #include "Report.h"
+#include "TestData.h"
 
 namespace gascalc {
 
@@ -50,7 +51,7 @@ class ReportTest : public QObject {
 };
 
 void ReportTest::smallCalculation() {
-  DtxtDocument document = LoadDtxtFile(QString(GASCALC_TEST_DATA) + "/network-high.dtxt");
+  DtxtDocument document = LoadDtxtFile(QString::fromStdString(testing::TestDataPath("network-high.dtxt")));
   RecalculateLoaded(document.table, document.header.Category(), false);
   document.table.SetCell(ColEndPressure, 3, "нет давления");  // as a table may hold it
   const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
