@@ -18,8 +18,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "CalcError.h"
 #include "CsvExport.h"
@@ -28,8 +28,8 @@
 #include "QtTranslations.h"
 #include "Report.h"
 #include "SystemErrors.h"
-#include "VisibleText.h"
 #include "Version.h"
+#include "VisibleText.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   if (!parser.parse(arguments)) {
     // An argument is outside input: quoted like any other.
     const QStringList unknown = parser.unknownOptionNames();
-    error = unknown.isEmpty() ? parser.errorText()
-                              : QString::fromStdString("неизвестный параметр " +
-                                                       gascalc::Quoted(unknown.front().toStdString()) +
-                                                       ".");
+    error = unknown.isEmpty()
+                ? parser.errorText()
+                : QString::fromStdString("неизвестный параметр " +
+                                         gascalc::Quoted(unknown.front().toStdString()) + ".");
   } else if (parser.isSet(help)) {
     parser.showHelp(0);
   } else if (parser.isSet(version)) {
@@ -134,8 +134,6 @@ bool WriteOutput(const QString& output, const std::string& bytes) {
   return true;
 }
 
-}  // namespace
-
 // A report needs fonts, and so the GUI library, though never a display.
 bool AsksForReport(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
@@ -145,6 +143,8 @@ bool AsksForReport(int argc, char* argv[]) {
   }
   return false;
 }
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   std::unique_ptr<QCoreApplication> app;
@@ -170,10 +170,12 @@ int main(int argc, char* argv[]) {
       PrintError("файл " + file + " прочитан в кодировке UTF-8 (а не Windows-1251).");
     }
     if (document.missingCellLines > 0) {
-      const std::string message = gascalc::ShortFileMessage(options.input, document.missingCellLines);
+      const std::string message =
+          gascalc::ShortFileMessage(options.input, document.missingCellLines);
       if (!options.allowShort) {
-        PrintError(message +
-                   " Расчет не выполнен; чтобы все же пересчитать такой файл, задайте --allow-short.");
+        PrintError(
+            message +
+            " Расчет не выполнен; чтобы все же пересчитать такой файл, задайте --allow-short.");
         return 1;
       }
       PrintError(message);
@@ -187,7 +189,8 @@ int main(int argc, char* argv[]) {
     if (!options.pdf.isEmpty()) {
       const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
       const QByteArray pdf = gascalc::ReportPdf(report, document.table);
-      return WriteOutput(options.pdf, std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())))
+      return WriteOutput(options.pdf,
+                         std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())))
                  ? 0
                  : 1;
     }

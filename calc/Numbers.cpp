@@ -48,8 +48,6 @@ void IncrementLastDigit(std::string& text) {
   text.insert(text.begin() + static_cast<std::ptrdiff_t>(i + 1), '1');
 }
 
-}  // namespace
-
 // Digits with at most one comma and at most 15 digits in all: the digits
 // make an integer below 2^53 and the comma a power of ten up to 10^15, both
 // exact, so one division gives the correctly rounded value, as a full
@@ -74,6 +72,8 @@ std::optional<double> ReadShortNumber(std::string_view text) {
   const double value = static_cast<double>(digits);
   return decimals > 0 ? value / kPowersOfTen[decimals] : value;
 }
+
+}  // namespace
 
 std::optional<double> ReadNumber(std::string_view text) {
   text = Trim(text);
