@@ -14,8 +14,8 @@
 
 #include "DtxtFile.h"
 #include "OffscreenMain.h"
-#include "WindowFixture.h"
 #include "Unit1.h"
+#include "WindowFixture.h"
 
 namespace gascalc {
 namespace {
@@ -80,7 +80,11 @@ void BM_BatchRefuses(benchmark::State& state) {
   }
   state.counters["message_bytes"] = static_cast<double>(err.size());
 }
-BENCHMARK(BM_BatchRefuses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
+BENCHMARK(BM_BatchRefuses)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseRealTime();
 
 }  // namespace

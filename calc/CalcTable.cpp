@@ -149,8 +149,8 @@ void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings&
   assert(row >= 1 && row < RowCount());
   const auto number = ReadInteger(cells_[ColNo][row]);
   if (!number || *number >= MaxRowCount) {
-    throw CalcError("Строка " + std::to_string(row) + ": номер строки " + Quoted(cells_[ColNo][row]) +
-                        " не является номером строки таблицы.",
+    throw CalcError("Строка " + std::to_string(row) + ": номер строки " +
+                        Quoted(cells_[ColNo][row]) + " не является номером строки таблицы.",
                     row, ColNo);
   }
   Write(cells_[ColStartNode][row], row, node);

@@ -38,7 +38,9 @@ std::string VisibleText(std::string_view utf8) {
     if (IsInvisible(decoded.code)) {
       // \xNN for the ASCII controls; \uNNNN, or \UNNNNNNNN past U+FFFF, for
       // the rest, so that a C1 control never looks like a stray byte.
-      const char* format = decoded.code < 0x80 ? "\\x%02X" : decoded.code <= 0xFFFF ? "\\u%04X" : "\\U%08X";
+      const char* format = decoded.code < 0x80      ? "\\x%02X"
+                           : decoded.code <= 0xFFFF ? "\\u%04X"
+                                                    : "\\U%08X";
       AppendEscape(out, format, static_cast<unsigned>(decoded.code));
     } else {
       out.append(utf8.substr(i, decoded.length));

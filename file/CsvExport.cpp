@@ -8,8 +8,8 @@ namespace {
 void AppendField(std::string& out, std::string_view text) {
   if (text == BlankMarker) return;
   // Texts only: no number the program writes begins like this.
-  const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
-                                            std::string_view::npos;
+  const bool formula =
+      !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
   const bool quote = text.find_first_of(";\"\r\n") != std::string_view::npos;
   if (quote) out += '"';
   if (formula) out += '\'';

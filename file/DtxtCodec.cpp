@@ -49,8 +49,9 @@ struct LineChecker {
   // that would only stall the window that shows it.
   void RefuseLong(long long line, std::string_view text) const {
     if (text.size() > kMaxLineBytes) {
-      Refuse(line, text,
-             "строка длиннее " + std::to_string(kMaxLineBytes) + " байт, в файле расчета таких нет.");
+      Refuse(
+          line, text,
+          "строка длиннее " + std::to_string(kMaxLineBytes) + " байт, в файле расчета таких нет.");
     }
   }
 

@@ -30,9 +30,9 @@ enum class TextEncoding { Cp1251, Utf8 };
 // A calculation as a file holds it.
 struct DtxtDocument {
   DtxtHeader header;
-  CalcTable table;  // cells, row count and node counter
+  CalcTable table;                               // cells, row count and node counter
   TextEncoding encoding = TextEncoding::Cp1251;  // how the file was read
-  long long missingCellLines = 0;  // cells the file ended before, left empty
+  long long missingCellLines = 0;                // cells the file ended before, left empty
 };
 
 // A file that cannot be read as a calculation, or a calculation that cannot be

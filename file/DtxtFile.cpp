@@ -52,8 +52,8 @@ void WriteInPlace(const QString& path, const std::string& bytes) {
   }
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
-                               static_cast<off_t>(written));
+    const ssize_t n =
+        ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     written += static_cast<std::size_t>(n);
@@ -89,8 +89,7 @@ std::string ShortFileMessage(const QString& path, long long missingLines) {
   const long long tens = missingLines % 100;
   const char* lines = missingLines % 10 == 1 && tens != 11 ? "строки" : "строк";
   return "Файл " + QuotedFileName(path) + " оборван: в нем не хватает " +
-         std::to_string(missingLines) + " " + lines +
-         " таблицы, эти ячейки оставлены пустыми.";
+         std::to_string(missingLines) + " " + lines + " таблицы, эти ячейки оставлены пустыми.";
 }
 
 DtxtDocument LoadDtxtFile(const QString& path) {
@@ -101,8 +100,8 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   QFile file(path);
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
-    throw FileError("Не удалось открыть файл " + QuotedFileName(path) + ": " +
-                    Reason(file, errno) + ".");
+    throw FileError("Не удалось открыть файл " + QuotedFileName(path) + ": " + Reason(file, errno) +
+                    ".");
   }
   errno = 0;
   const QByteArray bytes = file.readAll();

@@ -14,7 +14,8 @@ void CheckDtxtReader(std::string_view bytes) {
     return;
   }
   const CalcTable& table = document.table;
-  if (table.RowCount() < 2 || table.RowCount() > MaxRowCount) FailProperty("row count out of range");
+  if (table.RowCount() < 2 || table.RowCount() > MaxRowCount)
+    FailProperty("row count out of range");
 
   // The way round costs as much for the rows a file only declares as for
   // rows it holds; past this size it adds time, not coverage.

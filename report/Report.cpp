@@ -65,8 +65,10 @@ QString IntroHtml(const ReportHeader& header) {
 }
 
 QString LegendHtml() {
-  return "<p>Обозначения: <span style=\"" + MarkStyle() + "\">шум</span> — скорость газа "
-         "на участке выше допустимой по шуму; <span style=\"" + MarkStyle() +
+  return "<p>Обозначения: <span style=\"" + MarkStyle() +
+         "\">шум</span> — скорость газа "
+         "на участке выше допустимой по шуму; <span style=\"" +
+         MarkStyle() +
          "\">нет давления</span> — давление в конце участка не получено (газа не хватает); "
          "пустая ячейка — значение не введено или не рассчитано.</p>";
 }
@@ -114,7 +116,8 @@ class TableDrawing {
       const QFontMetricsF& metrics = IsMark(table_.Cell(col, row)) || row == 0 ? bold_ : plain_;
       const qreal room = widths_[col] - 2 * pad_;
       if (metrics.horizontalAdvance(text) <= room) continue;
-      height = std::max(height, metrics.boundingRect(QRectF(0, 0, room, 1e9), kWrap, text).height());
+      height =
+          std::max(height, metrics.boundingRect(QRectF(0, 0, room, 1e9), kWrap, text).height());
     }
     return height + 2 * pad_;
   }
@@ -133,7 +136,8 @@ class TableDrawing {
   }
 
  private:
-  static constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+  static constexpr int kWrap =
+      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
   // A cell as the report prints it: a blank marker as empty.
   QString Text(int row, int col) const {

@@ -27,6 +27,7 @@ test_packages=(
   dpkg-dev                     # dpkg-shlibdeps, for the package's dependencies
   lintian
   poppler-utils                # the report's PDF read back as text
+  clang-format                 # the format check
 )
 case "$profile" in
   run) packages=("${run_packages[@]}") ;;

@@ -66,8 +66,8 @@ bool AsksForInformation(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (argument == "--") break;
-    if (argument == "-h" || argument == "-?" || argument == "--help" ||
-        argument == "--help-all" || argument == "-v" || argument == "--version") {
+    if (argument == "-h" || argument == "-?" || argument == "--help" || argument == "--help-all" ||
+        argument == "-v" || argument == "--version") {
       return true;
     }
   }

@@ -111,8 +111,9 @@ void FixedRowHeader::paintSection(QPainter* painter, const QRect& rect, int logi
   painter->setPen(palette().color(QPalette::WindowText));
   painter->setFont(font());
   painter->setClipRect(rect);
-  painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString());
+  painter->drawText(
+      rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+      model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString());
   painter->restore();
   paintOver_(painter, rect.adjusted(0, 0, -1, -1), logicalIndex);  // the lines stay
 }

@@ -62,7 +62,8 @@ bool CalcTableModel::setData(const QModelIndex& index, const QVariant& value, in
   }
   std::string text = value.toString().toStdString();
   if (text == table_.Cell(index.column(), TableRow(index))) return false;
-  Change([&](CalcTable& table) { table.SetCell(index.column(), TableRow(index), std::move(text)); });
+  Change(
+      [&](CalcTable& table) { table.SetCell(index.column(), TableRow(index), std::move(text)); });
   return true;
 }
 

@@ -74,9 +74,7 @@ PassSettings TForm1::Settings() const {
 }
 
 void TForm1::RecalcTable() {
-  model_->Change([&](CalcTable& table) {
-    table.RecalcTable(Settings());
-  });
+  model_->Change([&](CalcTable& table) { table.RecalcTable(Settings()); });
 }
 
 void TForm1::PropagatePressures() {
@@ -153,8 +151,8 @@ void TForm1::N3Click() {
         calcName_ = dialogs_->PromptText(texts::NamePromptTitle, texts::NamePrompt, typed);
         const auto problem = UnwritableReason(calcName_.toStdString());
         if (!problem) break;
-        dialogs_->Warning(QString::fromStdString("В названии расчета " + *problem +
-                                                 ". Исправьте название."));
+        dialogs_->Warning(
+            QString::fromStdString("В названии расчета " + *problem + ". Исправьте название."));
         typed = calcName_;
       }
       if (!calcName_.isEmpty()) {
@@ -186,7 +184,8 @@ void TForm1::ComboBox1Change() {
       ui_.Edit1->setEnabled(true);
       SetComboColour(kCream);
       const std::string_view hint = CategoryHint(category);
-      ui_.StatusBar1->SetPanelText(0, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
+      ui_.StatusBar1->SetPanelText(0,
+                                   QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
       params_.FollowCategory(category);
     }
     RecalcTable();

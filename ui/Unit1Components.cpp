@@ -105,7 +105,8 @@ void TForm1::CreateComponents() {
   ui_.ComboBox1 = new QComboBox(client);
   ui_.ComboBox1->setFont(TimesNewRoman());
   ui_.ComboBox1->setGeometry(Place(layout::ComboBox1));
-  for (const auto category : {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
+  for (const auto category :
+       {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
     const std::string_view item = CategoryItemText(category);
     ui_.ComboBox1->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
   }
@@ -165,9 +166,8 @@ void TForm1::CreateGrid(QWidget* client) {
   ui_.StringGrid1 = grid;
   grid->setModel(model_);
   auto* painter = new CellPainter(
-      grid, [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
-        StringGrid1DrawCell(painter, option, index);
-      });
+      grid, [this](QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) { StringGrid1DrawCell(painter, option, index); });
   grid->setItemDelegate(painter);
   grid->installEventFilter(this);
   connect(grid, &CalcGrid::CellClicked, this,
@@ -227,8 +227,8 @@ void TForm1::CreateMenu() {
   ui_.N9 = help->addAction(texts::MenuMethod, this, [this] { N9Click(); });
   ui_.N11 = help->addAction(texts::MenuLicence, this, [this] { N11Click(); });
   ui_.N4 = bar->addAction(texts::MenuLegendHide, this, [this] { N4Click(); });
-  for (QWidget* menu : {static_cast<QWidget*>(bar), static_cast<QWidget*>(file),
-                        static_cast<QWidget*>(help)}) {
+  for (QWidget* menu :
+       {static_cast<QWidget*>(bar), static_cast<QWidget*>(file), static_cast<QWidget*>(help)}) {
     AssignAccelerators(menu);
   }
   CreatePopupMenus();
@@ -237,11 +237,13 @@ void TForm1::CreateMenu() {
 void TForm1::CreatePopupMenus() {
   // Captions stay exactly as added: no accelerator marks, nothing dropped.
   ui_.PopupMenu1 = new StartNodePicker(this);
-  connect(ui_.PopupMenu1, &StartNodePicker::Picked, this, [this](const QString& node) { Vvod(node); });
+  connect(ui_.PopupMenu1, &StartNodePicker::Picked, this,
+          [this](const QString& node) { Vvod(node); });
   ui_.PopupMenu2 = new QMenu(this);
   for (std::string_view diameter : SteelDiameters) {
     const QString text = QString::fromUtf8(diameter.data(), static_cast<int>(diameter.size()));
-    QAction* item = ui_.PopupMenu2->addAction(text, this, [this, text] { SteelDiameterClick(text); });
+    QAction* item =
+        ui_.PopupMenu2->addAction(text, this, [this, text] { SteelDiameterClick(text); });
     item->setObjectName("N" + text + "1");
   }
   ui_.PopupMenu3 = new QMenu(this);

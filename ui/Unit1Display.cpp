@@ -50,7 +50,8 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
     QStyleOptionFocusRect focus;
     focus.rect = option.rect;
     focus.palette = option.palette;
-    ui_.StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, ui_.StringGrid1);
+    ui_.StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
+                                            ui_.StringGrid1);
   }
   // The model never changes inside a paint: the growth this paint calls for,
   // and the window following the grid, run right after it.
@@ -92,7 +93,8 @@ void TForm1::GrowAfterPaint() {
 void TForm1::FollowGrid() {
   const int growth = WindowGrowthForGrid(ui_.StringGrid1->height(), ui_.ControlBar1->y());
   if (growth > 0) SetWindowHeight(WindowHeight() + growth);
-  if (ui_.StringGrid1->verticalScrollBar()->isVisible() && ui_.StringGrid1->width() < FittedGridWidth(1)) {
+  if (ui_.StringGrid1->verticalScrollBar()->isVisible() &&
+      ui_.StringGrid1->width() < FittedGridWidth(1)) {
     ui_.StringGrid1->resize(FittedGridWidth(1), ui_.StringGrid1->height());
     SetWindowWidth(WindowWidthForGrid(ui_.StringGrid1->width()));
   }

@@ -172,7 +172,8 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
     const int col = index.column();
     const int row = CalcTableModel::TableRow(index);
     if (const std::string_view hint = ColumnHint(col, Category()); !hint.empty()) {
-      ui_.StatusBar1->SetPanelText(0, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
+      ui_.StatusBar1->SetPanelText(0,
+                                   QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
     }
     ui_.PopupMenu1->SetNodeCount(0);
     if (col == ColStartNode && row > 1) ui_.PopupMenu1->SetNodeCount(row);
@@ -212,18 +213,16 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
 void TForm1::Vvod(const QString& node) {
   if (popupRow_ < 1 || popupRow_ >= Table().RowCount()) return;
   Handle([&] {
-    model_->Change([&](CalcTable& table) {
-      table.SetStartNode(popupRow_, node.toStdString(), Settings());
-    });
+    model_->Change(
+        [&](CalcTable& table) { table.SetStartNode(popupRow_, node.toStdString(), Settings()); });
   });
 }
 
 void TForm1::SteelDiameterClick(const QString& diameter) {
   if (popupRow_ < 1 || popupRow_ >= Table().RowCount()) return;
   Handle([&] {
-    model_->Change([&](CalcTable& table) {
-      table.SetCell(ColDiameter, popupRow_, diameter.toStdString());
-    });
+    model_->Change(
+        [&](CalcTable& table) { table.SetCell(ColDiameter, popupRow_, diameter.toStdString()); });
     RecalcTable();
   });
 }

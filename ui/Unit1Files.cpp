@@ -1,7 +1,7 @@
 // TForm1: saving, loading and printing a calculation.
 #include <QAction>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>

@@ -9,7 +9,6 @@
 #include <QPrinter>
 #include <QToolBar>
 
-
 #include "AppTexts.h"
 #include "DtxtFile.h"
 #include "Report.h"

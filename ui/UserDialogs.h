@@ -26,8 +26,7 @@ class UserDialogs {
   // Yes and No; anything but Yes is No.
   virtual bool Confirm(const QString& text) = 0;
   // A one-line prompt holding text at first; Cancel gives the empty text.
-  virtual QString PromptText(const QString& title, const QString& prompt,
-                             const QString& text) = 0;
+  virtual QString PromptText(const QString& title, const QString& prompt, const QString& text) = 0;
   // File dialogs offering the name chosen last; the empty text when cancelled.
   virtual QString OpenFileName() = 0;
   virtual QString SaveFileName() = 0;

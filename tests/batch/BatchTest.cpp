@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "DtxtCodec.h"
 #include "DamagedFiles.h"
-#include "TestData.h"
+#include "DtxtCodec.h"
 #include "DtxtFile.h"
+#include "TestData.h"
 
 namespace gascalc {
 namespace {
@@ -266,7 +266,8 @@ TEST_F(BatchTest, PdfReport) {
 TEST_F(BatchTest, UsageAndArguments) {
   BatchRun run = RunBatch({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* part : {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--csv", "--version"}) {
+  for (const char* part :
+       {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--csv", "--version"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
   run = RunBatch({"--version"});

@@ -313,13 +313,15 @@ TEST(GrowTable, StopsAtTheLargestTableAFileHolds) {
 // The views are told of the rows whose texts changed, and only of those.
 TEST(CalcTable, ReportsTheRowsItsTextsChangedIn) {
   // Rows 1 and 2 in a chain, rows 3 and 4 a second chain from the tie-in point.
-  CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3"), Pipe("1", "4"), Pipe("4", "5")});
+  CalcTable table =
+      MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3"), Pipe("1", "4"), Pipe("4", "5")});
   Recalc(table);
   table.TakeChangedRows();
 
   table.SetCell(ColFlow, 3, "300");  // the same text
   Recalc(table);
-  EXPECT_TRUE(table.TakeChangedRows().Empty()) << "a pass that writes what is there changes nothing";
+  EXPECT_TRUE(table.TakeChangedRows().Empty())
+      << "a pass that writes what is there changes nothing";
 
   table.SetCell(ColLength, 3, "1000");
   Recalc(table);

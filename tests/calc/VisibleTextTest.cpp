@@ -21,7 +21,10 @@ TEST(VisibleTextTest, ShowsEveryCharacterOrItsEscape) {
       {"terminal escape sequence", "\x1b]0;title\x07\x1b[2J", "\\x1B]0;title\\x07\\x1B[2J"},
       {"NUL does not cut the text", std::string("4\0x", 3), "4\\x00x"},
       {"tab, CR and DEL", "a\tb\rc\x7f", "a\\x09b\\x0Dc\\x7F"},
-      {"C1 control, unlike a stray byte", "\xc2\x9b" "1m\x9b", "\\u009B1m\\x9B"},
+      {"C1 control, unlike a stray byte",
+       "\xc2\x9b"
+       "1m\x9b",
+       "\\u009B1m\\x9B"},
       {"invisible past U+FFFF", "a\U000E0001b", "a\\U000E0001b"},
       {"zero width and bidi override", "a\u200bb\u202ec\ufeff", "a\\u200Bb\\u202Ec\\uFEFF"},
       {"bytes that are no UTF-8", "\xc8\xe2\xe0\xed", "\\xC8\\xE2\\xE0\\xED"},

@@ -78,7 +78,8 @@ TEST(DtxtCodec, TellsUtf8FromWindows1251) {
     EXPECT_EQ(EncodeDtxt(document.header, document.table), cp1251);
   }
   // Plain ASCII, and UTF-8 that is cut or overlong, stay Windows-1251.
-  for (const std::string bytes : {"a\r\n0", "\xD0", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+  for (const std::string bytes :
+       {"a\r\n0", "\xD0", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
     EXPECT_EQ(DetectEncoding(bytes), TextEncoding::Cp1251) << bytes;
   }
 }
@@ -216,15 +217,31 @@ TEST(DtxtCodec, RefusesBadHeaderLinesNamingTheFirstInReadingOrder) {
     int refused;  // the line the error names
   };
   const Case cases[] = {
-      {4, "", 4},        {4, "девять", 4}, {4, "8", 4},
-      {4, "10", 4},      {4, " 9", 4},     {4, "9 ", 4},
-      {4, "+9", 4},      {4, "09a", 4},    {5, "", 5},
-      {5, "1", 5},       {5, "0", 5},      {5, "-2", 5},
-      {5, "1000001", 5}, {5, "2,0", 5},    {5, "99999999999999999999", 5},
-      {2, "", 2},        {2, "1,0", 2},    {2, " 1", 2},
-      {2, "-", 2},       {2, "один", 2},   {2, "99999999999999999999", 2},
+      {4, "", 4},
+      {4, "девять", 4},
+      {4, "8", 4},
+      {4, "10", 4},
+      {4, " 9", 4},
+      {4, "9 ", 4},
+      {4, "+9", 4},
+      {4, "09a", 4},
+      {5, "", 5},
+      {5, "1", 5},
+      {5, "0", 5},
+      {5, "-2", 5},
+      {5, "1000001", 5},
+      {5, "2,0", 5},
+      {5, "99999999999999999999", 5},
+      {2, "", 2},
+      {2, "1,0", 2},
+      {2, " 1", 2},
+      {2, "-", 2},
+      {2, "один", 2},
+      {2, "99999999999999999999", 2},
       {6, "", 6},
-      {6, "1e3", 6},     {6, "2 ", 6},     {6, "99999999999999999999", 6},
+      {6, "1e3", 6},
+      {6, "2 ", 6},
+      {6, "99999999999999999999", 6},
   };
   const auto lines = SplitCrLf(ReadBytes(TestDataPath("new-low-12.dtxt")));
   for (const auto& c : cases) {

@@ -51,7 +51,8 @@ class ReportTest : public QObject {
 };
 
 void ReportTest::smallCalculation() {
-  DtxtDocument document = LoadDtxtFile(QString::fromStdString(testing::TestDataPath("network-high.dtxt")));
+  DtxtDocument document =
+      LoadDtxtFile(QString::fromStdString(testing::TestDataPath("network-high.dtxt")));
   RecalculateLoaded(document.table, document.header.Category(), false);
   document.table.SetCell(ColEndPressure, 3, "нет давления");  // as a table may hold it
   const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
@@ -67,8 +68,9 @@ void ReportTest::smallCalculation() {
   // Every row with its end pressure, the mark included, on one line.
   for (const char* row : {"1 +1 +2 +300 +500 +сталь +50 +0,6 +0,57", "2 +2 +3 .* 0,57 +0,54",
                           "3 +1 +4 .* 0,6 +нет давления"}) {
-    QVERIFY2(QRegularExpression(QString("(^|\\n) *") + QString::fromUtf8(row)).match(text).hasMatch(),
-             row);
+    QVERIFY2(
+        QRegularExpression(QString("(^|\\n) *") + QString::fromUtf8(row)).match(text).hasMatch(),
+        row);
   }
   // Fonts embedded: text, not pictures of text.
   const QString fonts = Run("pdffonts", {pdf});
@@ -88,8 +90,8 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
   table.SetRowCount(kRows + 1);
   for (int row = 1; row <= kRows; ++row) {
     const std::string number = std::to_string(row);
-    const std::string cells[] = {number, number, std::to_string(row + 1), "40", "100",
-                                 "сталь", "50", "0,3", row % 7 == 0 ? "шум" : "0,29"};
+    const std::string cells[] = {number, number, std::to_string(row + 1),      "40", "100", "сталь",
+                                 "50",   "0,3",  row % 7 == 0 ? "шум" : "0,29"};
     for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
   }
   const ReportHeader header{{"длинный", "1", "0,3"}, false, QDate(2026, 12, 16)};
@@ -102,7 +104,8 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
     QVERIFY2(text.contains("№ к.уч."), qPrintable(QString("no header on page %1").arg(page)));
     QVERIFY(text.contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
     // A row is whole on its page: its number, its nodes, pipe and results on one line.
-    const QRegularExpression rowLine("(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +сталь +50 +0,3 +(0,29|шум)");
+    const QRegularExpression rowLine(
+        "(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +сталь +50 +0,3 +(0,29|шум)");
     for (auto match = rowLine.globalMatch(text); match.hasNext();) {
       const auto found = match.next();
       const int row = found.captured(1).toInt();

@@ -15,11 +15,11 @@ enum class LoadOutcome {
 // A damaged calculation file, made from the three-row high-pressure network,
 // and what the window and the batch each do with it.
 struct DamagedFile {
-  std::string name;   // the case, and the file's name
+  std::string name;  // the case, and the file's name
   std::string bytes;
   LoadOutcome load;
-  std::string says;   // a part of the window's box and of the batch's stderr
-  int batchStatus;    // gascalc-batch INPUT OUTPUT, without options
+  std::string says;  // a part of the window's box and of the batch's stderr
+  int batchStatus;   // gascalc-batch INPUT OUTPUT, without options
 };
 
 std::vector<DamagedFile> DamagedFiles();

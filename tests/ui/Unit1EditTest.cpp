@@ -3,10 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
-#include <QFileDialog>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -17,22 +16,23 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
-#include "DtxtFile.h"
 #include "Colours.h"
 #include "ColumnHints.h"
-#include "Pickers.h"
+#include "DtxtFile.h"
 #include "MenuAccelerators.h"
-#include "WindowFixture.h"
+#include "Pickers.h"
 #include "Sizing.h"
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WindowFixture.h"
 
 namespace gascalc::ui {
 
@@ -275,7 +275,8 @@ void Unit1EditTest::typingElsewhereChangesNothing() {
     Type("5");
     QCOMPARE(Cell(form, col, 1), before);
     QVERIFY(!form.Controls().StringGrid1->OpenEditor());
-    QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, col, 1));  // no search moved it
+    QCOMPARE(form.Controls().StringGrid1->currentIndex(),
+             IndexOf(form, col, 1));  // no search moved it
   }
 }
 
@@ -336,8 +337,7 @@ void Unit1EditTest::cyrillicAndControlKeys() {
       {Qt::Key_V, Qt::ControlModifier, "\x16"},  // paste
       {Qt::Key_A, Qt::ControlModifier, "\x01"},  // select all
       {Qt::Key_X, Qt::ControlModifier, "\x18"},  // cut
-      {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
-      {Qt::Key_unknown, Qt::NoModifier, "б"},
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b"}, {Qt::Key_unknown, Qt::NoModifier, "б"},
       {Qt::Key_unknown, Qt::NoModifier, "ю"},
   };
 
@@ -527,7 +527,8 @@ void Unit1EditTest::polyethyleneDiameter() {
   QVERIFY(Pick("110"));
   QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
   QStringList names;
-  for (QMenu* menu : {form.Controls().PopupMenu2, form.Controls().PopupMenu3, form.Controls().PopupMenu4}) {
+  for (QMenu* menu :
+       {form.Controls().PopupMenu2, form.Controls().PopupMenu3, form.Controls().PopupMenu4}) {
     names << menu->actions().first()->objectName() << menu->actions().last()->objectName();
   }
   QCOMPARE(names, QStringList({"N251", "N4001", "SDR91", "SDR1761", "N502", "N3151"}));

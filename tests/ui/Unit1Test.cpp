@@ -27,17 +27,17 @@
 #include "Application.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
+#include "ColumnHints.h"
 #include "DamagedFiles.h"
 #include "DtxtCodec.h"
-#include "ColumnHints.h"
-#include "Pickers.h"
 #include "MenuAccelerators.h"
+#include "Pickers.h"
 #include "QtTranslations.h"
-#include "WindowFixture.h"
 #include "Sizing.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "WindowFixture.h"
 
 namespace gascalc::ui {
 namespace {
@@ -91,11 +91,14 @@ void Unit1Test::startUpState() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
 
   QCOMPARE(form.windowTitle(), QString("Расчетная таблица"));
-  for (QWidget* hidden :
-       {static_cast<QWidget*>(form.Controls().Label1), static_cast<QWidget*>(form.Controls().Label4),
-        static_cast<QWidget*>(form.Controls().Label5), static_cast<QWidget*>(form.Controls().ComboBox1),
-        static_cast<QWidget*>(form.Controls().Edit1), static_cast<QWidget*>(form.Controls().CheckBox1),
-        static_cast<QWidget*>(form.Controls().StringGrid1), static_cast<QWidget*>(form.Controls().Memo1)}) {
+  for (QWidget* hidden : {static_cast<QWidget*>(form.Controls().Label1),
+                          static_cast<QWidget*>(form.Controls().Label4),
+                          static_cast<QWidget*>(form.Controls().Label5),
+                          static_cast<QWidget*>(form.Controls().ComboBox1),
+                          static_cast<QWidget*>(form.Controls().Edit1),
+                          static_cast<QWidget*>(form.Controls().CheckBox1),
+                          static_cast<QWidget*>(form.Controls().StringGrid1),
+                          static_cast<QWidget*>(form.Controls().Memo1)}) {
     QVERIFY2(!hidden->isVisible(), qPrintable(hidden->metaObject()->className()));
   }
   QVERIFY(form.Controls().ControlBar1->isVisible());
@@ -124,7 +127,8 @@ void Unit1Test::startUpState() {
   QCOMPARE(Cell(form, ColStartNode, 1), QString("1"));
   QCOMPARE(Cell(form, ColEndNode, 1), QString("2"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString());
-  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн,Па"));
+  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(),
+           QString("Pн,Па"));
   QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, 41));
   QCOMPARE(form.WindowWidth(), 705);
   QCOMPARE(form.GridCrowded(), 0);
@@ -151,10 +155,12 @@ void Unit1Test::menuTree() {
   QCOMPARE(captions(form.Controls().N1->menu()->actions()),
            QStringList({"Новый расчет", "Сохранить как", "Загрузить", "Печать расчетной таблицы",
                         "Выйти из программы (без сохранения)"}));
-  QCOMPARE(captions(form.Controls().N2->menu()->actions()),
-           QStringList({"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
+  QCOMPARE(
+      captions(form.Controls().N2->menu()->actions()),
+      QStringList({"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
   form.Controls().N4->trigger();
-  QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Показать Легенду"}));
+  QCOMPARE(captions(form.menuBar()->actions()),
+           QStringList({"Файл", "Помощь", "Показать Легенду"}));
   for (QAction* action : form.findChildren<QAction*>()) {
     QVERIFY(action->shortcut().isEmpty());
     QVERIFY(!action->isSeparator());
@@ -166,15 +172,14 @@ void Unit1Test::menuAccelerators_data() {
   QTest::addColumn<QStringList>("marked");
   QTest::newRow("first letters") << QStringList{"Файл", "Помощь", "Убрать легенду"}
                                  << QStringList{"&Файл", "&Помощь", "&Убрать легенду"};
-  QTest::newRow("next word's first letter")
-      << QStringList{"Файл", "Помощь", "Показать Легенду"}
-      << QStringList{"&Файл", "&Помощь", "Показать &Легенду"};
-  QTest::newRow("any free letter, case ignored") << QStringList{"Файл", "фаза", "Ф"}
-                                                 << QStringList{"&Файл", "ф&аза", "Ф"};
-  QTest::newRow("digits and signs are never marked") << QStringList{"1 (а)", "- 2"}
-                                                     << QStringList{"1 (&а)", "- 2"};
-  QTest::newRow("an ampersand shows as itself") << QStringList{"Q & A", "Q&A"}
-                                                << QStringList{"&Q && A", "Q&&&A"};
+  QTest::newRow("next word's first letter") << QStringList{"Файл", "Помощь", "Показать Легенду"}
+                                            << QStringList{"&Файл", "&Помощь", "Показать &Легенду"};
+  QTest::newRow("any free letter, case ignored")
+      << QStringList{"Файл", "фаза", "Ф"} << QStringList{"&Файл", "ф&аза", "Ф"};
+  QTest::newRow("digits and signs are never marked")
+      << QStringList{"1 (а)", "- 2"} << QStringList{"1 (&а)", "- 2"};
+  QTest::newRow("an ampersand shows as itself")
+      << QStringList{"Q & A", "Q&A"} << QStringList{"&Q && A", "Q&&&A"};
 }
 
 void Unit1Test::menuAccelerators() {
@@ -197,9 +202,12 @@ void Unit1Test::newCalculationWhenNoneIsOpen() {
   QCOMPARE(form.CalcName(), QString("Заречный-7"));
   QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Заречный-7"));
   QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Заречный-7"));
-  for (QWidget* shown : {static_cast<QWidget*>(form.Controls().Label1), static_cast<QWidget*>(form.Controls().Label4),
-                         static_cast<QWidget*>(form.Controls().Label5), static_cast<QWidget*>(form.Controls().ComboBox1),
-                         static_cast<QWidget*>(form.Controls().Edit1), static_cast<QWidget*>(form.Controls().CheckBox1),
+  for (QWidget* shown : {static_cast<QWidget*>(form.Controls().Label1),
+                         static_cast<QWidget*>(form.Controls().Label4),
+                         static_cast<QWidget*>(form.Controls().Label5),
+                         static_cast<QWidget*>(form.Controls().ComboBox1),
+                         static_cast<QWidget*>(form.Controls().Edit1),
+                         static_cast<QWidget*>(form.Controls().CheckBox1),
                          static_cast<QWidget*>(form.Controls().StringGrid1)}) {
     QVERIFY(!shown->isHidden());
   }
@@ -278,7 +286,8 @@ void Unit1Test::newCalculationOverAnOpenOne() {
   QCOMPARE(form.Controls().ComboBox1->currentIndex(), -1);
   QCOMPARE(form.LegendState(), 0);
   if (calcName.isEmpty()) {
-    QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("12"));  // the old name stays in the panel
+    QCOMPARE(form.Controls().StatusBar2->PanelText(1),
+             QString("12"));  // the old name stays in the panel
     QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №"));
     QVERIFY(!form.Controls().StringGrid1->isEnabled());
     QVERIFY(!form.Controls().ComboBox1->isEnabled());
@@ -424,7 +433,8 @@ void Unit1Test::noiseCheckBoxRecalculates() {
   QTest::mouseClick(form.Controls().CheckBox1, Qt::LeftButton);
   QVERIFY(form.Controls().CheckBox1->isChecked());
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("шум"));
-  QCOMPARE(form.Controls().StringGrid1->model()->index(0, ColEndPressure).data().toString(), QString("шум"));
+  QCOMPARE(form.Controls().StringGrid1->model()->index(0, ColEndPressure).data().toString(),
+           QString("шум"));
   QTest::mouseClick(form.Controls().CheckBox1, Qt::LeftButton);
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("0,57"));
 }
@@ -490,7 +500,8 @@ void Unit1Test::saveThenLoad() {
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
   QCOMPARE(Cell(form, ColFlow, 1), QString(" "));
   QCOMPARE(Cell(form, ColEndPressure, 1), QString(" "));  // no recalculation after a load
-  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Pн, Па"));
+  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(),
+           QString("Pн, Па"));
   QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №12"));
   QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("12"));
   QVERIFY(form.Controls().N5->isEnabled());
@@ -620,7 +631,8 @@ void Unit1Test::damagedFiles() {
       case testing::LoadOutcome::Warned:
         QVERIFY2(window.dialogs->errors.isEmpty(), name);
         QCOMPARE(window.dialogs->warnings.size(), 1);
-        QVERIFY2(window.dialogs->warnings[0].contains(says), qPrintable(window.dialogs->warnings[0]));
+        QVERIFY2(window.dialogs->warnings[0].contains(says),
+                 qPrintable(window.dialogs->warnings[0]));
         QVERIFY2(window.dialogs->warnings[0].contains(QString::fromStdString(damaged.name)), name);
         QCOMPARE(form.CalcName(), QString::fromStdString(testing::kNetworkName));
         break;
@@ -658,7 +670,8 @@ void Unit1Test::namesTheFileCanHold() {
 
   // Cancelled after a refusal: no calculation.
   Window cancelled = MakeWindow();
-  cancelled.dialogs->promptAnswers << "a\nb" << "";
+  cancelled.dialogs->promptAnswers << "a\nb"
+                                   << "";
   cancelled.form->N3Click();
   QCOMPARE(cancelled.dialogs->warnings.size(), 1);
   QVERIFY(cancelled.dialogs->warnings[0].contains("перевод строки"));
@@ -802,7 +815,8 @@ void Unit1Test::hintsFitTheirPanel() {
   Window window = MakeWindow();
   TForm1& form = *window.form;
   QStringList hints;
-  for (const auto category : {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
+  for (const auto category :
+       {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
     const std::string_view hint = CategoryHint(category);
     hints << QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size()));
   }
@@ -817,7 +831,10 @@ void Unit1Test::hintsFitTheirPanel() {
     form.Controls().StatusBar1->SetPanelText(0, hint);
     const int needed = QFontMetrics(panel->font()).horizontalAdvance(hint);
     QVERIFY2(needed <= panel->contentsRect().width(),
-             qPrintable(QString("%1 px for %2 px: %3").arg(needed).arg(panel->contentsRect().width()).arg(hint)));
+             qPrintable(QString("%1 px for %2 px: %3")
+                            .arg(needed)
+                            .arg(panel->contentsRect().width())
+                            .arg(hint)));
   }
 }
 
@@ -857,10 +874,12 @@ void Unit1Test::printingChangesNothing() {
   TForm1& form = *window.form;
   form.LoadCalculation(TestFile("network-high.dtxt"));
   const auto state = [&] {
-    return EncodeDtxt({form.CalcName().toStdString(), std::to_string(form.Controls().ComboBox1->currentIndex()),
+    return EncodeDtxt({form.CalcName().toStdString(),
+                       std::to_string(form.Controls().ComboBox1->currentIndex()),
                        form.Controls().Edit1->text().toStdString()},
                       form.Table()) +
-           (form.Controls().N5->isEnabled() ? "+" : "-") + (form.Controls().CheckBox1->isChecked() ? "+" : "-");
+           (form.Controls().N5->isEnabled() ? "+" : "-") +
+           (form.Controls().CheckBox1->isChecked() ? "+" : "-");
   };
   const std::string before = state();
   form.N10Click();

@@ -11,8 +11,8 @@ namespace gascalc::ui {
 // diameter; while the step is 1 or 2, a click in any other column stamps the
 // step's material on that row too.
 struct MaterialClick {
-  int step;                                // MaterialStep after the click
-  std::optional<std::string_view> stamp;   // the material the row gets, if any
+  int step;                               // MaterialStep after the click
+  std::optional<std::string_view> stamp;  // the material the row gets, if any
   bool emptiesDiameter = false;
 };
 MaterialClick ClickMaterialCycle(int step, int col);

@@ -101,6 +101,8 @@ TEST(TieInLimits, InclusiveLimitsByCategory) {
   const TieInVerdict accepted{false, EditColour::Cream};
   const TieInVerdict overLimit{true, EditColour::Silver};
   const TieInVerdict overMedium{true, EditColour::Cream};  // the edit keeps cream
+  // One case a line.
+  // clang-format off
   const Case cases[] = {
       {High, 0, accepted},
       {High, 1.2, accepted},
@@ -115,6 +117,7 @@ TEST(TieInLimits, InclusiveLimitsByCategory) {
       {Low, 1.5, accepted},
       {None, 1e9, TieInVerdict{false, EditColour::Keep}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(CheckTieIn(c.category, c.value), c.verdict)
         << "category " << static_cast<int>(c.category) << ", value " << c.value;
@@ -129,6 +132,8 @@ TEST(MaterialCycle, MaterialClicksCycleAndOtherClicksStamp) {
     const char* stamp;  // null: the row's material stays
     bool emptiesDiameter;
   };
+  // One case a line.
+  // clang-format off
   const Case cases[] = {
       {0, ColMaterial, 1, "полиэтилен", true},
       {1, ColMaterial, 2, "сталь", true},
@@ -138,9 +143,11 @@ TEST(MaterialCycle, MaterialClicksCycleAndOtherClicksStamp) {
       {2, ColDiameter, 2, "сталь", false},
       {1, ColStartNode, 1, "полиэтилен", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const MaterialClick click = ClickMaterialCycle(c.step, c.col);
-    const std::string where = "step " + std::to_string(c.step) + ", column " + std::to_string(c.col);
+    const std::string where =
+        "step " + std::to_string(c.step) + ", column " + std::to_string(c.col);
     EXPECT_EQ(click.step, c.stepAfter) << where;
     EXPECT_EQ(click.emptiesDiameter, c.emptiesDiameter) << where;
     ASSERT_EQ(click.stamp.has_value(), c.stamp != nullptr) << where;
@@ -182,8 +189,14 @@ TEST(Pickers, Placement) {
   const Case cases[] = {
       {"laid out, clear of the cell", {110, 330, 60, 100}, cell, {110, 330, 60, 100}},
       {"laid out over the cell: below it", {110, 310, 60, 100}, cell, {110, 318, 60, 100}},
-      {"off the bottom: above the cell", {110, 620, 60, 200}, {100, 600, 52, 18}, {110, 400, 60, 200}},
-      {"taller than either side: cut to the larger", {110, 330, 60, 2000}, cell, {110, 318, 60, 450}},
+      {"off the bottom: above the cell",
+       {110, 620, 60, 200},
+       {100, 600, 52, 18},
+       {110, 400, 60, 200}},
+      {"taller than either side: cut to the larger",
+       {110, 330, 60, 2000},
+       cell,
+       {110, 318, 60, 450}},
       {"cell near the bottom, tall list: cut above",
        {110, 760, 60, 2000},
        {100, 740, 52, 18},
