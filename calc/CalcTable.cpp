@@ -92,14 +92,14 @@ void CalcTable::SetRowCount(int rows) {
   for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
 }
 
-const std::string& CalcTable::Cell(int col, int row) const {
+std::string_view CalcTable::Cell(int col, int row) const {
   assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
-  return cells_[col][row];
+  return Text(col, row);
 }
 
-void CalcTable::SetCell(int col, int row, std::string text) {
+void CalcTable::SetCell(int col, int row, std::string_view text) {
   assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
-  Write(cells_[col][row], row, std::move(text));
+  Write(col, row, text);
 }
 
 CalcTable::RowRange CalcTable::TakeChangedRows() {
@@ -108,53 +108,53 @@ CalcTable::RowRange CalcTable::TakeChangedRows() {
 
 void CalcTable::ResetWindow() {
   for (int col = 0; col < ColCount; ++col) {
-    Write(cells_[col][0], 0, HeaderText(col, NetworkCategory::None));
+    Write(col, 0, HeaderText(col, NetworkCategory::None));
   }
-  Write(cells_[ColNo][1], 1, "1");
+  Write(ColNo, 1, "1");
   nodeCounter_ = 1;
-  Write(cells_[ColStartNode][1], 1, std::to_string(nodeCounter_));
+  Write(ColStartNode, 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
-  Write(cells_[ColEndNode][1], 1, std::to_string(nodeCounter_));
+  Write(ColEndNode, 1, std::to_string(nodeCounter_));
 }
 
 void CalcTable::ClearTable() {
   // Rows past the first go anyway, so only row 1 needs emptying.
   SetRowCount(2);
-  for (int col = ColStartNode; col < ColCount; ++col) Write(cells_[col][1], 1, "");
-  Write(cells_[ColNo][1], 1, "1");
+  for (int col = ColStartNode; col < ColCount; ++col) Write(col, 1, "");
+  Write(ColNo, 1, "1");
   nodeCounter_ = 1;
-  Write(cells_[ColStartNode][1], 1, std::to_string(nodeCounter_));
+  Write(ColStartNode, 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
-  Write(cells_[ColEndNode][1], 1, std::to_string(nodeCounter_));
+  Write(ColEndNode, 1, std::to_string(nodeCounter_));
 }
 
 void CalcTable::SetCategoryHeaders(NetworkCategory category) {
-  Write(cells_[ColStartPressure][0], 0, HeaderText(ColStartPressure, category));
-  Write(cells_[ColEndPressure][0], 0, HeaderText(ColEndPressure, category));
+  Write(ColStartPressure, 0, HeaderText(ColStartPressure, category));
+  Write(ColEndPressure, 0, HeaderText(ColEndPressure, category));
 }
 
 bool CalcTable::IsRowComplete(int row) const {
-  return IsRowComplete(row, cells_[ColStartPressure][row]);
+  return IsRowComplete(row, Text(ColStartPressure, row));
 }
 
 bool CalcTable::IsRowComplete(int row, std::string_view startPressure) const {
   if (!HasValue(startPressure)) return false;
   for (int col = ColStartNode; col < ColStartPressure; ++col) {
-    if (!HasValue(cells_[col][row])) return false;
+    if (!HasValue(Text(col, row))) return false;
   }
   return true;
 }
 
 void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings& settings) {
   assert(row >= 1 && row < RowCount());
-  const auto number = ReadInteger(cells_[ColNo][row]);
+  const auto number = ReadInteger(Text(ColNo, row));
   if (!number || *number >= MaxRowCount) {
-    throw CalcError("Строка " + std::to_string(row) + ": номер строки " +
-                        Quoted(cells_[ColNo][row]) + " не является номером строки таблицы.",
+    throw CalcError("Строка " + std::to_string(row) + ": номер строки " + Quoted(Text(ColNo, row)) +
+                        " не является номером строки таблицы.",
                     row, ColNo);
   }
-  Write(cells_[ColStartNode][row], row, node);
-  Write(cells_[ColEndNode][row], row, std::to_string(*number + 1));
+  Write(ColStartNode, row, node);
+  Write(ColEndNode, row, std::to_string(*number + 1));
   RecalcTable(settings);
   PropagatePressures();
 }
@@ -168,15 +168,14 @@ void CalcTable::FindPressureSources() {
   const int rows = RowCount();
   std::vector<int>& sources = sources_;
   sources.assign(static_cast<std::size_t>(rows), kNoSource);
-  const auto& startNodes = cells_[ColStartNode];
-  const auto& endNodes = cells_[ColEndNode];
-  const std::string& rootNode = startNodes[1];
+  const std::string_view rootNode = Text(ColStartNode, 1);
   LastRowEndingAt lastRowEndingAt(rows, lastRowByNode_);
   for (int a = 1; a < rows; ++a) {
-    lastRowEndingAt.Set(endNodes[a], a);  // the target row itself counts too
-    if (startNodes[a] == rootNode) {
+    lastRowEndingAt.Set(Text(ColEndNode, a), a);  // the target row itself counts too
+    const std::string_view startNode = Text(ColStartNode, a);
+    if (startNode == rootNode) {
       sources[a] = kRow1Start;
-    } else if (const int k = lastRowEndingAt.Find(startNodes[a]); k > 0) {
+    } else if (const int k = lastRowEndingAt.Find(startNode); k > 0) {
       sources[a] = k;
     }
   }
@@ -184,22 +183,20 @@ void CalcTable::FindPressureSources() {
 
 // Row 1's start pressure as propagation leaves it: a row 1 that ends where it
 // starts takes its own end pressure first.
-const std::string& CalcTable::SourceText(int source) const {
+std::string_view CalcTable::SourceText(int source) const {
   if (source == kRow1Start) {
-    const bool row1EndsAtItsStart = cells_[ColEndNode][1] == cells_[ColStartNode][1];
-    return row1EndsAtItsStart ? cells_[ColEndPressure][1] : cells_[ColStartPressure][1];
+    const bool row1EndsAtItsStart = Text(ColEndNode, 1) == Text(ColStartNode, 1);
+    return row1EndsAtItsStart ? Text(ColEndPressure, 1) : Text(ColStartPressure, 1);
   }
-  return cells_[ColEndPressure][source];
+  return Text(ColEndPressure, source);
 }
 
 void CalcTable::ApplySources() {
   const std::vector<int>& sources = sources_;
-  auto& startPressures = cells_[ColStartPressure];
   // Row 1 first: the rows that take its start pressure take it as it ends up.
   for (std::size_t a = 1; a < sources.size(); ++a) {
     if (sources[a] == kNoSource) continue;
-    const std::string& text = SourceText(sources[a]);
-    if (&text != &startPressures[a]) Write(startPressures[a], static_cast<int>(a), text);
+    Write(ColStartPressure, static_cast<int>(a), SourceText(sources[a]));
   }
 }
 
@@ -220,34 +217,33 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   if (rows < 2) return;
   FindPressureSources();
   const std::vector<int>& sources = sources_;
-  auto& endPressures = cells_[ColEndPressure];
   std::vector<int>& emptiedSinceLastCalculated = emptied_;
   emptiedSinceLastCalculated.clear();
   int lastCalculated = 0;
 
   const auto finish = [&] {
     if (lastCalculated > 0) ApplySources();
-    for (int row : emptiedSinceLastCalculated) Write(endPressures[row], row, "");
+    for (int row : emptiedSinceLastCalculated) Write(ColEndPressure, row, "");
   };
 
   try {
     for (int row = 1; row < rows; ++row) {
-      const std::string& startPressure = (lastCalculated == 0 || sources[row] == kNoSource)
-                                             ? cells_[ColStartPressure][row]
-                                             : SourceText(sources[row]);
+      const std::string_view startPressure = (lastCalculated == 0 || sources[row] == kNoSource)
+                                                 ? Text(ColStartPressure, row)
+                                                 : SourceText(sources[row]);
       if (!IsRowComplete(row, startPressure)) {
         emptiedSinceLastCalculated.push_back(row);
         continue;
       }
-      std::string result = CalcSegment({.diameter = cells_[ColDiameter][row],
-                                        .flow = cells_[ColFlow][row],
-                                        .length = cells_[ColLength][row],
+      std::string result = CalcSegment({.diameter = Text(ColDiameter, row),
+                                        .flow = Text(ColFlow, row),
+                                        .length = Text(ColLength, row),
                                         .startPressure = startPressure,
-                                        .material = cells_[ColMaterial][row]},
+                                        .material = Text(ColMaterial, row)},
                                        settings, row);
-      for (int emptied : emptiedSinceLastCalculated) Write(endPressures[emptied], emptied, "");
+      for (int emptied : emptiedSinceLastCalculated) Write(ColEndPressure, emptied, "");
       emptiedSinceLastCalculated.clear();
-      Write(endPressures[row], row, std::move(result));
+      Write(ColEndPressure, row, result);
       lastCalculated = row;
     }
   } catch (...) {
@@ -259,9 +255,9 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
 
 bool CalcTable::GrowTable() {
   const int last = RowCount() - 1;
-  if (cells_[ColEndPressure][last].empty() || RowCount() >= MaxRowCount) return false;
+  if (Text(ColEndPressure, last).empty() || RowCount() >= MaxRowCount) return false;
   SetRowCount(RowCount() + 1);
-  Write(cells_[ColNo][last + 1], last + 1, std::to_string(last + 1));
+  Write(ColNo, last + 1, std::to_string(last + 1));
   // A loaded counter may stand anywhere; it must never wrap round.
   if (nodeCounter_ < std::numeric_limits<long long>::max()) ++nodeCounter_;
   return true;

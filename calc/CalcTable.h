@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CalcTypes.h"
+#include "CellStore.h"
 
 namespace gascalc {
 
@@ -24,8 +25,10 @@ class CalcTable {
   // Keeps the first rows' texts; rows added are empty. At least 2.
   void SetRowCount(int rows);
 
-  const std::string& Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text);
+  // A view that stays valid until this cell changes or rows are added or
+  // removed.
+  std::string_view Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string_view text);
 
   // The rows whose texts changed since the last call, as one range from the
   // first to the last; empty when nothing changed. Row count changes are not
@@ -90,11 +93,11 @@ class CalcTable {
     changed_.first = changed_.Empty() ? row : std::min(changed_.first, row);
     changed_.last = std::max(changed_.last, row);
   }
+  std::string_view Text(int col, int row) const { return arena_.View(cells_[col][row]); }
   // Gives a cell its text, counting the row as changed when the text differs.
-  template <typename Text>
-  void Write(std::string& cell, int row, Text&& text) {
-    if (cell == text) return;
-    cell = std::forward<Text>(text);
+  void Write(int col, int row, std::string_view text) {
+    if (Text(col, row) == text) return;
+    cells_[col][row] = arena_.Pack(text);
     MarkChanged(row);
   }
 
@@ -105,10 +108,11 @@ class CalcTable {
   bool IsRowComplete(int row, std::string_view startPressure) const;
   // Fills sources_ for the rows as they stand.
   void FindPressureSources();
-  const std::string& SourceText(int source) const;
+  std::string_view SourceText(int source) const;
   void ApplySources();
 
-  std::array<std::vector<std::string>, ColCount> cells_;  // column by column
+  std::array<std::vector<PackedText>, ColCount> cells_;  // column by column
+  TextArena arena_;                                      // their longer texts
   long long nodeCounter_ = 0;
   RowRange changed_;
   // Working space of the pass, kept so that a pass over a long table does

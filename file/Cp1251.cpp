@@ -68,16 +68,24 @@ std::optional<unsigned char> ByteFor(char32_t c) {
   return found->second;
 }
 
+// The length of the ASCII run that starts at from.
+std::size_t AsciiRun(std::string_view bytes, std::size_t from) {
+  std::size_t end = from;
+  while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+  return end - from;
+}
+
 }  // namespace
 
 void AppendDecodedCp1251(std::string& out, std::string_view bytes) {
-  for (char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
-    if (byte < 0x80) {
-      out.push_back(b);
-    } else {
-      AppendUtf8(out, kHighHalf[byte - 0x80]);
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (const std::size_t run = AsciiRun(bytes, i); run > 0) {
+      out.append(bytes, i, run);
+      i += run;
+      continue;
     }
+    AppendUtf8(out, kHighHalf[static_cast<unsigned char>(bytes[i]) - 0x80]);
+    ++i;
   }
 }
 
@@ -90,6 +98,11 @@ std::string DecodeCp1251(std::string_view bytes) {
 
 std::optional<UnencodableChar> AppendEncodedCp1251(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
+    if (const std::size_t run = AsciiRun(utf8, i); run > 0) {
+      out.append(utf8, i, run);
+      i += run;
+      continue;
+    }
     const auto [c, length] = DecodeUtf8At(utf8, i);
     if (length == 0) {
       char stray[8];

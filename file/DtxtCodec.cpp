@@ -1,6 +1,7 @@
 #include "DtxtCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -73,23 +74,37 @@ void AppendDecoded(std::string& out, std::string_view bytes, TextEncoding encodi
   }
 }
 
-// The lines of a file, split at CR LF, LF or CR; still in Windows-1251.
-std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t wanted) {
-  std::vector<std::string_view> lines;
-  lines.reserve(std::min(wanted, bytes.size() / 2 + 1));
-  std::size_t start = 0;
-  while (start < bytes.size() && lines.size() < wanted) {
-    const std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(bytes.substr(start));
-      break;
+// The lines of a file one after the other, split at CR LF, LF or CR; still
+// in the file's encoding. No line end after the last line makes no empty
+// line after it.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next line, or nothing past the last. ascii tells whether the line
+  // holds only ASCII bytes, which read the same in either encoding.
+  std::optional<std::string_view> Next(bool& ascii) {
+    if (at_ >= bytes_.size()) return std::nullopt;
+    const std::size_t start = at_;
+    unsigned char seen = 0;
+    std::size_t end = start;
+    for (; end < bytes_.size(); ++end) {
+      const auto byte = static_cast<unsigned char>(bytes_[end]);
+      if (byte == '\r' || byte == '\n') break;
+      seen |= byte;
     }
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 1;
-    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    ascii = seen < 0x80;
+    at_ = end + 1;
+    if (end < bytes_.size() && bytes_[end] == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') {
+      ++at_;
+    }
+    return bytes_.substr(start, end - start);
   }
-  return lines;
-}
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
 
 constexpr const char* kLineBreak =
     "есть перевод строки, а в файле каждое значение занимает одну строку";
@@ -152,8 +167,13 @@ std::string DtxtHeader::TieInWithUnit() const {
 
 std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
   const int rows = table.RowCount();
+  // A character takes no more bytes in the code page than in UTF-8.
+  std::size_t size = 64 + header.name.size() + header.category.size() + header.tieIn.size();
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row) size += table.Cell(col, row).size() + 3;
+  }
   std::string out;
-  out.reserve(64 + static_cast<std::size_t>(rows) * ColCount * 8);
+  out.reserve(size);
   const auto newLine = [&] { out += "\r\n"; };
 
   AppendText(out, header.name, [] { return std::string("в названии расчета"); });
@@ -170,7 +190,7 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row) {
       newLine();
-      const std::string& text = table.Cell(col, row);
+      const std::string_view text = table.Cell(col, row);
       if (text.empty()) {
         out += BlankMarker;
       } else {
@@ -193,13 +213,16 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
     bytes.remove_prefix(kUtf8Mark.size());
   }
   const LineChecker check{encoding};
-  constexpr std::size_t kHeaderLines = 6;
-  // Split the header lines first: the counts say how many more are wanted.
-  std::vector<std::string_view> lines = SplitLines(bytes, kHeaderLines);
-  const auto line = [&](int number) -> std::string_view {
-    return static_cast<std::size_t>(number) <= lines.size() ? lines[number - 1]
-                                                            : std::string_view();
-  };
+  constexpr int kHeaderLines = 6;
+  LineReader reader(bytes);
+  bool ascii = true;
+  std::array<std::string_view, kHeaderLines> header{};  // a line the file lacks reads as empty
+  for (std::string_view& text : header) {
+    const auto next = reader.Next(ascii);
+    if (!next) break;
+    text = *next;
+  }
+  const auto line = [&](int number) { return header[static_cast<std::size_t>(number - 1)]; };
 
   // Lines in the order the load reads them: 4, 5, 1, 2, 3, 6.
   const long long columns = check.ReadCount(4, line(4));
@@ -225,20 +248,25 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   table.SetRowCount(static_cast<int>(rows));
   table.SetNodeCounter(nodeCounter);
 
-  const std::size_t cells = static_cast<std::size_t>(rows) * ColCount;
-  lines = SplitLines(bytes, kHeaderLines + cells);
-  std::size_t index = kHeaderLines;
+  // The cells, column by column, straight from the bytes into the table.
+  const long long cells = rows * ColCount;
+  long long index = 0;  // cells read
   std::string text;
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
-      if (index >= lines.size()) {  // the rest stays empty
-        document.missingCellLines = static_cast<long long>(kHeaderLines + cells - index);
+      const auto next = reader.Next(ascii);
+      if (!next) {  // the rest stays empty
+        document.missingCellLines = cells - index;
         return document;
       }
-      check.RefuseLong(static_cast<long long>(index) + 1, lines[index]);
-      text.clear();
-      AppendDecoded(text, lines[index], encoding);
-      table.SetCell(col, row, text);
+      check.RefuseLong(kHeaderLines + index + 1, *next);
+      if (ascii || encoding == TextEncoding::Utf8) {
+        table.SetCell(col, row, *next);
+      } else {
+        text.clear();
+        AppendDecodedCp1251(text, *next);
+        table.SetCell(col, row, text);
+      }
     }
   }
   return document;

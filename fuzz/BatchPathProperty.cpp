@@ -12,7 +12,7 @@ namespace gascalc {
 namespace {
 
 // An end pressure the pass may leave: nothing, a marker, or a number it wrote.
-bool IsResultText(const std::string& text) {
+bool IsResultText(std::string_view text) {
   if (text.empty() || text == BlankMarker || text == NoPressureMarker || text == NoiseMarker) {
     return true;
   }

@@ -32,7 +32,7 @@ void CheckWayRound(const DtxtDocument& document, TextEncoding readAs) {
   }
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < table.RowCount(); ++row) {
-      const std::string& before = table.Cell(col, row);
+      const std::string_view before = table.Cell(col, row);
       if (again.table.Cell(col, row) != (before.empty() ? std::string(BlankMarker) : before)) {
         FailProperty("a cell changed on the way round");
       }

@@ -23,7 +23,7 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool IsMark(const std::string& text) {
+bool IsMark(std::string_view text) {
   return text == NoiseMarker || text == NoPressureMarker;
 }
 
@@ -125,7 +125,7 @@ class TableDrawing {
   void DrawRow(QPainter& painter, int row, qreal top, qreal height) const {
     for (int col = 0; col < ColCount; ++col) {
       const QRectF cell(lefts_[col], top, widths_[col], height);
-      const std::string& text = table_.Cell(col, row);
+      const std::string_view text = table_.Cell(col, row);
       const bool mark = IsMark(text);
       if (row == 0) painter.fillRect(cell, kHeaderColour);
       if (mark) painter.fillRect(cell, kMarkColour);
@@ -141,7 +141,7 @@ class TableDrawing {
 
   // A cell as the report prints it: a blank marker as empty.
   QString Text(int row, int col) const {
-    const std::string& text = table_.Cell(col, row);
+    const std::string_view text = table_.Cell(col, row);
     return text == BlankMarker ? QString() : FromUtf8(text);
   }
 

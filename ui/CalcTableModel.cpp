@@ -25,7 +25,7 @@ QVariant CalcTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return QString::fromStdString(table_.Cell(index.column(), TableRow(index)));
+      return QString::fromUtf8(table_.Cell(index.column(), TableRow(index)));
     case Qt::BackgroundRole:
       if (index.column() == ColNo) return kFixedGreen;
       return {};
@@ -43,7 +43,7 @@ QVariant CalcTableModel::headerData(int section, Qt::Orientation orientation, in
       section >= ColCount) {
     return {};
   }
-  return QString::fromStdString(table_.Cell(section, 0));
+  return QString::fromUtf8(table_.Cell(section, 0));
 }
 
 Qt::ItemFlags CalcTableModel::flags(const QModelIndex& index) const {

@@ -160,7 +160,7 @@ class TForm1 : public QMainWindow {
   void DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);
   // Paints a cell's colour by the colour rule, fixed row included, with its
   // text over it; false when the rule leaves the cell as the grid drew it.
-  bool PaintCellColour(QPainter* painter, const QRect& rect, const std::string& text, int col,
+  bool PaintCellColour(QPainter* painter, const QRect& rect, std::string_view text, int col,
                        bool current, const QFont& font, const QColor& textColour);
   void N4Click();
 

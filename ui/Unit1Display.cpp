@@ -19,7 +19,7 @@
 
 namespace gascalc::ui {
 
-bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, const std::string& text, int col,
+bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, std::string_view text, int col,
                              bool current, const QFont& font, const QColor& textColour) {
   const CellFill fill = CellColour(text, col, current);
   if (fill == CellFill::None) return false;
@@ -30,7 +30,7 @@ bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, const std::st
   painter->setPen(textColour);
   painter->setFont(font);
   painter->drawText(QRect(rect.topLeft() + QPoint(2, 2), QSize(1000, 100)),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(text));
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromUtf8(text));
   painter->restore();
   return true;
 }
@@ -40,7 +40,7 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
   const int col = index.column();
   const int row = CalcTableModel::TableRow(index);
   if (row >= Table().RowCount()) return;
-  const std::string& text = Table().Cell(col, row);
+  const std::string_view text = Table().Cell(col, row);
   const bool current = index == ui_.StringGrid1->currentIndex();
   const bool highlighted = (option.state & QStyle::State_Selected) && !current;
   const QColor textColour =

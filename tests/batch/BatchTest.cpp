@@ -57,7 +57,7 @@ class BatchTest : public ::testing::Test {
 std::string Column(const CalcTable& table, int col) {
   std::string texts;
   for (int row = 1; row < table.RowCount(); ++row) {
-    texts += (row > 1 ? "|" : "") + table.Cell(col, row);
+    texts += (row > 1 ? "|" : "") + std::string(table.Cell(col, row));
   }
   return texts;
 }

@@ -46,7 +46,7 @@ void Recalc(CalcTable& table, bool noise = false) {
 std::string Column(const CalcTable& table, int col) {
   std::string texts;
   for (int row = 1; row < table.RowCount(); ++row)
-    texts += (row > 1 ? "|" : "") + table.Cell(col, row);
+    texts += (row > 1 ? "|" : "") + std::string(table.Cell(col, row));
   return texts;
 }
 

@@ -7,7 +7,7 @@
 namespace gascalc::reference {
 namespace {
 
-bool IsValue(const std::string& text) {
+bool IsValue(std::string_view text) {
   return text != "" && text != " " && text != "0";
 }
 

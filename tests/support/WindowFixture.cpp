@@ -43,7 +43,7 @@ void TableDoor::SetRowCount(int rows) {
 }
 
 QString Cell(const TForm1& form, int col, int row) {
-  return QString::fromStdString(form.Table().Cell(col, row));
+  return QString::fromUtf8(form.Table().Cell(col, row));
 }
 
 void ChooseCategory(TForm1& form, int index) {

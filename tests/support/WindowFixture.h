@@ -35,7 +35,7 @@ class TableDoor {
   explicit TableDoor(TForm1& form) : form_(form) {}
   void SetCell(int col, int row, std::string text);
   void SetRowCount(int rows);
-  const std::string& Cell(int col, int row) const { return form_.Table().Cell(col, row); }
+  std::string_view Cell(int col, int row) const { return form_.Table().Cell(col, row); }
   int RowCount() const { return form_.Table().RowCount(); }
 
  private:
