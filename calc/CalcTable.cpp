@@ -89,7 +89,14 @@ CalcTable::CalcTable() {
 
 void CalcTable::SetRowCount(int rows) {
   assert(rows >= 2);
+  const int kept = std::min(rows, RowCount());
   for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
+  // Rows added are new to whoever shows the table, even where rows of the
+  // same number were shown before a shrink.
+  if (rows > kept) {
+    MarkChanged(kept);
+    MarkChanged(rows - 1);
+  }
 }
 
 std::string_view CalcTable::Cell(int col, int row) const {

@@ -31,8 +31,8 @@ class CalcTable {
   void SetCell(int col, int row, std::string_view text);
 
   // The rows whose texts changed since the last call, as one range from the
-  // first to the last; empty when nothing changed. Row count changes are not
-  // part of it: the caller compares RowCount.
+  // first to the last; empty when nothing changed. Rows added count as
+  // changed; rows removed are for the caller to see in RowCount.
   struct RowRange {
     int first = 0;
     int last = -1;

@@ -20,8 +20,14 @@ int CalcTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColCount;
 }
 
+// A row the views still know of may have left the table already: the views
+// hear of removed rows after the table has shrunk.
+bool CalcTableModel::InTable(const QModelIndex& index) const {
+  return index.isValid() && index.row() < shownDataRows_ && TableRow(index) < table_.RowCount();
+}
+
 QVariant CalcTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= shownDataRows_) return {};
+  if (!InTable(index)) return {};
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -56,8 +62,7 @@ Qt::ItemFlags CalcTableModel::flags(const QModelIndex& index) const {
 }
 
 bool CalcTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || index.row() >= shownDataRows_ || role != Qt::EditRole ||
-      !(flags(index) & Qt::ItemIsEditable)) {
+  if (!InTable(index) || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) {
     return false;
   }
   std::string text = value.toString().toStdString();
@@ -65,6 +70,13 @@ bool CalcTableModel::setData(const QModelIndex& index, const QVariant& value, in
   Change(
       [&](CalcTable& table) { table.SetCell(index.column(), TableRow(index), std::move(text)); });
   return true;
+}
+
+void CalcTableModel::Replace(CalcTable table) {
+  Change([&](CalcTable& mine) {
+    mine = std::move(table);
+    mine.MarkAllChanged();
+  });
 }
 
 void CalcTableModel::TellViews() {

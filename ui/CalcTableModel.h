@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 
+#include <type_traits>
 #include <utility>
 
 #include "CalcTable.h"
@@ -26,12 +27,22 @@ class CalcTableModel : public QAbstractTableModel {
   // are told also when the change throws; what it wrote before stays.
   template <typename Body>
   decltype(auto) Change(Body&& change) {
-    struct Notifier {
-      CalcTableModel& model;
-      ~Notifier() { model.TellViews(); }
-    } notifier{*this};
-    return std::forward<Body>(change)(table_);
+    try {
+      if constexpr (std::is_void_v<std::invoke_result_t<Body, CalcTable&>>) {
+        std::forward<Body>(change)(table_);
+        TellViews();
+      } else {
+        decltype(auto) result = std::forward<Body>(change)(table_);
+        TellViews();
+        return result;
+      }
+    } catch (...) {
+      TellViews();
+      throw;
+    }
   }
+  // Puts a whole table in place of this one, a loaded file's.
+  void Replace(CalcTable table);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,6 +56,7 @@ class CalcTableModel : public QAbstractTableModel {
 
  private:
   void TellViews();
+  bool InTable(const QModelIndex& index) const;
 
   CalcTable table_;
   int shownDataRows_;  // the data rows the views know of

@@ -40,7 +40,9 @@ enum class EditColour;
 
 // The main window: the calculation table in the grid and the controls that
 // frame a calculation. Components are named by kind and number (StringGrid1),
-// handlers by component and event (StringGrid1Click, N3Click).
+// handlers by component and event (StringGrid1Click, N3Click). The program
+// calls UseLayoutFonts before the first window, so that the laid-out faces
+// are found.
 //
 // The class is one, its code is in one file per concern:
 //   Unit1.cpp            the life of a calculation: create, new, category,
@@ -97,7 +99,9 @@ class TForm1 : public QMainWindow {
 
   const Components& Controls() const { return ui_; }
   const CalcTable& Table() const;
-  // The one way to change the table: its operations notify the grid.
+  // The grid's model, the one door into the table: every change goes through
+  // it and is shown at once. The handlers use it; tests and benchmarks that
+  // set cells up do the same, and run no pass by it.
   CalcTableModel& TableModel() { return *model_; }
   NetworkCategory Category() const;
 

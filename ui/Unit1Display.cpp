@@ -79,12 +79,9 @@ void TForm1::GrowAfterPaint() {
     return;
   }
   const int gridHeight = ui_.StringGrid1->height();
-  // The grid is fitted to the new row before the views learn of it.
-  model_->Change([&](CalcTable& table) {
-    table.GrowTable();
-    gridCrowded_ = RoomAllowsFit(GridRoom(WindowHeight(), gridHeight)) ? 0 : 1;
-    FitGrid();
-  });
+  model_->Change([](CalcTable& table) { table.GrowTable(); });
+  gridCrowded_ = RoomAllowsFit(GridRoom(WindowHeight(), gridHeight)) ? 0 : 1;
+  FitGrid();
 }
 
 // The window grows until the legend starts below the grid. A grid whose

@@ -1,7 +1,5 @@
 // TForm1: the keyboard and the mouse in the grid and the tie-in edit, and the
 // pickers a click opens.
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

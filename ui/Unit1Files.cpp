@@ -59,10 +59,7 @@ void TForm1::LoadFile(const QString& path) {
   params_.FollowCategory(category);
   ui_.Edit1->setText(QString::fromStdString(document.header.tieIn));  // may run Edit1Change
   // The file's cells, its node counter with them, replace every cell.
-  model_->Change([&](CalcTable& table) {
-    table = std::move(document.table);
-    table.MarkAllChanged();
-  });
+  model_->Replace(std::move(document.table));
   ui_.ComboBox1->setEnabled(true);
   FitGrid();
   ui_.N5->setEnabled(true);

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -14,7 +15,12 @@ Window MakeWindow() {
   UseLayoutFonts();
   auto dialogs = std::make_unique<ScriptedDialogs>();
   ScriptedDialogs* raw = dialogs.get();
-  return {raw, std::make_unique<TForm1>(std::move(dialogs))};
+  Window window{raw, std::make_unique<TForm1>(std::move(dialogs))};
+  // Every window test also checks that the model keeps Qt's rules.
+  CalcTableModel& model = window.form->TableModel();
+  new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                               &model);
+  return window;
 }
 
 Window OpenWindow(const QString& name) {

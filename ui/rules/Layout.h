@@ -8,12 +8,10 @@ struct LayoutRect {
   int y;
   int width;
   int height;
-  constexpr int Right() const { return x + width; }
-  constexpr int Bottom() const { return y + height; }
 };
 
-// The main window's client area as it is laid out, below the menu bar. Every
-// position of a control lives here once; the sizing rules and the window read
+// The main window's client area as it is laid out, below the menu bar. Each
+// control's rectangle lives here once; the sizing rules and the window read
 // them from here.
 namespace layout {
 

@@ -16,8 +16,9 @@ struct TieInVerdict {
 
 // The limits are inclusive: 1,2 MPa for high and medium pressure, 5000 Pa for
 // low pressure, and 0,3 MPa on top for medium pressure. A value over the
-// first limit turns the edit silver; one over medium pressure's 0,3 only
-// leaves the edit cream. No category checks nothing.
+// first limit turns the edit silver while the message shows (the "0" it
+// falls back to is cream again); one over medium pressure's 0,3 leaves the
+// edit cream. No category checks nothing.
 TieInVerdict CheckTieIn(NetworkCategory category, double value);
 
 }  // namespace gascalc::ui
