@@ -1,6 +1,7 @@
-// Calculation files of a large network. Run: build/bench/file_bench
-// Target: a 100,000-row file loaded, recalculated and written well under a
-// second (the whole process is measured on gascalc-batch, see the README).
+// Calculation files of a large network: 100,000 rows and the largest file the
+// format allows (999,999 rows and the header row). Run: build/bench/file_bench
+// The targets are on the whole batch process against iconv, measured by
+// bench/compare-with-iconv.sh; these show the codec's share of it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,19 +13,20 @@ namespace gascalc {
 namespace {
 
 const DtxtHeader kHeader{.name = "Сеть", .category = "0", .tieIn = "0,6"};
+constexpr int kLargest = MaxRowCount - 1;
 
 void BM_EncodeDtxt(benchmark::State& state) {
   const CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(EncodeDtxt(kHeader, table));
 }
-BENCHMARK(BM_EncodeDtxt)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeDtxt)->Arg(100000)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeDtxt(benchmark::State& state) {
   const std::string bytes =
       EncodeDtxt(kHeader, bench::MakeNetwork(static_cast<int>(state.range(0))));
   for (auto _ : state) benchmark::DoNotOptimize(DecodeDtxt(bytes));
 }
-BENCHMARK(BM_DecodeDtxt)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDtxt)->Arg(100000)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 
 // What the batch driver does between reading the bytes and writing them.
 void BM_LoadRecalculateWrite(benchmark::State& state) {
@@ -36,7 +38,7 @@ void BM_LoadRecalculateWrite(benchmark::State& state) {
     benchmark::DoNotOptimize(EncodeDtxt(document.header, document.table));
   }
 }
-BENCHMARK(BM_LoadRecalculateWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecalculateWrite)->Arg(100000)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gascalc

@@ -1,6 +1,11 @@
-// The window on a 100,000-row calculation, offscreen. Run: build/bench/window_bench
-// Target: a typed digit (the pass before the key, the pass after the cell
-// changes, and the repaint) under 100 ms.
+// The window on a large calculation, offscreen, at two sizes: 100,000 rows and
+// the largest file the format allows (999,999 rows and the header row).
+//   build/bench/window_bench                              both sizes
+//   build/bench/window_bench --benchmark_filter=/999999   one size
+// Targets: the largest file loaded in under 1.5 s with the process's peak RSS
+// under 300 MB; a typed digit (the pass before the key, the pass after the
+// cell changes, and the repaint) under 16 ms at 100,000 rows and under 50 ms
+// at the largest. MB here are 10^6 bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,7 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Application.h"
 #include "CalcGrid.h"
@@ -22,7 +35,9 @@
 namespace gascalc {
 namespace {
 
-constexpr int kRows = 100000;
+// The sizes measured, each a benchmark argument: all of one size run before
+// the next, so that only one window is ever alive.
+constexpr int kSizes[] = {100000, MaxRowCount - 1};
 
 // Answers every question with Yes and the one file name.
 class BenchDialogs : public ui::UserDialogs {
@@ -41,45 +56,129 @@ class BenchDialogs : public ui::UserDialogs {
   QString path_;
 };
 
-struct Fixture {
-  QTemporaryDir dir;
-  QString path;
-  std::unique_ptr<ui::TForm1> form;
-
-  Fixture() : path(dir.filePath("net.dtxt")) {
-    const DtxtHeader header{.name = "Сеть", .category = "0", .tieIn = "0,6"};
-    SaveDtxtFile(path, header, bench::MakeNetwork(kRows));
-    ui::UseLayoutFonts();
-    form = std::make_unique<ui::TForm1>(std::make_unique<BenchDialogs>(path));
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
-    form->N7Click();
-    QApplication::processEvents();
-  }
-};
-
-Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
-}
-
 void Settle() {
   QApplication::processEvents();
   QApplication::processEvents();
 }
 
-void BM_LoadFile(benchmark::State& state) {
-  Fixture& fixture = Shared();
-  for (auto _ : state) {
-    fixture.form->N7Click();
+// Hands the heap's free pages back to the system, so that what the benchmark
+// itself allocated and freed does not stay counted in the resident set.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// A field of /proc/self/status in kB, or -1 where there is none.
+long long StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// Starts the peak RSS (VmHWM) afresh from the current resident set. Without
+// it the peak would be that of making the benchmark's file.
+bool ResetPeakRss() {
+  std::FILE* file = std::fopen("/proc/self/clear_refs", "w");
+  if (!file) return false;
+  const bool written = std::fputs("5", file) >= 0;
+  return std::fclose(file) == 0 && written;
+}
+
+double Megabytes(long long kb) {
+  return static_cast<double>(kb) * 1024 / 1e6;
+}
+
+// The file of the given number of rows and a window on it, loaded or not yet.
+struct Fixture {
+  int rows;
+  QTemporaryDir dir;
+  QString path;
+  std::unique_ptr<ui::TForm1> form;
+  bool loaded = false;
+
+  explicit Fixture(int rowCount) : rows(rowCount), path(dir.filePath("net.dtxt")) {
+    const DtxtHeader header{.name = "Сеть", .category = "0", .tieIn = "0,6"};
+    SaveDtxtFile(path, header, bench::MakeNetwork(rows));
+    ui::UseLayoutFonts();
+    OpenWindow();
+  }
+
+  // A new empty window in place of the old one, the old one gone first.
+  void OpenWindow() {
+    form.reset();
+    loaded = false;
+    Settle();
+    ReleaseFreedMemory();
+    form = std::make_unique<ui::TForm1>(std::make_unique<BenchDialogs>(path));
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
     Settle();
   }
-  state.counters["rows"] = fixture.form->Table().RowCount();
+
+  void Load() {
+    form->N7Click();
+    Settle();
+    loaded = true;
+  }
+};
+
+std::unique_ptr<Fixture>& Current() {
+  static std::unique_ptr<Fixture> fixture;
+  return fixture;
 }
-BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window of that size. The window of the other size, if any, is closed
+// first: two large windows alive together would swell every peak measured.
+Fixture& WindowOf(int rows) {
+  std::unique_ptr<Fixture>& fixture = Current();
+  if (!fixture || fixture->rows != rows) {
+    fixture.reset();
+    fixture = std::make_unique<Fixture>(rows);
+  }
+  return *fixture;
+}
+
+Fixture& LoadedWindowOf(int rows) {
+  Fixture& fixture = WindowOf(rows);
+  if (!fixture.loaded) fixture.Load();
+  return fixture;
+}
+
+int Rows(const benchmark::State& state) {
+  return static_cast<int>(state.range(0));
+}
+
+// Opening the file in a new window, as after starting the program. Counters:
+// peak_MB is the process's peak RSS from the empty window to the end of the
+// load, rss_MB what stays resident after it.
+void BM_LoadFile(benchmark::State& state) {
+  Fixture& fixture = WindowOf(Rows(state));
+  long long peakKb = 0;
+  long long residentKb = 0;
+  bool peakReset = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixture.OpenWindow();
+    peakReset = ResetPeakRss() && peakReset;
+    state.ResumeTiming();
+    fixture.Load();
+    state.PauseTiming();
+    peakKb = std::max(peakKb, StatusKb("VmHWM"));
+    residentKb = std::max(residentKb, StatusKb("VmRSS"));
+    state.ResumeTiming();
+  }
+  if (!peakReset) state.SetLabel("peak RSS not reset: it includes making the file");
+  state.counters["rows"] = fixture.form->Table().RowCount();
+  state.counters["peak_MB"] = Megabytes(peakKb);
+  state.counters["rss_MB"] = Megabytes(residentKb);
+}
 
 void BM_ScrollThroughAndRepaint(benchmark::State& state) {
-  Fixture& fixture = Shared();
+  Fixture& fixture = LoadedWindowOf(Rows(state));
   QScrollBar* bar = fixture.form->Controls().StringGrid1->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
@@ -88,14 +187,13 @@ void BM_ScrollThroughAndRepaint(benchmark::State& state) {
     Settle();
   }
 }
-BENCHMARK(BM_ScrollThroughAndRepaint)->Unit(benchmark::kMillisecond);
 
 // A digit typed into the flow cell of a row near the end: the key's pass, the
 // edited cell's pass, and the repaint.
 void BM_TypedDigit(benchmark::State& state) {
-  Fixture& fixture = Shared();
-  ui::TForm1& form = *fixture.form;
-  const QModelIndex cell = form.Controls().StringGrid1->model()->index(kRows - 5, ColFlow);
+  const int rows = Rows(state);
+  ui::TForm1& form = *LoadedWindowOf(rows).form;
+  const QModelIndex cell = form.Controls().StringGrid1->model()->index(rows - 5, ColFlow);
   form.Controls().StringGrid1->scrollTo(cell);
   form.Controls().StringGrid1->setCurrentIndex(cell);
   form.Controls().StringGrid1->setFocus();
@@ -115,13 +213,12 @@ void BM_TypedDigit(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_TypedDigit)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The first digit typed onto a cell opens the editor as well.
 void BM_FirstDigit(benchmark::State& state) {
-  Fixture& fixture = Shared();
-  ui::TForm1& form = *fixture.form;
-  const QModelIndex cell = form.Controls().StringGrid1->model()->index(kRows - 7, ColLength);
+  const int rows = Rows(state);
+  ui::TForm1& form = *LoadedWindowOf(rows).form;
+  const QModelIndex cell = form.Controls().StringGrid1->model()->index(rows - 7, ColLength);
   form.Controls().StringGrid1->scrollTo(cell);
   form.Controls().StringGrid1->setCurrentIndex(cell);
   form.Controls().StringGrid1->setFocus();
@@ -137,13 +234,12 @@ void BM_FirstDigit(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstDigit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A click in the start-node column of the last row offers 100,000 nodes.
+// A click in the start-node column of the last row offers every node.
 void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
-  Fixture& fixture = Shared();
-  ui::TForm1& form = *fixture.form;
-  const QModelIndex cell = form.Controls().StringGrid1->model()->index(kRows - 1, ColStartNode);
+  const int rows = Rows(state);
+  ui::TForm1& form = *LoadedWindowOf(rows).form;
+  const QModelIndex cell = form.Controls().StringGrid1->model()->index(rows - 1, ColStartNode);
   form.Controls().StringGrid1->scrollTo(cell);
   Settle();
   const QPoint at = form.Controls().StringGrid1->visualRect(cell).center();
@@ -155,11 +251,37 @@ void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StartNodePickerOnTheLastRow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Registered by size, not by benchmark, so that each window is made once.
+void RegisterBenchmarks() {
+  for (const int rows : kSizes) {
+    benchmark::RegisterBenchmark("BM_LoadFile", BM_LoadFile)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_ScrollThroughAndRepaint", BM_ScrollThroughAndRepaint)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TypedDigit", BM_TypedDigit)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_FirstDigit", BM_FirstDigit)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("BM_StartNodePickerOnTheLastRow", BM_StartNodePickerOnTheLastRow)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+  }
+}
 
 }  // namespace
 }  // namespace gascalc
 
 int main(int argc, char** argv) {
-  return gascalc::bench::RunOffscreen<QApplication>(argc, argv);
+  gascalc::RegisterBenchmarks();
+  // The window goes before the application does.
+  return gascalc::bench::RunOffscreen<QApplication>(argc, argv, [] { gascalc::Current().reset(); });
 }
