@@ -28,6 +28,7 @@ test_packages=(
   lintian
   poppler-utils                # the report's PDF read back as text
   clang-format                 # the format check
+  time                         # peak memory in the benchmark scripts
 )
 case "$profile" in
   run) packages=("${run_packages[@]}") ;;
