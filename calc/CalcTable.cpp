@@ -64,6 +64,13 @@ class LastRowEndingAt {
   std::unordered_map<std::string_view, int> others_;
 };
 
+// Two passes with equal settings give every row the same result.
+bool SameSettings(const PassSettings& a, const PassSettings& b) {
+  return a.params.Re1 == b.params.Re1 && a.params.Re2 == b.params.Re2 &&
+         a.params.Re3 == b.params.Re3 && a.params.Law == b.params.Law && a.category == b.category &&
+         a.noise == b.noise;
+}
+
 }  // namespace
 
 std::string_view HeaderText(int col, NetworkCategory category) {
@@ -91,6 +98,12 @@ void CalcTable::SetRowCount(int rows) {
   assert(rows >= 2);
   const int kept = std::min(rows, RowCount());
   for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
+  sourcesFound_ = false;
+  if (!remembered_.empty()) {
+    remembered_.resize(static_cast<std::size_t>(rows), 0);
+    rememberedStart_.resize(static_cast<std::size_t>(rows));
+    rememberedResult_.resize(static_cast<std::size_t>(rows));
+  }
   // Rows added are new to whoever shows the table, even where rows of the
   // same number were shown before a shrink.
   if (rows > kept) {
@@ -172,6 +185,8 @@ void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings&
 // else nothing changes. Node columns never change during a pass, so the
 // sources are found once, with one lookup per row.
 void CalcTable::FindPressureSources() {
+  if (sourcesFound_) return;
+  sourcesFound_ = true;
   const int rows = RowCount();
   std::vector<int>& sources = sources_;
   sources.assign(static_cast<std::size_t>(rows), kNoSource);
@@ -227,6 +242,11 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   std::vector<int>& emptiedSinceLastCalculated = emptied_;
   emptiedSinceLastCalculated.clear();
   int lastCalculated = 0;
+  std::string scratch;
+  if (!remembered_.empty() && !SameSettings(settings, rememberedFor_)) {
+    std::fill(remembered_.begin(), remembered_.end(), 0);
+    rememberedFor_ = settings;
+  }
 
   const auto finish = [&] {
     if (lastCalculated > 0) ApplySources();
@@ -242,12 +262,7 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
         emptiedSinceLastCalculated.push_back(row);
         continue;
       }
-      std::string result = CalcSegment({.diameter = Text(ColDiameter, row),
-                                        .flow = Text(ColFlow, row),
-                                        .length = Text(ColLength, row),
-                                        .startPressure = startPressure,
-                                        .material = Text(ColMaterial, row)},
-                                       settings, row);
+      const std::string_view result = Calculate(row, startPressure, settings, scratch);
       for (int emptied : emptiedSinceLastCalculated) Write(ColEndPressure, emptied, "");
       emptiedSinceLastCalculated.clear();
       Write(ColEndPressure, row, result);
@@ -258,6 +273,34 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
     throw;
   }
   finish();
+}
+
+void CalcTable::RememberResults() {
+  if (!remembered_.empty()) return;
+  const auto rows = static_cast<std::size_t>(RowCount());
+  remembered_.assign(rows, 0);
+  rememberedStart_.assign(rows, PackedText{});
+  rememberedResult_.assign(rows, PackedText{});
+}
+
+std::string_view CalcTable::Calculate(int row, std::string_view startPressure,
+                                      const PassSettings& settings, std::string& scratch) {
+  const bool remembering = !remembered_.empty();
+  if (remembering && remembered_[row] && arena_.View(rememberedStart_[row]) == startPressure) {
+    return arena_.View(rememberedResult_[row]);
+  }
+  scratch = CalcSegment({.diameter = Text(ColDiameter, row),
+                         .flow = Text(ColFlow, row),
+                         .length = Text(ColLength, row),
+                         .startPressure = startPressure,
+                         .material = Text(ColMaterial, row)},
+                        settings, row);
+  if (remembering) {
+    rememberedStart_[row] = arena_.Pack(startPressure);
+    rememberedResult_[row] = arena_.Pack(scratch);
+    remembered_[row] = 1;
+  }
+  return scratch;
 }
 
 bool CalcTable::GrowTable() {

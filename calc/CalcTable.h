@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,13 @@ class CalcTable {
   // propagates after every calculated row, at a cost linear in the rows.
   void RecalcTable(const PassSettings& settings);
 
+  // Keeps, for every row, the last result the segment calculation gave and
+  // what it was given, so that the next pass calculates again only the rows
+  // whose inputs have changed since; each result is the one the calculation
+  // would give. For a window that runs a pass on every key; a batch that runs
+  // one pass saves the memory.
+  void RememberResults();
+
   // Copies end pressures into the start pressures of the rows downstream:
   // a row that starts where row 1 starts takes row 1's start pressure; any
   // other row takes the end pressure of the last row at or above it that ends
@@ -99,14 +107,21 @@ class CalcTable {
     if (Text(col, row) == text) return;
     cells_[col][row] = arena_.Pack(text);
     MarkChanged(row);
+    if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
+    if (col >= ColFlow && col <= ColDiameter && !remembered_.empty()) remembered_[row] = 0;
   }
+  // The end-pressure text of a complete row, from its remembered result when
+  // its inputs are those it was calculated from.
+  std::string_view Calculate(int row, std::string_view startPressure, const PassSettings& settings,
+                             std::string& scratch);
 
   // Where a row's start pressure comes from when pressures are propagated.
   static constexpr int kNoSource = -1;
   static constexpr int kRow1Start = 0;  // row 1's start pressure (after row 1 itself)
   // Completeness of a row whose start pressure is startPressure.
   bool IsRowComplete(int row, std::string_view startPressure) const;
-  // Fills sources_ for the rows as they stand.
+  // Fills sources_ for the rows as they stand, unless no node has changed
+  // since it last did.
   void FindPressureSources();
   std::string_view SourceText(int source) const;
   void ApplySources();
@@ -118,8 +133,16 @@ class CalcTable {
   // Working space of the pass, kept so that a pass over a long table does
   // not ask the system for fresh memory every time.
   std::vector<int> sources_;
+  bool sourcesFound_ = false;
   std::vector<int> lastRowByNode_;
   std::vector<int> emptied_;
+  // The remembered results: per row, whether its own inputs are unchanged
+  // since (1), the start pressure it was calculated from, and the result;
+  // all for the settings rememberedFor_. Empty while nothing is remembered.
+  std::vector<std::uint8_t> remembered_;
+  std::vector<PackedText> rememberedStart_;
+  std::vector<PackedText> rememberedResult_;
+  PassSettings rememberedFor_;
 };
 
 // Recalculates a calculation as it was loaded from a file, without a window:

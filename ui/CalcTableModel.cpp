@@ -10,7 +10,10 @@
 namespace gascalc::ui {
 
 CalcTableModel::CalcTableModel(QObject* parent)
-    : QAbstractTableModel(parent), shownDataRows_(table_.RowCount() - 1) {}
+    : QAbstractTableModel(parent), shownDataRows_(table_.RowCount() - 1) {
+  // The window runs a pass on every key: each calculates only what changed.
+  table_.RememberResults();
+}
 
 int CalcTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shownDataRows_;
@@ -76,6 +79,7 @@ void CalcTableModel::Replace(CalcTable table) {
   Change([&](CalcTable& mine) {
     mine = std::move(table);
     mine.MarkAllChanged();
+    mine.RememberResults();
   });
 }
 

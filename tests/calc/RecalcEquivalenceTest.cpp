@@ -42,12 +42,58 @@ class RandomTables {
     }
   }
 
+  // One step of a user at the window, and whether the window propagates
+  // after the pass that follows it. The pass runs after every step.
+  bool Step(CalcTable& table, PassSettings& settings) {
+    const int row = Uniform(1, table.RowCount() - 1);
+    switch (Uniform(0, 9)) {
+      case 0:
+      case 1:
+      case 2: {  // a key typed into a flow or length cell, or backspace
+        const int col = Chance(0.5) ? ColFlow : ColLength;
+        std::string text(table.Cell(col, row));
+        if (Chance(0.3) && !text.empty()) {
+          text.pop_back();
+        } else {
+          text += "0123456789,"[Uniform(0, 10)];
+        }
+        table.SetCell(col, row, text);
+        return false;
+      }
+      case 3:  // the material cycle, which empties the diameter
+        table.SetCell(ColDiameter, row, "");
+        table.SetCell(ColMaterial, row, TextFor(ColMaterial, row));
+        return true;
+      case 4:  // a diameter picked
+        table.SetCell(ColDiameter, row, TextFor(ColDiameter, row));
+        return false;
+      case 5:  // the tie-in pressure
+        table.SetCell(ColStartPressure, 1, TextFor(ColStartPressure, 1));
+        return true;
+      case 6:  // the category or the noise check box
+        settings.category = Category();
+        settings.params.FollowCategory(settings.category);
+        settings.noise = Chance(0.5);
+        return true;
+      case 7:  // a start node picked
+        table.SetCell(ColStartNode, row, std::to_string(Uniform(1, row)));
+        table.SetCell(ColEndNode, row, std::to_string(row + 1));
+        return true;
+      case 8:  // the row a paint grows
+        table.SetCell(ColEndPressure, table.RowCount() - 1, "0,1");
+        table.GrowTable();
+        return false;
+      default:  // any other cell, as a file or a bug might leave it
+        Edit(table);
+        return true;
+    }
+  }
+
   NetworkCategory Category() { return CategoryFromIndex(Uniform(-1, 2)); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-
- private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
+ private:
   template <std::size_t N>
   std::string Pick(const char* const (&texts)[N]) {
     return texts[Uniform(0, static_cast<int>(N) - 1)];
@@ -165,6 +211,43 @@ TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
   // The tables must really exercise both outcomes.
   EXPECT_GT(failures, 500);
   EXPECT_GT(calculatedRows, 10000);
+}
+
+// The window's table remembers results between passes: after every step
+// of a long session (keys, picks, growth, category and noise, loads) each
+// cell must be what the row-by-row rule gives.
+TEST(RecalcEquivalence, RememberedResultsMatchTheRuleAfterEveryStep) {
+  RandomTables random(1612);
+  for (int session = 0; session < 300; ++session) {
+    CalcTable product = random.Make(session % 10 == 0 ? 60 : 14);
+    product.RememberResults();
+    PassSettings settings;
+    settings.category = random.Category();
+    settings.params.FollowCategory(settings.category);
+    for (int step = 0; step < 60; ++step) {
+      const std::string where =
+          "session " + std::to_string(session) + ", step " + std::to_string(step);
+      bool propagate = random.Step(product, settings);
+      if (random.Chance(0.02)) {  // a file loaded in its place
+        product = random.Make(14);
+        product.RememberResults();
+        propagate = true;
+      }
+      CalcTable reference = product;
+      const Outcome got = RunPass([&] { product.RecalcTable(settings); });
+      const Outcome want = RunPass([&] { reference::RecalcTable(reference, settings); });
+      ASSERT_EQ(got.error, want.error) << where;
+      ASSERT_EQ(got.row, want.row) << where;
+      ExpectSameTexts(product, reference, where);
+      if (HasFatalFailure()) return;
+      if (propagate && !got.error) {
+        product.PropagatePressures();
+        reference::PropagatePressures(reference);
+        ExpectSameTexts(product, reference, where + ", propagated");
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace
