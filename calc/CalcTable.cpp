@@ -99,10 +99,12 @@ void CalcTable::SetRowCount(int rows) {
   const int kept = std::min(rows, RowCount());
   for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
   sourcesFound_ = false;
+  resumable_ = false;
   if (!remembered_.empty()) {
     remembered_.resize(static_cast<std::size_t>(rows), 0);
     rememberedStart_.resize(static_cast<std::size_t>(rows));
     rememberedResult_.resize(static_cast<std::size_t>(rows));
+    calculatedLast_.resize(static_cast<std::size_t>(rows), 0);
   }
   // Rows added are new to whoever shows the table, even where rows of the
   // same number were shown before a shrink.
@@ -213,10 +215,10 @@ std::string_view CalcTable::SourceText(int source) const {
   return Text(ColEndPressure, source);
 }
 
-void CalcTable::ApplySources() {
+void CalcTable::ApplySources(int from) {
   const std::vector<int>& sources = sources_;
   // Row 1 first: the rows that take its start pressure take it as it ends up.
-  for (std::size_t a = 1; a < sources.size(); ++a) {
+  for (auto a = static_cast<std::size_t>(std::max(from, 1)); a < sources.size(); ++a) {
     if (sources[a] == kNoSource) continue;
     Write(ColStartPressure, static_cast<int>(a), SourceText(sources[a]));
   }
@@ -243,23 +245,44 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   emptiedSinceLastCalculated.clear();
   int lastCalculated = 0;
   std::string scratch;
-  if (!remembered_.empty() && !SameSettings(settings, rememberedFor_)) {
+  const bool remembering = !remembered_.empty();
+  if (remembering && !SameSettings(settings, rememberedFor_)) {
     std::fill(remembered_.begin(), remembered_.end(), 0);
     rememberedFor_ = settings;
+    resumable_ = false;
   }
 
+  // Above the first row that differs, this pass would do what the last one
+  // did: it starts there, in the state the last pass was in at that row.
+  int first = 1;
+  bool propagateAll = true;
+  if (remembering && resumable_) {
+    first = std::min(resumeFrom_, rows);
+    for (int row = first - 1; row >= 1 && lastCalculated == 0; --row) {
+      if (calculatedLast_[row]) lastCalculated = row;
+    }
+    for (int row = lastCalculated + 1; row < first; ++row)
+      emptiedSinceLastCalculated.push_back(row);
+    propagateAll = !lastPassPropagated_;
+  }
+  resumable_ = false;
+  inPass_ = true;
+  changedInPass_ = std::numeric_limits<int>::max();
+
   const auto finish = [&] {
-    if (lastCalculated > 0) ApplySources();
+    if (lastCalculated > 0) ApplySources(propagateAll ? 1 : first);
     for (int row : emptiedSinceLastCalculated) Write(ColEndPressure, row, "");
+    inPass_ = false;
   };
 
   try {
-    for (int row = 1; row < rows; ++row) {
+    for (int row = first; row < rows; ++row) {
       const std::string_view startPressure = (lastCalculated == 0 || sources[row] == kNoSource)
                                                  ? Text(ColStartPressure, row)
                                                  : SourceText(sources[row]);
       if (!IsRowComplete(row, startPressure)) {
         emptiedSinceLastCalculated.push_back(row);
+        if (remembering) calculatedLast_[row] = 0;
         continue;
       }
       const std::string_view result = Calculate(row, startPressure, settings, scratch);
@@ -267,12 +290,18 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
       emptiedSinceLastCalculated.clear();
       Write(ColEndPressure, row, result);
       lastCalculated = row;
+      if (remembering) calculatedLast_[row] = 1;
     }
   } catch (...) {
     finish();
     throw;
   }
   finish();
+  if (remembering) {
+    resumable_ = true;
+    resumeFrom_ = changedInPass_;
+    lastPassPropagated_ = lastCalculated > 0;
+  }
 }
 
 void CalcTable::RememberResults() {
@@ -281,6 +310,8 @@ void CalcTable::RememberResults() {
   remembered_.assign(rows, 0);
   rememberedStart_.assign(rows, PackedText{});
   rememberedResult_.assign(rows, PackedText{});
+  calculatedLast_.assign(rows, 0);
+  resumable_ = false;
 }
 
 std::string_view CalcTable::Calculate(int row, std::string_view startPressure,

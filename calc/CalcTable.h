@@ -81,8 +81,11 @@ class CalcTable {
   // Keeps, for every row, the last result the segment calculation gave and
   // what it was given, so that the next pass calculates again only the rows
   // whose inputs have changed since; each result is the one the calculation
-  // would give. For a window that runs a pass on every key; a batch that runs
-  // one pass saves the memory.
+  // would give. A pass also starts no higher than the first row that differs
+  // from what the last pass started from: a pass reads nothing below the row
+  // it is at, so above that row it would do again exactly what it did. For a
+  // window that runs a pass on every key; a batch that runs one pass saves
+  // the memory.
   void RememberResults();
 
   // Copies end pressures into the start pressures of the rows downstream:
@@ -107,6 +110,12 @@ class CalcTable {
     if (Text(col, row) == text) return;
     cells_[col][row] = arena_.Pack(text);
     MarkChanged(row);
+    const int fromRow = std::max(row, 1);
+    if (inPass_) {
+      changedInPass_ = std::min(changedInPass_, fromRow);
+    } else {
+      resumeFrom_ = std::min(resumeFrom_, fromRow);
+    }
     if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
     if (col >= ColFlow && col <= ColDiameter && !remembered_.empty()) remembered_[row] = 0;
   }
@@ -124,7 +133,8 @@ class CalcTable {
   // since it last did.
   void FindPressureSources();
   std::string_view SourceText(int source) const;
-  void ApplySources();
+  // Propagation to rows from..RowCount()-1.
+  void ApplySources(int from = 1);
 
   std::array<std::vector<PackedText>, ColCount> cells_;  // column by column
   TextArena arena_;                                      // their longer texts
@@ -143,6 +153,14 @@ class CalcTable {
   std::vector<PackedText> rememberedStart_;
   std::vector<PackedText> rememberedResult_;
   PassSettings rememberedFor_;
+  // Where the next pass resumes, and what it resumes from: which rows the
+  // last pass calculated, and whether it propagated. Only while remembering.
+  std::vector<std::uint8_t> calculatedLast_;
+  bool resumable_ = false;  // the last pass ran to its end
+  bool lastPassPropagated_ = false;
+  int resumeFrom_ = 1;  // the first row written since the last pass started
+  bool inPass_ = false;
+  int changedInPass_ = 1;
 };
 
 // Recalculates a calculation as it was loaded from a file, without a window:
