@@ -218,6 +218,7 @@ class TForm1 : public QMainWindow {
   void SizeChanged();
   void FrameMaybeChanged();
   int MaxWindowHeight() const;
+  void KeepGridAboveLegend();
 
   Components ui_;
   TForm3* Form3 = nullptr;

@@ -84,12 +84,14 @@ void TForm1::GrowAfterPaint() {
   FitGrid();
 }
 
-// The window grows until the legend starts below the grid. A grid whose
-// scroll bar shows is as wide as a crowded one, so that the bar covers no
-// cell, until the next fit.
+// The window grows until the legend starts below the grid; where it cannot
+// grow that far, the grid ends at the legend. A grid whose scroll bar shows
+// is as wide as a crowded one, so that the bar covers no cell, until the next
+// fit.
 void TForm1::FollowGrid() {
   const int growth = WindowGrowthForGrid(ui_.StringGrid1->height(), ui_.ControlBar1->y());
   if (growth > 0) SetWindowHeight(WindowHeight() + growth);
+  KeepGridAboveLegend();
   if (ui_.StringGrid1->verticalScrollBar()->isVisible() &&
       ui_.StringGrid1->width() < FittedGridWidth(1)) {
     ui_.StringGrid1->resize(FittedGridWidth(1), ui_.StringGrid1->height());

@@ -147,4 +147,13 @@ void TForm1::FormResize() {
   SetWindowWidth(WindowWidthForGrid(ui_.StringGrid1->width()));
 }
 
+// A window that cannot grow to its grid (at the screen's bottom, maximised,
+// made shorter by the user, or given its frame by the window manager after
+// the grid was fitted) leaves the grid ending where the legend starts: it
+// scrolls, and no row lies hidden under the legend.
+void TForm1::KeepGridAboveLegend() {
+  const int room = std::max(ui_.ControlBar1->y() - GridTop, FittedGridHeight(2));
+  if (ui_.StringGrid1->height() > room) ui_.StringGrid1->resize(ui_.StringGrid1->width(), room);
+}
+
 }  // namespace gascalc::ui

@@ -137,6 +137,7 @@ class Unit1EditTest : public QObject {
   void errorWhileTyping();
   void keyReachesTheCellWhenThePassFails();
   void windowStaysOnTheScreen();
+  void gridEndsAboveTheLegend();
   void oneRowPerResult();
   void growthAfterLoad();
   void crowdedGrid();
@@ -629,6 +630,29 @@ void Unit1EditTest::keyReachesTheCellWhenThePassFails() {
   Settle();
   QCOMPARE(Cell(form, ColFlow, 1), QString("5"));
   QCOMPARE(window.dialogs->errors.size(), 2);  // the key's pass and the edited cell's
+}
+
+// A grid taller than the window can grow to (at the screen's bottom, or
+// given a frame by the window manager after it was fitted) ends where the
+// legend starts once the grid is painted, and its last row scrolls into
+// sight above the legend.
+void Unit1EditTest::gridEndsAboveTheLegend() {
+  Window window = OpenReadyWindow();
+  TForm1& form = *window.form;
+  TableDoor table = Door(form);
+  table.SetRowCount(300);
+  for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  Settle();
+  CalcGrid* grid = form.Controls().StringGrid1;
+  const int screenHeight = form.screen()->availableGeometry().height();
+  grid->resize(grid->width(), screenHeight);  // as a fit made without the frame leaves it
+  Settle();
+  QCOMPARE(form.WindowHeight(), screenHeight);
+  QCOMPARE(GridTop + grid->height(), form.Controls().ControlBar1->y());
+  grid->scrollToBottom();
+  Settle();
+  const QRect lastRow = grid->visualRect(IndexOf(form, ColNo, 299));
+  QVERIFY(grid->viewport()->rect().contains(lastRow));
 }
 
 void Unit1EditTest::windowStaysOnTheScreen() {
