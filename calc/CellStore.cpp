@@ -67,7 +67,7 @@ PackedText TextArena::Pack(std::string_view text) {
     cell.bytes[7] = static_cast<unsigned char>(text.size());
     return cell;
   }
-  if (text.size() > kBlockBytes || text.size() > kMaxLength) {
+  if (text.size() > kBlockBytes) {  // its own string; a block-sized length fits 24 bits
     PutU32(cell, 0, static_cast<std::uint32_t>(large_.size()));
     large_.emplace_back(text);
     cell.bytes[7] = kLarge;

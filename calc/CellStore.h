@@ -44,7 +44,6 @@ class TextArena {
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   static constexpr unsigned char kInArena = 0xFF;
   static constexpr unsigned char kLarge = 0xFE;  // a text longer than a block
-  static constexpr std::size_t kMaxLength = (std::size_t{1} << 24) - 1;
   static constexpr std::size_t kMaxInterned = std::size_t{1} << 16;
   static constexpr std::size_t kMaxInternedLength = 64;
 

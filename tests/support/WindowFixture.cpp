@@ -48,6 +48,13 @@ void TableDoor::SetRowCount(int rows) {
   form_.TableModel().Change([&](CalcTable& table) { table.SetRowCount(rows); });
 }
 
+void TableDoor::SetNumberedRows(int rows) {
+  form_.TableModel().Change([&](CalcTable& table) {
+    table.SetRowCount(rows);
+    for (int row = 1; row < rows; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  });
+}
+
 QString Cell(const TForm1& form, int col, int row) {
   return QString::fromUtf8(form.Table().Cell(col, row));
 }

@@ -35,6 +35,8 @@ class TableDoor {
   explicit TableDoor(TForm1& form) : form_(form) {}
   void SetCell(int col, int row, std::string text);
   void SetRowCount(int rows);
+  // rows rows in all, the data rows numbered 1, 2, … as the table numbers them.
+  void SetNumberedRows(int rows);
   std::string_view Cell(int col, int row) const { return form_.Table().Cell(col, row); }
   int RowCount() const { return form_.Table().RowCount(); }
 

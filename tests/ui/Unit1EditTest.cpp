@@ -176,8 +176,7 @@ void Unit1EditTest::startNodeListOnADeepRow() {
   Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   TableDoor table = Door(form);
-  table.SetRowCount(300);
-  for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  table.SetNumberedRows(300);
   form.CheckBox1Click();
   Settle();
   Click(form, ColStartNode, 250);
@@ -640,8 +639,7 @@ void Unit1EditTest::gridEndsAboveTheLegend() {
   Window window = OpenReadyWindow();
   TForm1& form = *window.form;
   TableDoor table = Door(form);
-  table.SetRowCount(300);
-  for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  table.SetNumberedRows(300);
   Settle();
   CalcGrid* grid = form.Controls().StringGrid1;
   const int screenHeight = form.screen()->availableGeometry().height();
@@ -747,8 +745,7 @@ void Unit1EditTest::crowdedGrid() {
   form.SetWindowHeight(525);
   QCOMPARE(form.WindowHeight(), 525);
   TableDoor table = Door(form);
-  table.SetRowCount(9);
-  for (int row = 1; row < 9; ++row) table.SetCell(ColNo, row, std::to_string(row));
+  table.SetNumberedRows(9);
   form.FitGrid();
   form.CheckBox1Click();
   QCOMPARE(form.Controls().StringGrid1->height(), FittedGridHeight(9));
