@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+#include <QtGlobal>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "QtTranslations.h"
 #include "Report.h"
 #include "SystemErrors.h"
+#include "UnknownMaterials.h"
 #include "Version.h"
 #include "VisibleText.h"
 
@@ -62,7 +66,8 @@ void PrintError(const std::string& message) {
 int ParseArguments(const QStringList& arguments, Options& options) {
   QCommandLineParser parser;
   parser.setApplicationDescription(kDescription);
-  const QCommandLineOption help = parser.addHelpOption();
+  // The help of our own options only: Qt's options do not reach the batch.
+  const QCommandLineOption help(QStringList{"h", "help"}, "Показать эту справку.");
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption noise("noise", "Вести расчет с учетом степени шума.");
   const QCommandLineOption csv(
@@ -73,23 +78,34 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   const QCommandLineOption pdf(
       "pdf", "Записать вместо файла расчета отчет о расчете в PDF (A4) в файл ОТЧЕТ.pdf.",
       "ОТЧЕТ.pdf");
-  parser.addOptions({noise, csv, allowShort, pdf});
+  parser.addOptions({help, noise, csv, allowShort, pdf});
   parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
   parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
                                "[ВЫХОД]");
 
   QString error;
-  if (!parser.parse(arguments)) {
+  const bool parsed = parser.parse(arguments);
+  const QStringList given = parser.optionNames();
+  QString repeated;
+  for (const QString& name : given) {
+    if (given.count(name) > 1) repeated = name;
+  }
+  if (!parsed) {
     // An argument is outside input: quoted like any other.
     const QStringList unknown = parser.unknownOptionNames();
     error = unknown.isEmpty()
                 ? parser.errorText()
-                : QString::fromStdString("неизвестный параметр " +
-                                         gascalc::Quoted(unknown.front().toStdString()) + ".");
+                : QString::fromStdString(
+                      "неизвестный параметр " +
+                      gascalc::Quoted(gascalc::NativePath(unknown.front()).toStdString()) + ".");
   } else if (parser.isSet(help)) {
-    parser.showHelp(0);
+    std::fputs(parser.helpText().toUtf8().constData(), stdout);
+    return 0;
   } else if (parser.isSet(version)) {
     parser.showVersion();
+  } else if (!repeated.isEmpty()) {
+    error = QString::fromStdString("параметр " + gascalc::Quoted(repeated.toStdString()) +
+                                   " задан больше одного раза.");
   } else if (parser.positionalArguments().isEmpty()) {
     error = "не задан входной файл.";
   } else if (parser.positionalArguments().size() > (parser.isSet(pdf) ? 1 : 2)) {
@@ -112,6 +128,15 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   options.input = files[0];
   if (files.size() == 2) options.output = files[1];
   return -1;
+}
+
+// Whether two names lead to one file: the same name, or links to it.
+bool SameFile(const QString& first, const QString& second) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(gascalc::NativePath(first).constData(), &a) == 0 &&
+         ::stat(gascalc::NativePath(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 bool WriteOutput(const QString& output, const std::string& bytes) {
@@ -147,27 +172,47 @@ bool AsksForReport(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Qt is made from a fixed argument list: the user's arguments are the
+  // batch's alone, and no Qt option (-platform, -reverse) is taken from them.
+  static int qtArgc = 1;
+  static char qtName[] = "gascalc-batch";
+  static char* qtArgv[] = {qtName, nullptr};
+  // The batch's standard error carries its own messages only.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   std::unique_ptr<QCoreApplication> app;
   if (AsksForReport(argc, argv)) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
   } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
+    app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
   }
   QCoreApplication::setApplicationName("gascalc-batch");
   QCoreApplication::setApplicationVersion(gascalc::kVersion);
   QTranslator qtTexts;  // Qt's own words of the help, in Russian
   gascalc::InstallQtRussian(qtTexts);
+  // Names are bytes: each argument keeps its bytes, UTF-8 or not.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << gascalc::PathFromNative(argv[i]);
   Options options;
-  if (const int status = ParseArguments(QCoreApplication::arguments(), options); status >= 0) {
+  if (const int status = ParseArguments(arguments, options); status >= 0) {
     return status;
+  }
+  // A report or a table written over the calculation it comes from would
+  // destroy it; a calculation file written over its own input is a save.
+  const QString& report = options.pdf.isEmpty() ? options.output : options.pdf;
+  if ((options.csv || !options.pdf.isEmpty()) && !report.isEmpty() && report != "-" &&
+      SameFile(report, options.input)) {
+    PrintError("файл " + gascalc::QuotedFileName(report) +
+               " — это входной файл расчета; запись в него уничтожила бы расчет. Задайте "
+               "другое имя.");
+    return 2;
   }
 
   try {
     gascalc::DtxtDocument document = gascalc::LoadDtxtFile(options.input);
     const std::string file = gascalc::QuotedFileName(options.input);
     if (document.encoding == gascalc::TextEncoding::Utf8) {
-      PrintError("файл " + file + " прочитан в кодировке UTF-8 (а не Windows-1251).");
+      PrintError(gascalc::Utf8FileMessage(options.input));
     }
     if (document.missingCellLines > 0) {
       const std::string message =
@@ -185,6 +230,9 @@ int main(int argc, char* argv[]) {
     } catch (const gascalc::CalcError& error) {
       PrintError("файл " + file + ": расчет не выполнен. " + error.what());
       return 1;
+    }
+    if (const auto note = gascalc::UnknownMaterialNote(document.table)) {
+      PrintError("файл " + file + ": " + *note);
     }
     if (!options.pdf.isEmpty()) {
       const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Cp1251.h"
@@ -27,6 +29,8 @@ bool IsWholeNumber(std::string_view text) {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaxLineBytes = 4096;
+// A reader stops inside a line this long: it is refused whatever follows.
+constexpr std::size_t kLongestLineRead = kMaxLineBytes + kUtf8Mark.size();
 
 // A line of the file as a message quotes it: only as much of it is decoded as
 // the quote shows.
@@ -108,6 +112,9 @@ class LineReader {
 
 constexpr const char* kLineBreak =
     "есть перевод строки, а в файле каждое значение занимает одну строку";
+// The reader takes a zero byte for the mark of a write cut short.
+constexpr const char* kZeroCharacter =
+    "стоит нулевой символ (U+0000), которого в файле быть не может";
 
 std::string MissingCharacter(const UnencodableChar& bad) {
   char code[16];
@@ -123,35 +130,94 @@ void AppendText(std::string& out, std::string_view text, Where where) {
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     throw DtxtError("Расчет не сохранен: " + where() + " " + kLineBreak + ".");
   }
+  if (text.find('\0') != std::string_view::npos) {
+    throw DtxtError("Расчет не сохранен: " + where() + " " + kZeroCharacter + ". Удалите его.");
+  }
   if (const auto bad = AppendEncodedCp1251(out, text)) {
     throw DtxtError("Расчет не сохранен: " + where() + " " + MissingCharacter(*bad) +
                     ". Замените его.");
   }
 }
 
-}  // namespace
+// What a file's bytes look like read as UTF-8.
+struct EncodingScan {
+  long long multiByte = 0;   // well-formed sequences of two bytes or more
+  long long strayBytes = 0;  // bytes that no well-formed sequence holds
+  std::size_t firstStray = 0;
+};
 
-std::optional<std::string> UnwritableReason(std::string_view text) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) return kLineBreak;
-  std::string scratch;
-  if (const auto bad = AppendEncodedCp1251(scratch, text)) return MissingCharacter(*bad);
-  return std::nullopt;
-}
-
-TextEncoding DetectEncoding(std::string_view bytes) {
-  const bool marked = bytes.starts_with(kUtf8Mark);
-  bool multiByte = false;
+EncodingScan ScanEncoding(std::string_view bytes) {
+  EncodingScan scan;
   for (std::size_t i = 0; i < bytes.size();) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
     const std::size_t length = DecodeUtf8At(bytes, i).length;
-    if (length == 0) return TextEncoding::Cp1251;  // no UTF-8, mark or not
-    multiByte = true;
-    i += length;
+    if (length == 0) {
+      if (scan.strayBytes++ == 0) scan.firstStray = i;
+      ++i;
+    } else {
+      ++scan.multiByte;
+      i += length;
+    }
   }
-  return marked || multiByte ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+  return scan;
+}
+
+// Text in Windows-1251 reads as UTF-8 only by accident: a capital letter
+// before "ё", "№" or a quotation mark. Russian text in it breaks UTF-8 at
+// nearly every letter. A file with more well-formed UTF-8 sequences than
+// stray bytes is UTF-8 with something broken in it, and reading it as
+// Windows-1251 would turn every name in it, the materials too, into others.
+bool MostlyUtf8(const EncodingScan& scan) {
+  return scan.strayBytes > 0 && scan.multiByte > scan.strayBytes;
+}
+
+// UTF-16 by its byte-order mark, or by its zero bytes: the high half of
+// every digit and line end, all on even or all on odd places. A damaged file
+// has its zero bytes anywhere.
+bool LooksLikeUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const std::size_t size = std::min<std::size_t>(bytes.size(), 2 * (kMaxLineBytes + 64) * 2);
+  std::size_t zeros[2] = {0, 0};
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == 0) ++zeros[i % 2];
+  }
+  const std::size_t most = std::max(zeros[0], zeros[1]);
+  const std::size_t fewest = std::min(zeros[0], zeros[1]);
+  return most >= 8 && fewest * 20 <= most;
+}
+
+// The number of the line that holds the byte at offset, and the line itself.
+std::pair<long long, std::string_view> LineAt(std::string_view bytes, std::size_t offset) {
+  LineReader reader(bytes);
+  bool ascii = true;
+  long long number = 0;
+  std::size_t start = 0;
+  while (const auto line = reader.Next(ascii)) {
+    ++number;
+    start = static_cast<std::size_t>(line->data() - bytes.data());
+    if (offset <= start + line->size()) return {number, *line};
+  }
+  return {number, bytes.substr(start)};
+}
+
+}  // namespace
+
+std::optional<std::string> UnwritableReason(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return kLineBreak;
+  if (text.find('\0') != std::string_view::npos) return kZeroCharacter;
+  std::string scratch;
+  if (const auto bad = AppendEncodedCp1251(scratch, text)) return MissingCharacter(*bad);
+  return std::nullopt;
+}
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+  const EncodingScan scan = ScanEncoding(bytes);
+  if (scan.strayBytes > 0) return TextEncoding::Cp1251;  // no UTF-8, mark or not
+  return bytes.starts_with(kUtf8Mark) || scan.multiByte > 0 ? TextEncoding::Utf8
+                                                            : TextEncoding::Cp1251;
 }
 
 NetworkCategory DtxtHeader::Category() const {
@@ -205,14 +271,39 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
 }
 
 DtxtDocument DecodeDtxt(std::string_view bytes) {
+  if (LooksLikeUtf16(bytes)) {
+    throw DtxtError(
+        "файл в кодировке UTF-16, а файл расчета должен быть в Windows-1251 (или в UTF-8). "
+        "Сохраните его в одной из них.",
+        1);
+  }
+  const EncodingScan scan = ScanEncoding(bytes);
+  if (MostlyUtf8(scan)) {
+    const auto [line, text] = LineAt(bytes, scan.firstStray);
+    char stray[8];
+    std::snprintf(stray, sizeof stray, "\\x%02X",
+                  static_cast<unsigned char>(bytes[scan.firstStray]));
+    LineChecker{TextEncoding::Utf8}.Refuse(
+        line, text,
+        std::string("файл в кодировке UTF-8, но в этой строке стоит байт ") + stray +
+            ", которого в UTF-8 быть не может: файл поврежден или сохранен в смешанной "
+            "кодировке. Исправьте эту строку в текстовом редакторе.");
+  }
   const TextEncoding encoding = DetectEncoding(bytes);
   if (bytes.starts_with(kUtf8Mark)) {
     if (encoding != TextEncoding::Utf8) {
       throw DtxtError("файл начинается с метки кодировки UTF-8, но его текст не в UTF-8.", 1);
     }
-    bytes.remove_prefix(kUtf8Mark.size());
   }
   const LineChecker check{encoding};
+  // A zero byte is in no text a calculation holds; it is what a write cut
+  // short leaves behind, and a file holding one is damaged.
+  if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
+    const auto [line, text] = LineAt(bytes, zero);
+    check.Refuse(line, text,
+                 "в строке нулевой байт: файл поврежден (возможно, его запись была прервана).");
+  }
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   constexpr int kHeaderLines = 6;
   LineReader reader(bytes);
   bool ascii = true;
@@ -224,6 +315,9 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   }
   const auto line = [&](int number) { return header[static_cast<std::size_t>(number - 1)]; };
 
+  // A line too long for a calculation is refused first: a reader stops at
+  // it and has nothing after it.
+  for (int number = 1; number <= kHeaderLines; ++number) check.RefuseLong(number, line(number));
   // Lines in the order the load reads them: 4, 5, 1, 2, 3, 6.
   const long long columns = check.ReadCount(4, line(4));
   if (columns != ColCount) check.Refuse(4, line(4), "в таблице расчета должно быть 9 столбцов.");
@@ -234,7 +328,6 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   }
   check.ReadCount(2, line(2), "ожидается целое число (номер категории).");
   const long long nodeCounter = check.ReadCount(6, line(6));
-  for (const int text : {1, 3}) check.RefuseLong(text, line(text));
 
   DtxtDocument document;
   document.encoding = encoding;
@@ -270,6 +363,50 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
     }
   }
   return document;
+}
+
+}  // namespace gascalc
+
+namespace gascalc {
+
+std::size_t DtxtExtent::Take(std::string_view bytes) {
+  if (reached_) return 0;
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (afterCr_) {
+      afterCr_ = false;
+      if (c == '\n') continue;  // the second half of CR LF
+    }
+    if (c == '\r' || c == '\n') {
+      afterCr_ = c == '\r';
+      EndLine();
+      if (reached_) return i + 1;
+      continue;
+    }
+    if (++lineBytes_ > kLongestLineRead) {
+      reached_ = true;
+      return i + 1;
+    }
+    if (lines_ == 3 || lines_ == 4) line_ += c;  // lines 4 and 5 give the size
+  }
+  return size;
+}
+
+void DtxtExtent::EndLine() {
+  ++lines_;
+  if (lines_ == 4) columns_ = line_;
+  if (lines_ == 5 && IsWholeNumber(columns_) && IsWholeNumber(line_)) {
+    const auto columns = ReadWholeNumber(columns_);
+    const auto rows = ReadWholeNumber(line_);
+    if (columns == ColCount && rows && *rows >= 2 && *rows <= MaxRowCount) {
+      needed_ = 6 + ColCount * *rows;
+    }
+  }
+  line_.clear();
+  lineBytes_ = 0;
+  if (lines_ >= needed_) reached_ = true;
 }
 
 }  // namespace gascalc

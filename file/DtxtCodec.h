@@ -75,4 +75,29 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);
 
+// How much of a file's start holds the calculation, found as the bytes come
+// in: up to the end of its last cell line, or into the first line too long
+// for a calculation. Nothing past that point changes what DecodeDtxt makes
+// of the file, so a reader stops there, and its memory stays bounded whatever
+// it reads (a device that never ends, a file of any size).
+class DtxtExtent {
+ public:
+  // Takes the next bytes of the file and returns how many of them belong to
+  // the calculation: all of them until its end is found, then fewer, and
+  // none after that.
+  std::size_t Take(std::string_view bytes);
+  bool Reached() const { return reached_; }
+
+ private:
+  void EndLine();
+
+  long long lines_ = 0;        // lines ended so far
+  std::size_t lineBytes_ = 0;  // bytes of the line being read
+  bool afterCr_ = false;       // the last line ended with CR, maybe of a CR LF
+  std::string line_;           // the line being read, while it is line 4 or 5
+  std::string columns_;        // line 4
+  long long needed_ = 6;       // the lines the calculation takes, once line 5 is read
+  bool reached_ = false;
+};
+
 }  // namespace gascalc

@@ -1,89 +1,189 @@
 #include "DtxtFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <random>
 
+#include "InPlaceWrite.h"
+#include "NativePath.h"
 #include "SystemErrors.h"
 #include "VisibleText.h"
 
+// Files are opened by their names' bytes with the system's own calls: Qt's
+// file classes take names as text and cannot open a name that is no UTF-8.
 namespace gascalc {
 namespace {
 
-// The reason a file operation failed: the system's, when it left one, else
-// what Qt knows of the kind of failure.
-std::string Reason(const QFileDevice& file, int errorNumber) {
-  if (errorNumber != 0) return SystemReason(errorNumber);
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return SystemReason(EACCES);
-    case QFileDevice::ResourceError:
-      return "не хватает места на диске или других ресурсов системы";
-    case QFileDevice::RenameError:
-      return "не удалось заменить старый файл новым";
-    default:
-      return "неизвестная ошибка (" + VisibleText(file.errorString().toStdString()) + ")";
+// A file descriptor that is closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-}
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  // Closes now, and says whether the system took every write.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
 
 [[noreturn]] void ThrowSaveFailed(const QString& path, const std::string& reason) {
   throw FileError("Не удалось сохранить файл " + QuotedFileName(path) + ": " + reason + ".");
 }
 
-// Writes a file where the folder allows no temporary file beside it. The
-// space is reserved first, so that a full disk is found before the old text
-// is touched; only a failure after that point can leave the file damaged,
-// and the message then says so.
-void WriteInPlace(const QString& path, const std::string& bytes) {
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) ThrowSaveFailed(path, SystemReason(errno));
-  const auto size = static_cast<off_t>(bytes.size());
-  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
-    const int error = errno;
-    ::close(fd);
-    ThrowSaveFailed(path, SystemReason(error) + "; старый файл не изменен");
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n =
-        ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+bool WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
   }
-  const bool ok = written == bytes.size() && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-  const int error = errno;
-  if (::close(fd) != 0 || !ok) {
-    ThrowSaveFailed(path, SystemReason(ok ? errno : error) +
-                              "; файл записан не полностью и, возможно, поврежден");
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The file a save writes: where the name is a symbolic link, the link's final
+// target, so that the link stays a link and the target's folder is the
+// folder that counts. A loop of links is left for the open to report.
+QByteArray FollowLinks(QByteArray name) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(name.constData(), target, sizeof target);
+    if (length <= 0) return name;
+    QByteArray next(target, length);
+    if (!next.startsWith('/')) next.prepend(name.left(name.lastIndexOf('/') + 1));
+    name = next;
+  }
+  return name;
+}
+
+QByteArray FolderOf(const QByteArray& name) {
+  const qsizetype slash = name.lastIndexOf('/');
+  if (slash < 0) return ".";
+  return slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
+// Creates a new, hidden file beside target for the new text; the umask
+// applies to it as to any new file. Returns -1 with errno set when the
+// folder allows none.
+int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
+  const QByteArray folder = FolderOf(target);
+  // Short enough that the suffix never makes the name too long.
+  const QByteArray base = target.mid(target.lastIndexOf('/') + 1).left(200);
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QByteArray suffix(8, 'x');
+    for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+    temporary = folder + "/." + base + "." + suffix;
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Writes a file where the folder allows no new file beside it, following
+// InPlaceWritePlan. The space is reserved, or its being there checked, before
+// the old text is touched; a write cut short after that leaves a file the
+// reader refuses, and the message says that the file is damaged.
+void WriteInPlace(const QString& path, const QByteArray& target, const struct stat& old,
+                  const std::string& bytes) {
+  Descriptor file(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (!file.Valid()) ThrowSaveFailed(path, SystemReason(errno));
+  const std::string untouched = "; старый файл не изменен";
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+      ThrowSaveFailed(path, SystemReason(errno) + untouched);
+    // A file system that reserves nothing ahead: count its free blocks.
+    struct statvfs disk {};
+    if (::fstatvfs(file.Get(), &disk) != 0) {
+      ThrowSaveFailed(path, "не удалось узнать, хватит ли места на диске" + untouched);
+    }
+    // One that counts no blocks at all (a system folder) is left to the writes.
+    if (disk.f_blocks != 0 &&
+        !RoomToWriteInPlace(bytes.size(), static_cast<std::uint64_t>(old.st_blocks) * 512,
+                            static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize,
+                            disk.f_frsize)) {
+      ThrowSaveFailed(path, SystemReason(ENOSPC) + untouched);
+    }
+  }
+  bool changed = false;
+  for (const WriteStep& step : InPlaceWritePlan(bytes)) {
+    bool done = false;
+    switch (step.kind) {
+      case WriteStep::Kind::Write:
+        done = WriteAll(file.Get(), step.bytes.data(), step.bytes.size(),
+                        static_cast<off_t>(step.offset));
+        break;
+      case WriteStep::Kind::Truncate:
+        done = ::ftruncate(file.Get(), static_cast<off_t>(step.offset)) == 0;
+        break;
+      case WriteStep::Kind::Sync:
+        done = ::fsync(file.Get()) == 0;
+        break;
+    }
+    if (!done) {
+      ThrowSaveFailed(path, SystemReason(errno) +
+                                (changed ? "; файл записан не полностью и поврежден, сохраните "
+                                           "расчет еще раз"
+                                         : untouched));
+    }
+    changed = changed || step.kind != WriteStep::Kind::Sync;
+  }
+  if (!file.Close()) {
+    ThrowSaveFailed(path, SystemReason(errno) + "; файл, возможно, поврежден");
   }
 }
 
-// Writes to what is no plain file (a device, a pipe) as it is: a temporary
-// file renamed over it would replace it with a plain file.
-void WriteToDevice(const QString& path, const std::string& bytes) {
-  QFile file(path);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) ThrowSaveFailed(path, Reason(file, errno));
-  const auto size = static_cast<qint64>(bytes.size());
-  errno = 0;
-  if (file.write(bytes.data(), size) != size || !file.flush()) {
-    ThrowSaveFailed(path, Reason(file, errno));
+// Writes to what is no plain file (a device, a pipe) as it is: a file
+// renamed over it would replace it with a plain file.
+void WriteToDevice(const QString& path, const QByteArray& target, const std::string& bytes) {
+  Descriptor device(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (!device.Valid() || !WriteAll(device.Get(), bytes) || !device.Close()) {
+    ThrowSaveFailed(path, SystemReason(errno));
   }
 }
 
 }  // namespace
-
-std::string QuotedFileName(const QString& path) {
-  return Quoted(QFileInfo(path).fileName().toStdString());
-}
 
 std::string ShortFileMessage(const QString& path, long long missingLines) {
   const long long tens = missingLines % 100;
@@ -92,25 +192,48 @@ std::string ShortFileMessage(const QString& path, long long missingLines) {
          std::to_string(missingLines) + " " + lines + " таблицы, эти ячейки оставлены пустыми.";
 }
 
+std::string Utf8FileMessage(const QString& path) {
+  return "Файл " + QuotedFileName(path) +
+         " прочитан в кодировке UTF-8 (а не Windows-1251). Проверьте, верно ли прочитаны "
+         "название расчета и тексты таблицы.";
+}
+
 DtxtDocument LoadDtxtFile(const QString& path) {
-  if (QFileInfo(path).isDir()) {
-    throw FileError("Не удалось открыть файл " + QuotedFileName(path) + ": " +
-                    SystemReason(EISDIR) + ".");
+  const auto fail = [&](const char* what, int error) {
+    throw FileError(std::string("Не удалось ") + what + " файл " + QuotedFileName(path) + ": " +
+                    SystemReason(error) + ".");
+  };
+  Descriptor file(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!file.Valid()) fail("открыть", errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) fail("открыть", errno);
+  if (S_ISDIR(status.st_mode)) fail("открыть", EISDIR);
+
+  // Read only as far as the calculation reaches: a device that never ends or
+  // a huge file costs no more memory than the calculation it holds.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string bytes;
+  if (S_ISREG(status.st_mode)) {
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), 64 * kPiece) + 1);
   }
-  QFile file(path);
-  errno = 0;
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw FileError("Не удалось открыть файл " + QuotedFileName(path) + ": " + Reason(file, errno) +
-                    ".");
+  DtxtExtent extent;
+  while (!extent.Reached()) {
+    const std::size_t old = bytes.size();
+    bytes.resize(old + kPiece);
+    const ssize_t n = ::read(file.Get(), bytes.data() + old, kPiece);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(old);
+      continue;
+    }
+    if (n < 0) fail("прочитать", errno);
+    const std::size_t kept =
+        n == 0 ? 0 : extent.Take(std::string_view(bytes.data() + old, static_cast<std::size_t>(n)));
+    bytes.resize(old + kept);
+    if (n == 0) break;
   }
-  errno = 0;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw FileError("Не удалось прочитать файл " + QuotedFileName(path) + ": " +
-                    Reason(file, errno) + ".");
-  }
+  file.Close();
   try {
-    return DecodeDtxt(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return DecodeDtxt(bytes);
   } catch (const DtxtError& error) {
     throw FileError("Файл " + QuotedFileName(path) +
                     " не загружен, это не файл расчета: " + error.what());
@@ -118,30 +241,42 @@ DtxtDocument LoadDtxtFile(const QString& path) {
 }
 
 void SaveFileSafely(const QString& path, const std::string& bytes) {
-  const QFileInfo target(path);
-  if (target.isDir()) ThrowSaveFailed(path, SystemReason(EISDIR));
-  if (target.exists() && !target.isFile()) return WriteToDevice(path, bytes);
-  QSaveFile file(path);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) {
+  const QByteArray target = FollowLinks(NativePath(path));
+  struct stat old {};
+  const bool exists = ::stat(target.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
+  if (exists && !S_ISREG(old.st_mode)) return WriteToDevice(path, target, bytes);
+
+  QByteArray temporary;
+  Descriptor file(CreateTemporary(target, temporary));
+  if (!file.Valid()) {
     const int error = errno;
-    // The folder forbids the temporary file, but the file itself may be
-    // written: write it in place rather than not at all.
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
-    const QByteArray name = QFile::encodeName(path);
-    if (target.isFile() && ::access(name.constData(), W_OK) == 0 &&
-        ::access(folder.constData(), W_OK) != 0) {
-      return WriteInPlace(path, bytes);
+    if (!exists) ThrowSaveFailed(path, SystemReason(error));
+    // The folder forbids a new file, but the file itself may be written:
+    // write it in place rather than not at all. Where it may not, that is
+    // the reason to give.
+    if (::access(target.constData(), W_OK) != 0) ThrowSaveFailed(path, SystemReason(errno));
+    return WriteInPlace(path, target, old, bytes);
+  }
+  const auto discard = [&](int error) {
+    ::unlink(temporary.constData());
+    ThrowSaveFailed(path, SystemReason(error));
+  };
+  if (!WriteAll(file.Get(), bytes)) discard(errno);
+  if (exists) {
+    // The new file takes the old one's place, mode and owner. Only root may
+    // give a file away, and the owner is then kept where it can be.
+    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) discard(errno);
+    if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+      // Not root: the file stays the user's own, as any file the user makes.
     }
-    ThrowSaveFailed(path, Reason(file, error));
   }
-  const auto size = static_cast<qint64>(bytes.size());
-  errno = 0;
-  if (file.write(bytes.data(), size) != size || !file.commit()) {
-    const std::string reason = Reason(file, errno);
-    file.cancelWriting();
-    ThrowSaveFailed(path, reason);
-  }
+  if (::fsync(file.Get()) != 0) discard(errno);
+  if (!file.Close()) discard(errno);
+  if (::rename(temporary.constData(), target.constData()) != 0) discard(errno);
+  // The rename itself on the disk, where the folder lets itself be opened.
+  Descriptor folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Valid()) ::fsync(folder.Get());
 }
 
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {

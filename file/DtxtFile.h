@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DtxtCodec.h"
+#include "NativePath.h"
 
 namespace gascalc {
 
@@ -17,16 +18,15 @@ class FileError : public std::runtime_error {
   explicit FileError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A file's name as a message quotes it: the name without its folders, made
-// visible and bounded like every outside text.
-std::string QuotedFileName(const QString& path);
-
 // What the window shows and the batch says about a file that ends before its
 // last cell: its name and how many cell lines were missing.
 std::string ShortFileMessage(const QString& path, long long missingLines);
 
-// Reads the whole file at once and decodes it. Nothing outside is changed, so
-// a caller that applies the result only after this returns never half-loads.
+// What the window shows and the batch says about a file read as UTF-8.
+std::string Utf8FileMessage(const QString& path);
+
+// Reads the file, as far as the calculation in it reaches, and decodes it. Nothing outside is
+// changed, so a caller that applies the result only after this returns never half-loads.
 DtxtDocument LoadDtxtFile(const QString& path);
 
 // Writes bytes to path through a temporary file that replaces the old one only

@@ -44,6 +44,8 @@ std::string SystemReason(int errorNumber) {
       return "устройство недоступно";
     case EINVAL:
       return "недопустимое имя или операция";
+    case ESPIPE:
+      return "этот файл нельзя записать (это не обычный файл)";
     case EXDEV:
       return "файл нельзя переместить на другой диск";
     default:

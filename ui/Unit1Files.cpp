@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include "AppTexts.h"
 #include "CalcGrid.h"
@@ -14,6 +15,7 @@
 #include "Report.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
+#include "UnknownMaterials.h"
 
 namespace gascalc::ui {
 
@@ -50,6 +52,7 @@ void TForm1::LoadFile(const QString& path) {
   // calculation changes: a bad file leaves everything as it was.
   DtxtDocument document = LoadDtxtFile(path);
   const long long missingCellLines = document.missingCellLines;
+  const bool readAsUtf8 = document.encoding == TextEncoding::Utf8;
 
   ClearTable();
   model_->Change([&](CalcTable& table) { table.SetRowCount(document.table.RowCount()); });
@@ -75,9 +78,15 @@ void TForm1::LoadFile(const QString& path) {
   ui_.Label5->show();
   SetCaption(ui_.Label1, texts::Label1Prefix + calcName_);
   LayOutClient();
-  if (missingCellLines > 0) {
-    dialogs_->Warning(QString::fromStdString(ShortFileMessage(path, missingCellLines)));
+  // Whatever a load leaves to check is said in one box.
+  QStringList notes;
+  if (missingCellLines > 0)
+    notes << QString::fromStdString(ShortFileMessage(path, missingCellLines));
+  if (readAsUtf8) notes << QString::fromStdString(Utf8FileMessage(path));
+  if (const auto note = UnknownMaterialNote(Table())) {
+    notes << QString::fromStdString("Файл " + QuotedFileName(path) + ": " + *note);
   }
+  if (!notes.isEmpty()) dialogs_->Warning(notes.join("\n\n"));
 }
 
 // Printing changes nothing and recalculates nothing: it shows what the

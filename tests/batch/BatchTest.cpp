@@ -213,7 +213,7 @@ TEST_F(BatchTest, DamagedFiles) {
     EXPECT_NE(run.err.find(damaged.says), std::string::npos) << damaged.name << "\n" << run.err;
     ExpectCleanMessage(run.err);
     EXPECT_EQ(QFile::exists(output), damaged.batchStatus == 0) << damaged.name;
-    if (damaged.batchStatus == 0) {
+    if (damaged.batchStatus == 0 && damaged.network) {
       // Read as it was meant: the same calculation as the Windows-1251 original.
       const BatchRun original = RunBatch({Data("network-high.dtxt"), "-"});
       EXPECT_EQ(ReadFile(output), original.out) << damaged.name;

@@ -290,8 +290,9 @@ TEST(DtxtCodec, RefusesEachMalformedFileAtItsLine) {
   const std::string notWhole = "ожидается целое число.";
   const std::string rowRange = "число строк таблицы должно быть от 2 до 1000000.";
   const Case cases[] = {
-      // Lines 1 to 3 are control bytes and every other byte; there is no line 4.
-      {"binary.dtxt", 4, "строка 4 «»: " + notWhole},
+      // Every byte once, the zero byte first: a damaged file, whatever else.
+      {"binary.dtxt", 1,
+       "строка 1 «\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x09»: в строке нулевой байт"},
       {"category-comma.dtxt", 2, "строка 2 «1,0»: ожидается целое число (номер категории)."},
       {"category-empty.dtxt", 2, "строка 2 «»: ожидается целое число (номер категории)."},
       {"columns-8.dtxt", 4, "строка 4 «8»: в таблице расчета должно быть 9 столбцов."},

@@ -5,6 +5,9 @@
 
 namespace gascalc::testing {
 
+// The name that network-high.dtxt holds.
+inline const std::string kNetworkName = "Поселок Заречный";
+
 // What loading a file must come to.
 enum class LoadOutcome {
   Loaded,  // silently, as a good file
@@ -20,11 +23,12 @@ struct DamagedFile {
   LoadOutcome load;
   std::string says;  // a part of the window's box and of the batch's stderr
   int batchStatus;   // gascalc-batch INPUT OUTPUT, without options
+  // The calculation's name once loaded, and whether the file, read as it
+  // was meant, is the three-row network itself.
+  std::string calcName = kNetworkName;
+  bool network = true;
 };
 
 std::vector<DamagedFile> DamagedFiles();
-
-// The name that network-high.dtxt holds.
-inline const std::string kNetworkName = "Поселок Заречный";
 
 }  // namespace gascalc::testing

@@ -625,7 +625,7 @@ void Unit1Test::damagedFiles() {
     switch (damaged.load) {
       case testing::LoadOutcome::Loaded:
         QVERIFY2(window.dialogs->errors.isEmpty() && window.dialogs->warnings.isEmpty(), name);
-        QCOMPARE(form.CalcName(), QString::fromStdString(testing::kNetworkName));
+        QCOMPARE(form.CalcName(), QString::fromStdString(damaged.calcName));
         QCOMPARE(Cell(form, ColMaterial, 0), QString("Мат.трубы"));
         break;
       case testing::LoadOutcome::Warned:
@@ -634,7 +634,7 @@ void Unit1Test::damagedFiles() {
         QVERIFY2(window.dialogs->warnings[0].contains(says),
                  qPrintable(window.dialogs->warnings[0]));
         QVERIFY2(window.dialogs->warnings[0].contains(QString::fromStdString(damaged.name)), name);
-        QCOMPARE(form.CalcName(), QString::fromStdString(testing::kNetworkName));
+        QCOMPARE(form.CalcName(), QString::fromStdString(damaged.calcName));
         break;
       case testing::LoadOutcome::Refused:
         QCOMPARE(window.dialogs->errors.size(), 1);
