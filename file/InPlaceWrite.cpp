@@ -25,8 +25,9 @@ bool RoomToWriteInPlace(std::uint64_t newSize, std::uint64_t allocatedBytes,
   if (needed <= held) return true;
   const std::uint64_t added = needed - held;
   // A block of the file system maps at least blockSize / 4 blocks of a file;
-  // a quarter of that, and a few for the levels above, is ample.
-  const std::uint64_t margin = added / (blockSize / 16 + 1) + 8;
+  // counting one for every blockSize / 16, and one for each level above, is
+  // ample.
+  const std::uint64_t margin = added / (blockSize / 16 + 1) + 3;
   return (added + margin) <= freeBytes / blockSize;
 }
 

@@ -3,7 +3,10 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <string>
 
@@ -28,6 +31,16 @@ class BatchTest : public ::testing::Test {
     process.start(GASCALC_BATCH, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+  }
+
+  // The batch run by bash: for raw bytes in names and limits on the process.
+  BatchRun RunScript(const QString& script) {
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    process.start("bash", {"-c", script, GASCALC_BATCH});
+    EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
   }
@@ -282,6 +295,114 @@ TEST_F(BatchTest, UsageAndArguments) {
     EXPECT_NE(run.err.find("Использование"), std::string::npos);
   }
   EXPECT_FALSE(QFile::exists(PathOf("a")));
+}
+
+// A report or a table over the calculation it comes from would destroy it:
+// refused before anything is written, by name, link or second name. A
+// calculation file over its own input is a save, and stays allowed.
+TEST_F(BatchTest, NoReportOverItsInput) {
+  const QString input = PathOf("calc.dtxt");
+  ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), input));
+  ASSERT_TRUE(QFile::link("calc.dtxt", PathOf("link.dtxt")));
+  ASSERT_EQ(::link(input.toUtf8().constData(), PathOf("hard.dtxt").toUtf8().constData()), 0);
+  const std::string original = ReadFile(input);
+  for (const QStringList& arguments : {
+           QStringList{"--pdf", input, input},
+           QStringList{"--pdf", PathOf("link.dtxt"), input},
+           QStringList{"--pdf", PathOf("hard.dtxt"), input},
+           QStringList{"--pdf", input, PathOf("link.dtxt")},
+           QStringList{"--csv", input, input},
+           QStringList{"--csv", input, PathOf("./calc.dtxt")},
+       }) {
+    const BatchRun run = RunBatch(arguments);
+    EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+    EXPECT_NE(run.err.find("это входной файл расчета"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(input), original);
+  }
+  const BatchRun save = RunBatch({input, input});
+  EXPECT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(ReadFile(input), RunBatch({Data("network-high.dtxt")}).out);
+}
+
+// The batch's arguments are its own: Qt takes none of them, a repeated
+// option is refused, and what the help lists works.
+TEST_F(BatchTest, ArgumentsAreTheBatchsOwn) {
+  ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), PathOf("-reverse")));
+  BatchRun run = RunScript("cd \"$PWD\" && exec \"$0\" --pdf r.pdf -- -reverse");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(PathOf("r.pdf")).substr(0, 5), "%PDF-");
+
+  struct Case {
+    QStringList arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--pdf", PathOf("a.pdf"), "-platform", "xcb", Data("network-high.dtxt")},
+       "неизвестный параметр"},
+      {{"--pdf", PathOf("a.pdf"), "--pdf", PathOf("b.pdf"), Data("network-high.dtxt")},
+       "«pdf» задан больше одного раза"},
+      {{"--noise", "--noise", Data("network-high.dtxt")}, "«noise» задан больше одного раза"},
+      {{"--help-all"}, "«help-all»"},
+  };
+  for (const Case& c : cases) {
+    run = RunBatch(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(QFile::exists(PathOf("a.pdf")));
+  EXPECT_FALSE(QFile::exists(PathOf("b.pdf")));
+  EXPECT_EQ(RunBatch({"--help"}).out.find("--help-all"), std::string::npos);
+}
+
+// Standard error carries the batch's own messages, never Qt's.
+TEST_F(BatchTest, NothingButItsOwnMessages) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("XDG_RUNTIME_DIR");
+  process.setProcessEnvironment(environment);
+  process.start(GASCALC_BATCH, {"--pdf", PathOf("r.pdf"), Data("network-high.dtxt")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+}
+
+// Names are bytes: an input and an output named in Windows-1251 are read
+// and written under exactly their names.
+TEST_F(BatchTest, NamesThatAreNoUtf8) {
+  ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), PathOf("source")));
+  const BatchRun run = RunScript(
+      "cd \"$PWD\" && mv source \"$(printf '\\xD0\\xE0\\xF1\\xF7\\xE5\\xF2.dtxt')\" && "
+      "\"$0\" \"$(printf '\\xD0\\xE0\\xF1\\xF7\\xE5\\xF2.dtxt')\" \"$(printf "
+      "'\\xD0\\xE5\\xE7.dtxt')\" && "
+      "[ -s \"$(printf '\\xD0\\xE5\\xE7.dtxt')\" ] && [ \"$(ls | wc -l)\" = 2 ]; status=$?; "
+      "rm -f ./*.dtxt; exit $status");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const BatchRun missing =
+      RunScript("cd \"$PWD\" && exec \"$0\" \"$(printf '\\xCD\\xE5\\xF2.dtxt')\"");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("«\\xCD\\xE5\\xF2.dtxt»: файл или папка не найдены"),
+            std::string::npos)
+      << missing.err;
+}
+
+// A device that never ends is read only as far as a calculation can reach,
+// in bounded memory, and refused.
+TEST_F(BatchTest, EndlessInputsAreRefusedInBoundedMemory) {
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    const BatchRun run = RunScript(QString("ulimit -v 1048576 && exec \"$0\" ") + device);
+    EXPECT_EQ(run.status, 1) << device << "\n" << run.err;
+    EXPECT_NE(run.err.find("не загружен, это не файл расчета"), std::string::npos) << run.err;
+    ExpectCleanMessage(run.err);
+  }
+}
+
+// A file that exists but cannot be written is said as such, never as missing.
+TEST_F(BatchTest, ASystemFileIsNoMissingFile) {
+  const BatchRun run = RunBatch({Data("network-high.dtxt"), "/proc/version"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find("не найдены"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("«version»"), std::string::npos) << run.err;
 }
 
 }  // namespace

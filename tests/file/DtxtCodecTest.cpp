@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -390,6 +391,82 @@ TEST(DtxtCodec, RefusesToWriteWhatTheFileCannotHold) {
           << c.what << ": " << error.what();
     }
   }
+}
+
+}  // namespace
+}  // namespace gascalc
+
+namespace gascalc {
+namespace {
+
+// The bytes a reader keeps when the file comes in pieces of the given size.
+std::string Kept(const std::string& file, std::size_t piece) {
+  DtxtExtent extent;
+  std::string kept;
+  for (std::size_t at = 0; at < file.size() && !extent.Reached(); at += piece) {
+    const std::string_view next = std::string_view(file).substr(at, piece);
+    kept.append(next.substr(0, extent.Take(next)));
+  }
+  return kept;
+}
+
+// However the bytes arrive, the reader keeps the calculation and nothing
+// past it, or stops inside the first line too long; what it keeps decodes
+// as the whole file does.
+TEST(DtxtExtent, KeepsTheCalculationAndStopsAtItsEnd) {
+  const std::string network = ReadBytes(TestDataPath("network-high.dtxt"));
+  std::string lf = network;
+  std::erase(lf, '\r');
+  std::string cr;
+  for (std::size_t i = 0; i < network.size(); ++i) {
+    if (network[i] == '\r') continue;
+    cr += network[i] == '\n' ? '\r' : network[i];
+  }
+  const std::string forever(1 << 16, '1');
+  const std::string lastCellMissing = network.substr(0, network.rfind("\r\n") + 2);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::size_t kept;  // bytes kept
+  };
+  const Case cases[] = {
+      {"a whole file", network, network.size()},
+      {"a file and lines after it", network + "\r\nпосле\r\n" + forever, network.size() + 1},
+      {"lone LF", lf + "\n" + forever, lf.size() + 1},
+      {"lone CR", cr + "\r" + forever, cr.size() + 1},
+      {"a file cut short", network.substr(0, 100), 100},
+      {"zero bytes and no line end", std::string(1 << 16, '\0'), 4096 + 4},
+      {"a cell line that never ends", lastCellMissing + forever, lastCellMissing.size() + 4096 + 4},
+      {"8 columns: the header and no more", "n\r\n0\r\n\r\n8\r\n2\r\n2\r\n" + forever, 16},
+      {"rows past the limit", "n\r\n0\r\n\r\n9\r\n1000001\r\n2\r\n" + forever, 22},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.file.size()}) {
+      const std::string kept = Kept(c.file, piece);
+      EXPECT_EQ(kept.size(), c.kept) << c.what << ", pieces of " << piece;
+      EXPECT_TRUE(kept == c.file.substr(0, c.kept)) << c.what;
+    }
+  }
+  // What is kept decodes as the whole file does.
+  ExpectSameCalculation(DecodeDtxt(Kept(network + "\r\nпосле", 3)), DecodeDtxt(network));
+  EXPECT_EQ(DecodeDtxt(Kept(network.substr(0, 300), 5)).missingCellLines,
+            DecodeDtxt(network.substr(0, 300)).missingCellLines);
+  EXPECT_THROW(DecodeDtxt(Kept(lastCellMissing + forever, 4096)), DtxtError);
+}
+
+// A text holding a zero character is refused by the writer, which the
+// reader would refuse as damaged.
+TEST(DtxtCodec, WritesNoZeroCharacter) {
+  DtxtDocument document = DecodeDtxt(ReadBytes(TestDataPath("network-high.dtxt")));
+  document.table.SetCell(ColFlow, 2, std::string("30\0", 3));
+  try {
+    EncodeDtxt(document.header, document.table);
+    FAIL() << "written";
+  } catch (const DtxtError& error) {
+    EXPECT_NE(std::string(error.what()).find("нулевой символ"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(UnwritableReason(std::string("a\0", 2)));
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "TestData.h"
@@ -123,6 +130,76 @@ TEST_F(DtxtFileTest, LoadFailuresNameTheFileAndWhy) {
       EXPECT_NE(message.find(c.said), std::string::npos) << message;
     }
   }
+}
+
+// Names are bytes: each byte of a name that is no UTF-8 survives the trip
+// through the QString that carries it, and plain text stands for its UTF-8.
+TEST(NativePath, EveryByteComesBack) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(random() % 12, ' ');
+    for (char& c : bytes) c = static_cast<char>(1 + random() % 255);
+    EXPECT_EQ(NativePath(PathFromNative(bytes)).toStdString(), bytes);
+  }
+  EXPECT_EQ(NativePath("Расчет 1.dtxt"), QByteArray("Расчет 1.dtxt"));
+  EXPECT_EQ(PathFromNative("Расчет 1.dtxt"), QString("Расчет 1.dtxt"));
+  EXPECT_EQ(QuotedFileName(PathFromNative("/tmp/\xD0\xE0\xF1.dtxt")), "«\\xD0\\xE0\\xF1.dtxt»");
+}
+
+// A calculation named in Windows-1251 bytes loads, and one saved under such
+// a name is written under exactly those bytes.
+TEST_F(DtxtFileTest, NamesThatAreNoUtf8) {
+  const std::string folder = NativePath(dir_.path()).toStdString();
+  const std::string input = folder + "/\xD0\xE0\xF1\xF7\xE5\xF2.dtxt";  // "Расчет"
+  const std::string output = folder + "/\xD0\xE5\xE7.dtxt";             // "Рез"
+  {
+    const std::string bytes = ReadBytes(TestDataPath("network-high.dtxt"));
+    std::FILE* file = std::fopen(input.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  struct stat status {};
+
+  const DtxtDocument document = LoadDtxtFile(PathFromNative(input));
+  EXPECT_EQ(document.header.name, "Поселок Заречный");
+  SaveDtxtFile(PathFromNative(output), document.header, document.table);
+  EXPECT_EQ(::stat(output.c_str(), &status), 0);
+  // Nothing else, not a name of U+FFFD: Qt lists no such names, so count them here.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            2);
+  try {
+    LoadDtxtFile(PathFromNative(folder + "/\xCD\xE5\xF2.dtxt"));
+    ADD_FAILURE() << "loaded";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("«\\xCD\\xE5\\xF2.dtxt»: файл или папка не найдены"),
+              std::string::npos)
+        << error.what();
+  }
+  // Qt cannot remove what it cannot name.
+  std::filesystem::remove(input);
+  std::filesystem::remove(output);
+}
+
+// A save through a symbolic link writes the file the link names, in the
+// link target's folder, and leaves the link a link.
+TEST_F(DtxtFileTest, SavingThroughALinkWritesItsTarget) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("files"));
+  const QString target = PathOf("files/target.dtxt");
+  WriteFile(target, "old");
+  ASSERT_TRUE(QFile::link("files/target.dtxt", PathOf("link.dtxt")));
+  ASSERT_TRUE(QFile::link("link.dtxt", PathOf("link-to-link.dtxt")));
+  const DtxtDocument document = Example();
+  for (const char* link : {"link.dtxt", "link-to-link.dtxt"}) {
+    WriteFile(target, "old");
+    SaveDtxtFile(PathOf(link), document.header, document.table);
+    EXPECT_TRUE(QFileInfo(PathOf(link)).isSymLink()) << link;
+    EXPECT_EQ(ReadFile(target).toStdString(), ReadBytes(TestDataPath("network-high.dtxt"))) << link;
+  }
+  EXPECT_EQ(Entries(), QStringList({"files", "link-to-link.dtxt", "link.dtxt"}));
+  EXPECT_EQ(QDir(PathOf("files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"target.dtxt"});
 }
 
 }  // namespace

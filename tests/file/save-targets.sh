@@ -7,13 +7,19 @@
 #    either way the file keeps its mode and nothing else is left behind;
 #  - in place on a full disk, the old file stays as it was (needs root to
 #    mount a small file system; skipped otherwise);
+#  - through a symbolic link to a writable file in a locked folder, the
+#    target is written in place and the link stays a link;
+#  - in place on a file system that reserves no space ahead (ext2), a save
+#    that does not fit leaves the old file as it was, one that fits is made;
 #  - a named pipe stays a pipe and gets the bytes.
 #   save-targets.sh PATH/TO/gascalc-batch INPUT.dtxt
 set -euo pipefail
 work=$(mktemp -d)
 tiny=
+ext2=
 cleanup() {
   [ -n "$tiny" ] && umount "$tiny" 2>/dev/null
+  [ -n "$ext2" ] && umount "$ext2" 2>/dev/null
   chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
 }
@@ -68,6 +74,48 @@ if [ ${#as_user[@]} -gt 0 ] && mkdir "$work/tiny" && mount -t tmpfs -o size=16k 
   echo "a full disk leaves the old file as it was"
 else
   echo "full disk: skipped (mounting a small file system needs root)"
+fi
+
+mkdir "$work/links" "$work/links/locked"
+echo "old" >"$work/links/locked/target.dtxt"
+chmod 666 "$work/links/locked/target.dtxt"
+chmod 555 "$work/links/locked"
+ln -s locked/target.dtxt "$work/links/link.dtxt"
+own "$work/links"
+"${as_user[@]}" "$work/gascalc-batch" "$work/in.dtxt" "$work/links/link.dtxt" 2>"$work/err" ||
+  fail "through a link: $(cat "$work/err")"
+[ -L "$work/links/link.dtxt" ] || fail "the link was replaced"
+cmp -s "$work/expected.dtxt" "$work/links/locked/target.dtxt" || fail "the link's target: wrong content"
+[ "$(stat -c %a "$work/links/locked/target.dtxt")" = 666 ] || fail "the link's target lost its mode"
+chmod 755 "$work/links/locked"
+echo "a link is followed to its target, whose folder decides how it is written"
+
+# 5,000 rows of empty cells: about 135 KB once written.
+printf 'big\r\n0\r\n0,6\r\n9\r\n5000\r\n2' >"$work/huge.dtxt"
+chmod 644 "$work/huge.dtxt"
+if [ ${#as_user[@]} -gt 0 ] && command -v mkfs.ext2 >/dev/null && mkdir "$work/ext2" &&
+  truncate -s 1M "$work/ext2.img" && mkfs.ext2 -q -b 1024 -F "$work/ext2.img" &&
+  mount -o loop "$work/ext2.img" "$work/ext2" 2>/dev/null; then
+  ext2=$work/ext2
+  mkdir "$ext2/locked"
+  "$work/gascalc-batch" --allow-short "$work/big.dtxt" "$ext2/locked/out.dtxt" 2>/dev/null
+  cp "$ext2/locked/out.dtxt" "$work/old.dtxt"
+  own "$ext2/locked/out.dtxt"
+  chmod 555 "$ext2/locked"
+  free=$(df -k --output=avail "$ext2" | tail -1)
+  dd if=/dev/zero of="$ext2/filler" bs=1k count=$((free - 80)) 2>/dev/null
+  if "${as_user[@]}" "$work/gascalc-batch" --allow-short "$work/huge.dtxt" "$ext2/locked/out.dtxt" \
+    2>"$work/err"; then
+    fail "ext2: saved what does not fit"
+  fi
+  grep -q "на диске нет места; старый файл не изменен" "$work/err" || fail "ext2 said: $(cat "$work/err")"
+  cmp -s "$work/old.dtxt" "$ext2/locked/out.dtxt" || fail "ext2: the old file changed"
+  "${as_user[@]}" "$work/gascalc-batch" "$work/in.dtxt" "$ext2/locked/out.dtxt" 2>"$work/err" ||
+    fail "ext2: a save that fits failed: $(cat "$work/err")"
+  cmp -s "$work/expected.dtxt" "$ext2/locked/out.dtxt" || fail "ext2: wrong content"
+  echo "without space reserved ahead, a save that does not fit leaves the old file as it was"
+else
+  echo "ext2: skipped (mounting a file system image needs root and a loop device)"
 fi
 
 mkfifo "$work/pipe"

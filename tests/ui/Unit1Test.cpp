@@ -70,6 +70,7 @@ class Unit1Test : public QObject {
   void loadEdgeCases();
   void loadFromTheCommandLine();
   void damagedFiles();
+  void endlessDeviceIsRefused();
   void namesTheFileCanHold();
   void failureInANestedRun();
   void badFileChangesNothing();
@@ -646,6 +647,18 @@ void Unit1Test::damagedFiles() {
         break;
     }
   }
+}
+
+// A device that never ends is read only as far as a calculation reaches and
+// refused, without filling the memory.
+void Unit1Test::endlessDeviceIsRefused() {
+  Window window = MakeWindow();
+  window.form->LoadCalculation("/dev/zero");
+  QCOMPARE(window.dialogs->errors.size(), 1);
+  QVERIFY2(window.dialogs->errors[0].contains("«zero» не загружен"),
+           qPrintable(window.dialogs->errors[0]));
+  QVERIFY(window.dialogs->errors[0].size() < 512);
+  QCOMPARE(window.form->CalcName(), QString());
 }
 
 // A name the file could not hold is refused at once, with the prompt back
