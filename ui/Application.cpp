@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "NativePath.h"
 #include "Version.h"
 
 namespace gascalc::ui {
@@ -74,9 +75,15 @@ bool AsksForInformation(const QStringList& arguments) {
   return false;
 }
 
-QString FileArgument(const QCommandLineParser& parser) {
+QString FileArgument(const QCommandLineParser& parser, int argc, char* argv[]) {
   const QStringList files = parser.positionalArguments();
-  return files.isEmpty() ? QString() : files.front();
+  if (files.isEmpty()) return QString();
+  // The parser has the name as Qt decoded it, which loses the bytes of a
+  // name that is no UTF-8: take the argument's own bytes instead.
+  for (int i = argc - 1; i > 0; --i) {
+    if (QString::fromLocal8Bit(argv[i]) == files.front()) return PathFromNative(argv[i]);
+  }
+  return files.front();
 }
 
 }  // namespace gascalc::ui

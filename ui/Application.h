@@ -30,7 +30,8 @@ void DescribeArguments(QCommandLineParser& parser);
 // display and so are answered before the window system is started.
 bool AsksForInformation(const QStringList& arguments);
 
-// The calculation file named on the command line, or the empty text.
-QString FileArgument(const QCommandLineParser& parser);
+// The calculation file named on the command line, or the empty text; a name
+// that is no UTF-8 keeps its bytes (see PathFromNative).
+QString FileArgument(const QCommandLineParser& parser, int argc, char* argv[]);
 
 }  // namespace gascalc::ui

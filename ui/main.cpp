@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
   gascalc::ui::TForm3 form3;
   form1.SetLicenceWindow(&form3);
   form1.show();
-  if (const QString file = gascalc::ui::FileArgument(parser); !file.isEmpty()) {
+  if (const QString file = gascalc::ui::FileArgument(parser, argc, argv); !file.isEmpty()) {
     // Once the window is up, so that its frame is known and a message has its parent.
     QTimer::singleShot(0, &form1, [&form1, file] { form1.LoadCalculation(file); });
   }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include "DamagedFiles.h"
 #include "DtxtCodec.h"
 #include "MenuAccelerators.h"
+#include "NativePath.h"
 #include "Pickers.h"
 #include "QtTranslations.h"
 #include "Sizing.h"
@@ -605,6 +607,18 @@ void Unit1Test::loadFromTheCommandLine() {
   QVERIFY(!fresh.form->Controls().N5->isEnabled());
   QCOMPARE(fresh.form->Table().RowCount(), 2);
   QCOMPARE(fresh.form->Controls().StatusBar2->PanelText(1), QString("Номер"));
+
+  // A name in Windows-1251 bytes, as a file manager of such a system passes
+  // it, keeps its bytes.
+  char program[] = "gascalc";
+  char name[] = "/tmp/\xD0\xE0\xF1\xF7\xE5\xF2.dtxt";
+  char* argv[] = {program, name};
+  QStringList arguments;
+  for (char* argument : argv) arguments << QString::fromLocal8Bit(argument);
+  QCommandLineParser parser;
+  DescribeArguments(parser);
+  QVERIFY(parser.parse(arguments));
+  QCOMPARE(NativePath(FileArgument(parser, 2, argv)), QByteArray(name));
 }
 
 // Damaged files in the window: each is loaded, loaded with one warning, or
