@@ -12,6 +12,8 @@
 #include "Report.h"
 #include "TestData.h"
 
+#include <algorithm>
+
 namespace gascalc {
 
 class ReportTest : public QObject {
@@ -44,11 +46,86 @@ class ReportTest : public QObject {
     const QString number = QString::number(page);
     return Run("pdftotext", {"-layout", "-f", number, "-l", number, pdf, "-"});
   }
-
+  // Every page's text, pages in order.
+  static QString DocumentText(const QString& pdf) {
+    return Run("pdftotext", {"-layout", pdf, "-"});
+  }
+  // A text without the page feet and without white space, so that a text
+  // wrapped over lines and pages reads as one.
+  static QString Unwrapped(QString text) {
+    text.remove(QRegularExpression("Стр\\. \\d+ из \\d+"));
+    text.remove(QRegularExpression("\\s"));
+    return text;
+  }
+  struct Word {
+    QString text;
+    QRectF box;  // in points from the page's top left corner
+  };
+  static QList<Word> Words(const QString& pdf, int page) {
+    const QString number = QString::number(page);
+    const QString boxes = Run("pdftotext", {"-bbox", "-f", number, "-l", number, pdf, "-"});
+    const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+        "([^<]*)</word>");
+    QList<Word> words;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+      const auto found = match.next();
+      words.append({found.captured(5),
+                    QRectF(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
+                           QPointF(found.captured(3).toDouble(), found.captured(4).toDouble()))});
+    }
+    return words;
+  }
+  // The first word of a page that reaches down to its foot line
+  // ("Стр. N из M"); empty when everything stands above it.
+  static QString WordInTheFoot(const QString& pdf, int page) {
+    const QList<Word> words = Words(pdf, page);
+    const auto foot = std::find_if(words.begin(), words.end(),
+                                   [](const Word& word) { return word.text == "Стр."; });
+    if (foot == words.end()) return "no foot line";
+    for (const Word& word : words) {
+      const bool footLine =
+          word.box.left() >= foot->box.left() && qAbs(word.box.top() - foot->box.top()) < 1;
+      if (!footLine && word.box.bottom() > foot->box.top()) return word.text;
+    }
+    return {};
+  }
  private slots:
   void smallCalculation();
   void longTableRepeatsItsHeaderAndSplitsNoRow();
+  void longNameLosesNothing_data();
+  void longNameLosesNothing();
 };
+
+namespace {
+
+// A text of `length` characters made of numbered pieces, so that no stretch of
+// it repeats and a lost stretch shows.
+QString Numbered(const char* piece, int length) {
+  QString text;
+  for (int i = 1; text.size() < length; ++i) text += QString::fromUtf8(piece).arg(i);
+  text.truncate(length);
+  return text;
+}
+
+// The small network, recalculated.
+DtxtDocument SmallNetwork() {
+  DtxtDocument document =
+      LoadDtxtFile(QString::fromStdString(testing::TestDataPath("network-high.dtxt")));
+  RecalculateLoaded(document.table, document.header.Category(), false);
+  return document;
+}
+
+// Whether a row of the small network stands on one line of the text: its
+// number and nodes, then `rest`.
+bool HasRow(const QString& text, int row, const QString& rest) {
+  static const char* const kStarts[] = {"", "1 +1 +2", "2 +2 +3", "3 +1 +4"};
+  return QRegularExpression(QString("(^|[\\n\\f]) *") + kStarts[row] + " +" + rest)
+      .match(text)
+      .hasMatch();
+}
+
+}  // namespace
 
 void ReportTest::smallCalculation() {
   DtxtDocument document =
@@ -116,6 +193,43 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
   }
   QCOMPARE(seen.size(), kRows);
   for (int row = 1; row <= kRows; ++row) QCOMPARE(seen[row - 1], row);
+}
+
+void ReportTest::longNameLosesNothing_data() {
+  QTest::addColumn<QString>("name");
+  // The widest letters: at the file's longest line the whole name alone is
+  // longer than a page.
+  const QString wide = QString("ЖШЩЮМ").repeated(820);
+  QTest::newRow("1000 букв без пробелов") << wide.left(1000);
+  QTest::newRow("2400 знаков словами") << Numbered("участок %1 газопровода ", 2400);
+  QTest::newRow("4000 знаков словами") << Numbered("ул. Садовая, дом %1, ", 4000);
+  QTest::newRow("4096 букв без пробелов") << wide.left(4096);
+}
+
+void ReportTest::longNameLosesNothing() {
+  QFETCH(QString, name);
+  DtxtDocument document = SmallNetwork();
+  document.header.name = name.toStdString();
+  const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, document.table, "long-name.pdf");
+  const QString text = DocumentText(pdf);
+  const QString unwrapped = Unwrapped(text);
+
+  QVERIFY2(unwrapped.contains(Unwrapped(name)), "the whole name");
+  for (const char* line : {"Система газораспределения: высокого давления (1,2 категории)",
+                           "Давление газа в точке врезки: 0,6 МПа",
+                           "Расчет с учетом степени шума: нет", "Дата печати: 16.12.2026",
+                           "Расчет по методике СП 42-101-2003", "№ н.уч.", "Обозначения:"}) {
+    QVERIFY2(unwrapped.contains(Unwrapped(QString::fromUtf8(line))), line);
+  }
+  for (int row = 1; row <= 3; ++row) {
+    QVERIFY2(HasRow(text, row, "300 +500 +сталь +50"), qPrintable(QString("row %1").arg(row)));
+  }
+  const int pages = Pages(pdf);
+  for (int page = 1; page <= pages; ++page) {
+    QVERIFY(PageText(pdf, page).contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
+    QCOMPARE(WordInTheFoot(pdf, page), QString());
+  }
 }
 
 }  // namespace gascalc
