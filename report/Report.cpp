@@ -52,6 +52,8 @@ QRectF Paper(QPagedPaintDevice& device) {
 
 // A title longer than this many lines is cut, and the whole name follows it.
 constexpr int kTitleLines = 2;
+// A cell shows at most this many lines, so that a row always fits its page.
+constexpr int kCellLines = 6;
 
 const QString kEllipsis = QString::fromUtf8("…");
 
@@ -168,19 +170,15 @@ class TableDrawing {
       left += widths_[col];
     }
     pad_ = 3.0 * device.logicalDpiY() / 96.0;
+    const QString lines = QString("x\n").repeated(kCellLines - 1) + "x";
+    maxTextHeight_ =
+        plain_.boundingRect(QRectF(0, 0, 1e9, 1e9), kWrap, lines).height() + plain_.height() / 2;
   }
 
   // A row's height: one line, or as many as its longest text wraps to.
   qreal RowHeight(int row) const {
     qreal height = plain_.height();
-    for (int col = 0; col < ColCount; ++col) {
-      const QString text = Text(row, col);
-      const QFontMetricsF& metrics = IsMark(table_.Cell(col, row)) || row == 0 ? bold_ : plain_;
-      const qreal room = widths_[col] - 2 * pad_;
-      if (metrics.horizontalAdvance(text) <= room) continue;
-      height =
-          std::max(height, metrics.boundingRect(QRectF(0, 0, room, 1e9), kWrap, text).height());
-    }
+    for (int col = 0; col < ColCount; ++col) height = std::max(height, Shown(row, col).height);
     return height + 2 * pad_;
   }
 
@@ -191,7 +189,7 @@ class TableDrawing {
       if (row == 0) painter.fillRect(cell, kHeaderColour);
       if (mark) painter.fillRect(cell, kMarkColour);
       painter.setFont(BodyFace(mark || row == 0));
-      painter.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), kWrap, Text(row, col));
+      painter.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), kWrap, Shown(row, col).text);
       painter.drawRect(cell);
     }
   }
@@ -200,10 +198,30 @@ class TableDrawing {
   static constexpr int kWrap =
       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
-  // A cell as the report prints it: a blank marker as empty.
-  QString Text(int row, int col) const {
-    const std::string_view text = table_.Cell(col, row);
-    return text == BlankMarker ? QString() : FromUtf8(text);
+  struct CellText {
+    QString text;
+    qreal height = 0;
+  };
+
+  // A cell as the report prints it: a blank marker as empty, a text longer
+  // than kCellLines lines cut with "…".
+  CellText Shown(int row, int col) const {
+    const std::string_view cell = table_.Cell(col, row);
+    if (cell == BlankMarker) return {};
+    const QFontMetricsF& metrics = IsMark(cell) || row == 0 ? bold_ : plain_;
+    const qreal room = widths_[col] - 2 * pad_;
+    const auto height = [&](const QString& text) {
+      if (metrics.horizontalAdvance(text) <= room) return metrics.height();
+      return metrics.boundingRect(QRectF(0, 0, room, 1e9), kWrap, text).height();
+    };
+    CellText shown{FromUtf8(cell), 0};
+    shown.height = height(shown.text);
+    if (shown.height > maxTextHeight_) {
+      shown.text =
+          CutToFit(shown.text, [&](const QString& text) { return height(text) <= maxTextHeight_; });
+      shown.height = height(shown.text);
+    }
+    return shown;
   }
 
   const CalcTable& table_;
@@ -212,6 +230,7 @@ class TableDrawing {
   qreal lefts_[ColCount]{};
   qreal widths_[ColCount]{};
   qreal pad_ = 3;
+  qreal maxTextHeight_ = 0;  // kCellLines lines and a little
 };
 
 // What one page holds: a page of the text above the table, the table's

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CalcTypes.h"
 #include "DtxtFile.h"
 #include "Report.h"
 #include "TestData.h"
@@ -95,6 +96,8 @@ class ReportTest : public QObject {
   void longTableRepeatsItsHeaderAndSplitsNoRow();
   void longNameLosesNothing_data();
   void longNameLosesNothing();
+  void longCellIsCutVisibly_data();
+  void longCellIsCutVisibly();
 };
 
 namespace {
@@ -230,6 +233,39 @@ void ReportTest::longNameLosesNothing() {
     QVERIFY(PageText(pdf, page).contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
     QCOMPARE(WordInTheFoot(pdf, page), QString());
   }
+}
+
+void ReportTest::longCellIsCutVisibly_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("cell");
+  QTest::newRow("материал, 4000 знаков словами") << int(ColMaterial) << Numbered("труба %1 ", 4000);
+  QTest::newRow("материал, 4000 знаков без пробелов")
+      << int(ColMaterial) << Numbered("Труба%1", 4000);
+  QTest::newRow("расход, 4000 цифр") << int(ColFlow) << Numbered("%1", 4000);
+}
+
+void ReportTest::longCellIsCutVisibly() {
+  QFETCH(int, column);
+  QFETCH(QString, cell);
+  DtxtDocument document = SmallNetwork();
+  document.table.SetCell(column, 2, cell.toStdString());
+  // Longer than its cell, yet short enough to be printed whole over a few lines.
+  const QString wraps = "полиэтилен ПЭ 100 ГАЗ SDR 11 по ГОСТ Р 58121.2";
+  document.table.SetCell(ColMaterial, 3, wraps.toStdString());
+  const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, document.table, "long-cell.pdf");
+  const QString text = DocumentText(pdf);
+
+  // The cut is marked, and only the long text is cut.
+  QCOMPARE(text.count(QString("…")), 1);
+  QVERIFY2(text.contains(QRegularExpression("\\S…")), "the mark ends the cell's text");
+  // The cut row stays a row of a sensible height, among the others.
+  QCOMPARE(Pages(pdf), 1);
+  QCOMPARE(WordInTheFoot(pdf, 1), QString());
+  const QString start = QRegularExpression::escape(cell.left(3));
+  QVERIFY(HasRow(text, 1, "300 +500 +сталь +50"));
+  QVERIFY(HasRow(text, 2, column == ColFlow ? start : "300 +500 +" + start));
+  QVERIFY(HasRow(text, 3, "300 +500 +полиэтилен"));
 }
 
 }  // namespace gascalc
