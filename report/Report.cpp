@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include "CalcTypes.h"
+#include "UnknownMaterials.h"
 #include "Version.h"
 
 #include <algorithm>
@@ -117,13 +118,19 @@ QString IntroHtml(const ReportHeader& header, const QString& titleName) {
          kVersion + "</p>";
 }
 
-QString LegendHtml() {
-  return "<p>Обозначения: <span style=\"" + MarkStyle() +
-         "\">шум</span> — скорость газа "
-         "на участке выше допустимой по шуму; <span style=\"" +
-         MarkStyle() +
-         "\">нет давления</span> — давление в конце участка не получено (газа не хватает); "
-         "пустая ячейка — значение не введено или не рассчитано.</p>";
+QString LegendHtml(bool unknownMaterials) {
+  QString legend = "<p>Обозначения: <span style=\"" + MarkStyle() +
+                   "\">шум</span> — скорость газа "
+                   "на участке выше допустимой по шуму; <span style=\"" +
+                   MarkStyle() +
+                   "\">нет давления</span> — давление в конце участка не получено (газа не "
+                   "хватает); пустая ячейка — значение не введено или не рассчитано.";
+  if (unknownMaterials) {
+    legend += "<br><span style=\"" + MarkStyle() +
+              "\">материал</span> — материал не из списка программы: участок рассчитан как "
+              "гладкая труба (шероховатость 0).";
+  }
+  return legend + "</p>";
 }
 
 QFont BodyFace(bool bold = false) {
@@ -160,7 +167,10 @@ QString TitleName(const QString& name, QPagedPaintDevice& device, qreal width) {
 class TableDrawing {
  public:
   TableDrawing(const CalcTable& table, QPagedPaintDevice& device, qreal width)
-      : table_(table), plain_(BodyFace(), &device), bold_(BodyFace(true), &device) {
+      : table_(table),
+        plain_(BodyFace(), &device),
+        bold_(BodyFace(true), &device),
+        unknownMaterial_(static_cast<std::size_t>(table.RowCount()), false) {
     // The grid's column proportions.
     const int total = std::accumulate(ColumnWidths.begin(), ColumnWidths.end(), 0);
     qreal left = 0;
@@ -170,10 +180,16 @@ class TableDrawing {
       left += widths_[col];
     }
     pad_ = 3.0 * device.logicalDpiY() / 96.0;
+    for (const int row : RowsWithUnknownMaterial(table)) {
+      unknownMaterial_[static_cast<std::size_t>(row)] = true;
+      hasUnknownMaterial_ = true;
+    }
     const QString lines = QString("x\n").repeated(kCellLines - 1) + "x";
     maxTextHeight_ =
         plain_.boundingRect(QRectF(0, 0, 1e9, 1e9), kWrap, lines).height() + plain_.height() / 2;
   }
+
+  bool HasUnknownMaterial() const { return hasUnknownMaterial_; }
 
   // A row's height: one line, or as many as its longest text wraps to.
   qreal RowHeight(int row) const {
@@ -185,7 +201,7 @@ class TableDrawing {
   void DrawRow(QPainter& painter, int row, qreal top, qreal height) const {
     for (int col = 0; col < ColCount; ++col) {
       const QRectF cell(lefts_[col], top, widths_[col], height);
-      const bool mark = IsMark(table_.Cell(col, row));
+      const bool mark = Marked(row, col);
       if (row == 0) painter.fillRect(cell, kHeaderColour);
       if (mark) painter.fillRect(cell, kMarkColour);
       painter.setFont(BodyFace(mark || row == 0));
@@ -203,12 +219,18 @@ class TableDrawing {
     qreal height = 0;
   };
 
+  // A result marker, or a material the calculation took as a smooth pipe.
+  bool Marked(int row, int col) const {
+    return IsMark(table_.Cell(col, row)) ||
+           (col == ColMaterial && unknownMaterial_[static_cast<std::size_t>(row)]);
+  }
+
   // A cell as the report prints it: a blank marker as empty, a text longer
   // than kCellLines lines cut with "…".
   CellText Shown(int row, int col) const {
     const std::string_view cell = table_.Cell(col, row);
     if (cell == BlankMarker) return {};
-    const QFontMetricsF& metrics = IsMark(cell) || row == 0 ? bold_ : plain_;
+    const QFontMetricsF& metrics = Marked(row, col) || row == 0 ? bold_ : plain_;
     const qreal room = widths_[col] - 2 * pad_;
     const auto height = [&](const QString& text) {
       if (metrics.horizontalAdvance(text) <= room) return metrics.height();
@@ -227,6 +249,8 @@ class TableDrawing {
   const CalcTable& table_;
   QFontMetricsF plain_;
   QFontMetricsF bold_;
+  std::vector<bool> unknownMaterial_;  // by row
+  bool hasUnknownMaterial_ = false;
   qreal lefts_[ColCount]{};
   qreal widths_[ColCount]{};
   qreal pad_ = 3;
@@ -254,7 +278,7 @@ void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaint
   const QString titleName = TitleName(FromUtf8(header.calculation.name), device, paper.width());
   const auto intro = TextBlock(IntroHtml(header, titleName), device, paper.width(), pageHeight);
   const TableDrawing drawing(table, device, paper.width());
-  const auto legend = TextBlock(LegendHtml(), device, paper.width());
+  const auto legend = TextBlock(LegendHtml(drawing.HasUnknownMaterial()), device, paper.width());
   const qreal gap = QFontMetricsF(BodyFace(), &device).height() / 2;
 
   std::vector<Page> pages;

@@ -24,9 +24,10 @@ struct ReportHeader {
 // with "…" and the whole name follows it); then the table exactly as it
 // stands, its header row on every page and no row split across pages (a
 // blank marker printed as empty, a text longer than six lines of its cell cut
-// with "…", the result markers in bold on light red);
-// then a legend of the marks; "Стр. N из M" at each foot. Reads the table,
-// changes nothing. For a printer, the print preview and a PDF writer alike.
+// with "…", the result markers and a material the calculation does not know
+// in bold on light red); then a legend of the marks; "Стр. N из M" at each
+// foot. Reads the table, changes nothing. For a printer, the print preview
+// and a PDF writer alike.
 void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device);
 
 // The report as PDF bytes: A4 landscape, fonts embedded, text as text.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 #include "TestData.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace gascalc {
 
@@ -91,6 +94,31 @@ class ReportTest : public QObject {
     }
     return {};
   }
+  // The words of a page, each with whether it stands on the mark colour. The
+  // page is drawn at 72 dpi, so that a pixel is a point of pdftotext's boxes.
+  QList<std::pair<QString, bool>> WordsOnMark(const QString& pdf, int page) {
+    const QString number = QString::number(page);
+    const QString picture = dir_.filePath("page");
+    Run("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", number, "-l", number, pdf, picture});
+    const QImage image(picture + ".png");
+    QList<std::pair<QString, bool>> words;
+    for (const Word& word : Words(pdf, page)) {
+      const QRect box = word.box.toAlignedRect();
+      int onMark = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          onMark += std::abs(pixel.red() - 0xff) + std::abs(pixel.green() - 0xd6) +
+                        std::abs(pixel.blue() - 0xd6) <
+                    24;
+        }
+      }
+      // Between the strokes of a word on the mark colour, most of its box is that colour.
+      words.append({word.text, onMark * 3 > box.width() * box.height()});
+    }
+    return words;
+  }
+
  private slots:
   void smallCalculation();
   void longTableRepeatsItsHeaderAndSplitsNoRow();
@@ -98,6 +126,7 @@ class ReportTest : public QObject {
   void longNameLosesNothing();
   void longCellIsCutVisibly_data();
   void longCellIsCutVisibly();
+  void unknownMaterialIsMarked();
 };
 
 namespace {
@@ -266,6 +295,47 @@ void ReportTest::longCellIsCutVisibly() {
   QVERIFY(HasRow(text, 1, "300 +500 +сталь +50"));
   QVERIFY(HasRow(text, 2, column == ColFlow ? start : "300 +500 +" + start));
   QVERIFY(HasRow(text, 3, "300 +500 +полиэтилен"));
+}
+
+void ReportTest::unknownMaterialIsMarked() {
+  const QString legend =
+      "материал не из списка программы: участок рассчитан как гладкая труба "
+      "(шероховатость 0)";
+  CalcTable table;
+  table.ResetWindow();
+  const char* const materials[] = {"сталь", "медь", "полиэтилен", "Сталь", "б/у сталь", " "};
+  constexpr int kRows = std::size(materials);
+  table.SetRowCount(kRows + 1);
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string number = std::to_string(row);
+    const std::string cells[] = {number, "1",   std::to_string(row + 1),
+                                 "40",   "100", materials[row - 1],
+                                 "50",   "0,3", row == 1 ? "шум" : "0,29"};
+    for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
+  }
+  const ReportHeader header{{"материалы", "0", "0,3"}, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, table, "materials.pdf");
+  QCOMPARE(Pages(pdf), 1);
+  QVERIFY(Unwrapped(DocumentText(pdf)).contains(Unwrapped(legend)));
+  // The result mark is there as the check that a mark can be seen at all.
+  const QStringList marked = {"медь", "Сталь", "шум"};
+  const QStringList plain = {"сталь", "полиэтилен", "б/у"};
+  QStringList seen;
+  for (const auto& [word, onMark] : WordsOnMark(pdf, 1)) {
+    if (marked.contains(word)) QVERIFY2(onMark, qPrintable(word + " is not marked"));
+    if (plain.contains(word)) QVERIFY2(!onMark, qPrintable(word + " is marked"));
+    seen << word;
+  }
+  for (const QString& word : marked + plain) QVERIFY2(seen.contains(word), qPrintable(word));
+
+  // Every material known: nothing marked, no legend line for it.
+  const DtxtDocument known = SmallNetwork();
+  const QString knownPdf =
+      WritePdf({known.header, false, QDate(2026, 12, 16)}, known.table, "known.pdf");
+  QVERIFY(!Unwrapped(DocumentText(knownPdf)).contains(Unwrapped(legend)));
+  for (const auto& [word, onMark] : WordsOnMark(knownPdf, 1)) {
+    if (word == "сталь") QVERIFY2(!onMark, "known steel is marked");
+  }
 }
 
 }  // namespace gascalc
