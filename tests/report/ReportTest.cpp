@@ -3,14 +3,20 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CalcTypes.h"
 #include "DtxtFile.h"
 #include "Report.h"
 #include "TestData.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace gascalc {
 
@@ -44,11 +50,114 @@ class ReportTest : public QObject {
     const QString number = QString::number(page);
     return Run("pdftotext", {"-layout", "-f", number, "-l", number, pdf, "-"});
   }
+  // Every page's text, pages in order.
+  static QString DocumentText(const QString& pdf) {
+    return Run("pdftotext", {"-layout", pdf, "-"});
+  }
+  // A text without the page feet and without white space, so that a text
+  // wrapped over lines and pages reads as one.
+  static QString Unwrapped(QString text) {
+    text.remove(QRegularExpression("Стр\\. \\d+ из \\d+"));
+    text.remove(QRegularExpression("\\s"));
+    return text;
+  }
+  struct Word {
+    QString text;
+    QRectF box;  // in points from the page's top left corner
+  };
+  static QList<Word> Words(const QString& pdf, int page) {
+    const QString number = QString::number(page);
+    const QString boxes = Run("pdftotext", {"-bbox", "-f", number, "-l", number, pdf, "-"});
+    const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+        "([^<]*)</word>");
+    QList<Word> words;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+      const auto found = match.next();
+      words.append({found.captured(5),
+                    QRectF(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
+                           QPointF(found.captured(3).toDouble(), found.captured(4).toDouble()))});
+    }
+    return words;
+  }
+  // The first word of a page that reaches down to its foot line
+  // ("Стр. N из M"); empty when everything stands above it.
+  static QString WordInTheFoot(const QString& pdf, int page) {
+    const QList<Word> words = Words(pdf, page);
+    const auto foot = std::find_if(words.begin(), words.end(),
+                                   [](const Word& word) { return word.text == "Стр."; });
+    if (foot == words.end()) return "no foot line";
+    for (const Word& word : words) {
+      const bool footLine =
+          word.box.left() >= foot->box.left() && qAbs(word.box.top() - foot->box.top()) < 1;
+      if (!footLine && word.box.bottom() > foot->box.top()) return word.text;
+    }
+    return {};
+  }
+  // The words of a page, each with whether it stands on the mark colour. The
+  // page is drawn at 72 dpi, so that a pixel is a point of pdftotext's boxes.
+  QList<std::pair<QString, bool>> WordsOnMark(const QString& pdf, int page) {
+    const QString number = QString::number(page);
+    const QString picture = dir_.filePath("page");
+    Run("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", number, "-l", number, pdf, picture});
+    const QImage image(picture + ".png");
+    QList<std::pair<QString, bool>> words;
+    for (const Word& word : Words(pdf, page)) {
+      const QRect box = word.box.toAlignedRect();
+      int onMark = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          onMark += std::abs(pixel.red() - 0xff) + std::abs(pixel.green() - 0xd6) +
+                        std::abs(pixel.blue() - 0xd6) <
+                    24;
+        }
+      }
+      // Between the strokes of a word on the mark colour, most of its box is that colour.
+      words.append({word.text, onMark * 3 > box.width() * box.height()});
+    }
+    return words;
+  }
 
  private slots:
   void smallCalculation();
   void longTableRepeatsItsHeaderAndSplitsNoRow();
+  void longNameLosesNothing_data();
+  void longNameLosesNothing();
+  void longCellIsCutVisibly_data();
+  void longCellIsCutVisibly();
+  void unknownMaterialIsMarked();
 };
+
+namespace {
+
+// A text of `length` characters made of numbered pieces, so that no stretch of
+// it repeats and a lost stretch shows.
+QString Numbered(const char* piece, int length) {
+  QString text;
+  for (int i = 1; text.size() < length; ++i) text += QString::fromUtf8(piece).arg(i);
+  text.truncate(length);
+  return text;
+}
+
+// The small network, recalculated.
+DtxtDocument SmallNetwork() {
+  DtxtDocument document =
+      LoadDtxtFile(QString::fromStdString(testing::TestDataPath("network-high.dtxt")));
+  RecalculateLoaded(document.table, document.header.Category(), false);
+  return document;
+}
+
+// Whether a row of the small network stands on one line of the text: its
+// number and nodes, then `rest`.
+bool HasRow(const QString& text, int row, const QString& rest) {
+  static const char* const kStarts[] = {"", "1 +1 +2", "2 +2 +3", "3 +1 +4"};
+  return QRegularExpression(QString("(^|[\\n\\f]) *") + kStarts[row] + " +" + rest)
+      .match(text)
+      .hasMatch();
+}
+
+}  // namespace
 
 void ReportTest::smallCalculation() {
   DtxtDocument document =
@@ -116,6 +225,117 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
   }
   QCOMPARE(seen.size(), kRows);
   for (int row = 1; row <= kRows; ++row) QCOMPARE(seen[row - 1], row);
+}
+
+void ReportTest::longNameLosesNothing_data() {
+  QTest::addColumn<QString>("name");
+  // The widest letters: at the file's longest line the whole name alone is
+  // longer than a page.
+  const QString wide = QString("ЖШЩЮМ").repeated(820);
+  QTest::newRow("1000 букв без пробелов") << wide.left(1000);
+  QTest::newRow("2400 знаков словами") << Numbered("участок %1 газопровода ", 2400);
+  QTest::newRow("4000 знаков словами") << Numbered("ул. Садовая, дом %1, ", 4000);
+  QTest::newRow("4096 букв без пробелов") << wide.left(4096);
+}
+
+void ReportTest::longNameLosesNothing() {
+  QFETCH(QString, name);
+  DtxtDocument document = SmallNetwork();
+  document.header.name = name.toStdString();
+  const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, document.table, "long-name.pdf");
+  const QString text = DocumentText(pdf);
+  const QString unwrapped = Unwrapped(text);
+
+  QVERIFY2(unwrapped.contains(Unwrapped(name)), "the whole name");
+  for (const char* line : {"Система газораспределения: высокого давления (1,2 категории)",
+                           "Давление газа в точке врезки: 0,6 МПа",
+                           "Расчет с учетом степени шума: нет", "Дата печати: 16.12.2026",
+                           "Расчет по методике СП 42-101-2003", "№ н.уч.", "Обозначения:"}) {
+    QVERIFY2(unwrapped.contains(Unwrapped(QString::fromUtf8(line))), line);
+  }
+  for (int row = 1; row <= 3; ++row) {
+    QVERIFY2(HasRow(text, row, "300 +500 +сталь +50"), qPrintable(QString("row %1").arg(row)));
+  }
+  const int pages = Pages(pdf);
+  for (int page = 1; page <= pages; ++page) {
+    QVERIFY(PageText(pdf, page).contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
+    QCOMPARE(WordInTheFoot(pdf, page), QString());
+  }
+}
+
+void ReportTest::longCellIsCutVisibly_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("cell");
+  QTest::newRow("материал, 4000 знаков словами") << int(ColMaterial) << Numbered("труба %1 ", 4000);
+  QTest::newRow("материал, 4000 знаков без пробелов")
+      << int(ColMaterial) << Numbered("Труба%1", 4000);
+  QTest::newRow("расход, 4000 цифр") << int(ColFlow) << Numbered("%1", 4000);
+}
+
+void ReportTest::longCellIsCutVisibly() {
+  QFETCH(int, column);
+  QFETCH(QString, cell);
+  DtxtDocument document = SmallNetwork();
+  document.table.SetCell(column, 2, cell.toStdString());
+  // Longer than its cell, yet short enough to be printed whole over a few lines.
+  const QString wraps = "полиэтилен ПЭ 100 ГАЗ SDR 11 по ГОСТ Р 58121.2";
+  document.table.SetCell(ColMaterial, 3, wraps.toStdString());
+  const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, document.table, "long-cell.pdf");
+  const QString text = DocumentText(pdf);
+
+  // The cut is marked, and only the long text is cut.
+  QCOMPARE(text.count(QString("…")), 1);
+  QVERIFY2(text.contains(QRegularExpression("\\S…")), "the mark ends the cell's text");
+  // The cut row stays a row of a sensible height, among the others.
+  QCOMPARE(Pages(pdf), 1);
+  QCOMPARE(WordInTheFoot(pdf, 1), QString());
+  const QString start = QRegularExpression::escape(cell.left(3));
+  QVERIFY(HasRow(text, 1, "300 +500 +сталь +50"));
+  QVERIFY(HasRow(text, 2, column == ColFlow ? start : "300 +500 +" + start));
+  QVERIFY(HasRow(text, 3, "300 +500 +полиэтилен"));
+}
+
+void ReportTest::unknownMaterialIsMarked() {
+  const QString legend =
+      "материал не из списка программы: участок рассчитан как гладкая труба "
+      "(шероховатость 0)";
+  CalcTable table;
+  table.ResetWindow();
+  const char* const materials[] = {"сталь", "медь", "полиэтилен", "Сталь", "б/у сталь", " "};
+  constexpr int kRows = std::size(materials);
+  table.SetRowCount(kRows + 1);
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string number = std::to_string(row);
+    const std::string cells[] = {number, "1",   std::to_string(row + 1),
+                                 "40",   "100", materials[row - 1],
+                                 "50",   "0,3", row == 1 ? "шум" : "0,29"};
+    for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
+  }
+  const ReportHeader header{{"материалы", "0", "0,3"}, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, table, "materials.pdf");
+  QCOMPARE(Pages(pdf), 1);
+  QVERIFY(Unwrapped(DocumentText(pdf)).contains(Unwrapped(legend)));
+  // The result mark is there as the check that a mark can be seen at all.
+  const QStringList marked = {"медь", "Сталь", "шум"};
+  const QStringList plain = {"сталь", "полиэтилен", "б/у"};
+  QStringList seen;
+  for (const auto& [word, onMark] : WordsOnMark(pdf, 1)) {
+    if (marked.contains(word)) QVERIFY2(onMark, qPrintable(word + " is not marked"));
+    if (plain.contains(word)) QVERIFY2(!onMark, qPrintable(word + " is marked"));
+    seen << word;
+  }
+  for (const QString& word : marked + plain) QVERIFY2(seen.contains(word), qPrintable(word));
+
+  // Every material known: nothing marked, no legend line for it.
+  const DtxtDocument known = SmallNetwork();
+  const QString knownPdf =
+      WritePdf({known.header, false, QDate(2026, 12, 16)}, known.table, "known.pdf");
+  QVERIFY(!Unwrapped(DocumentText(knownPdf)).contains(Unwrapped(legend)));
+  for (const auto& [word, onMark] : WordsOnMark(knownPdf, 1)) {
+    if (word == "сталь") QVERIFY2(!onMark, "known steel is marked");
+  }
 }
 
 }  // namespace gascalc
