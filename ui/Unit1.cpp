@@ -21,6 +21,7 @@
 #include "DtxtCodec.h"
 #include "Layout.h"
 #include "Numbers.h"
+#include "RecoveryCopy.h"
 #include "StatusPanels.h"
 #include "TieInLimits.h"
 #include "Unit3.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
 // The grid goes first, while the model it shows still exists.
 TForm1::~TForm1() {
   destroying_ = true;
+  recovery_.reset();  // a copy being written is finished, and left behind
   delete ui_.StringGrid1;
   delete model_;
 }
@@ -155,6 +157,7 @@ void TForm1::N3Click() {
             QString::fromStdString("В названии расчета " + *problem + ". Исправьте название."));
         typed = calcName_;
       }
+      DiscardRecoveryCopy();
       if (!calcName_.isEmpty()) {
         OpenCalculation();
       } else {
@@ -240,6 +243,8 @@ void TForm1::CheckBox1Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (destroying_ || dialogs_->Confirm(texts::AskExit)) {
+    // A window destroyed unclosed leaves its copy, as a crash would.
+    if (!destroying_) DiscardRecoveryCopy();
     if (Form3) Form3->close();
     event->accept();
   } else {

@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "CalcTable.h"
 #include "CalcTypes.h"
 #include "PipeCatalogue.h"
+#include "RecoveryTiming.h"
 #include "UserDialogs.h"
 
 class QAction;
@@ -34,6 +36,8 @@ namespace gascalc::ui {
 class CalcGrid;
 class StartNodePicker;
 class CalcTableModel;
+class RecoveryCopy;
+struct RecoverySnapshot;
 class StatusPanels;
 class TForm3;
 enum class EditColour;
@@ -96,6 +100,17 @@ class TForm1 : public QMainWindow {
   // Loads a calculation file as "Загрузить" does once its question and dialog
   // are answered: for a file named on the command line.
   void LoadCalculation(const QString& path);
+  // The same for a file named on the command line; a calculation already
+  // open (one offered back after a crash) is replaced only when the user
+  // agrees, as "Загрузить" asks.
+  void LoadFromCommandLine(const QString& path);
+
+  // Keeps a recovery copy of the open calculation in folder while it differs
+  // from what was last saved or loaded (see RecoveryCopy).
+  void KeepRecoveryCopies(const QString& folder, RecoveryTiming timing = {});
+  // At start-up: offers back the copies that windows left behind.
+  void OfferRecovery();
+  RecoveryCopy* Recovery() const { return recovery_.get(); }
 
   const Components& Controls() const { return ui_; }
   const CalcTable& Table() const;
@@ -211,6 +226,9 @@ class TForm1 : public QMainWindow {
 
   // Unit1Files.cpp
   void LoadFile(const QString& path);
+  std::optional<RecoverySnapshot> Snapshot() const;
+  // The calculation needs no recovery copy: saved, loaded, begun or closed.
+  void DiscardRecoveryCopy();
 
   // Unit1Sizing.cpp
   QSize ClientSize() const;
@@ -224,6 +242,8 @@ class TForm1 : public QMainWindow {
   TForm3* Form3 = nullptr;
   std::unique_ptr<UserDialogs> dialogs_;
   CalcTableModel* model_;
+  std::unique_ptr<RecoveryCopy> recovery_;
+  QString sourcePath_;  // the file last loaded or saved
 
   QString calcName_;
   int gridCrowded_ = 0;

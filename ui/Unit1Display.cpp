@@ -13,6 +13,7 @@
 #include "CellColours.h"
 #include "Colours.h"
 #include "MenuAccelerators.h"
+#include "RecoveryCopy.h"
 #include "Sizing.h"
 #include "TieInLimits.h"
 #include "Unit1.h"
@@ -79,7 +80,13 @@ void TForm1::GrowAfterPaint() {
     return;
   }
   const int gridHeight = ui_.StringGrid1->height();
-  model_->Change([](CalcTable& table) { table.GrowTable(); });
+  // The row a paint appends is no change of the calculation for its copy.
+  const auto grow = [&] { model_->Change([](CalcTable& table) { table.GrowTable(); }); };
+  if (recovery_) {
+    recovery_->Quietly(grow);
+  } else {
+    grow();
+  }
   gridCrowded_ = RoomAllowsFit(GridRoom(WindowHeight(), gridHeight)) ? 0 : 1;
   FitGrid();
 }

@@ -12,6 +12,7 @@
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "DtxtFile.h"
+#include "RecoveryCopy.h"
 #include "Report.h"
 #include "StatusPanels.h"
 #include "Unit1.h"
@@ -28,6 +29,8 @@ void TForm1::N5Click() {
                               .category = std::to_string(ui_.ComboBox1->currentIndex()),
                               .tieIn = ui_.Edit1->text().toStdString()};
       SaveDtxtFile(path, header, Table());  // a failure leaves the buffer as it is
+      sourcePath_ = path;
+      DiscardRecoveryCopy();
     }
     ui_.Memo1->setPlainText(calcName_);
   });
@@ -45,6 +48,13 @@ void TForm1::N7Click() {
 
 void TForm1::LoadCalculation(const QString& path) {
   Handle([&] { LoadFile(path); });
+}
+
+void TForm1::LoadFromCommandLine(const QString& path) {
+  Handle([&] {
+    if (!calcName_.isEmpty() && !dialogs_->Confirm(texts::AskLoad)) return;
+    LoadFile(path);
+  });
 }
 
 void TForm1::LoadFile(const QString& path) {
@@ -78,6 +88,8 @@ void TForm1::LoadFile(const QString& path) {
   ui_.Label5->show();
   SetCaption(ui_.Label1, texts::Label1Prefix + calcName_);
   LayOutClient();
+  sourcePath_ = path;
+  DiscardRecoveryCopy();
   // Whatever a load leaves to check is said in one box.
   QStringList notes;
   if (missingCellLines > 0)
@@ -87,6 +99,61 @@ void TForm1::LoadFile(const QString& path) {
     notes << QString::fromStdString("Файл " + QuotedFileName(path) + ": " + *note);
   }
   if (!notes.isEmpty()) dialogs_->Warning(notes.join("\n\n"));
+}
+
+void TForm1::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing) {
+  recovery_ = std::make_unique<RecoveryCopy>(
+      folder, [this] { return Snapshot(); }, timing);
+  RecoveryCopy* copy = recovery_.get();
+  const auto changed = [copy] { copy->Changed(); };
+  connect(model_, &QAbstractItemModel::dataChanged, copy, changed);
+  connect(model_, &QAbstractItemModel::headerDataChanged, copy, changed);
+  connect(model_, &QAbstractItemModel::rowsInserted, copy, changed);
+  connect(model_, &QAbstractItemModel::rowsRemoved, copy, changed);
+  connect(model_, &QAbstractItemModel::modelReset, copy, changed);
+  connect(ui_.Edit1, &QLineEdit::textChanged, copy, changed);
+  connect(ui_.ComboBox1, &QComboBox::currentIndexChanged, copy, changed);
+  connect(ui_.CheckBox1, &QCheckBox::toggled, copy, changed);
+}
+
+std::optional<RecoverySnapshot> TForm1::Snapshot() const {
+  if (calcName_.isEmpty()) return std::nullopt;
+  return RecoverySnapshot{.header = {.name = calcName_.toStdString(),
+                                     .category = std::to_string(ui_.ComboBox1->currentIndex()),
+                                     .tieIn = ui_.Edit1->text().toStdString()},
+                          .table = Table(),
+                          .source = sourcePath_,
+                          .noiseChecked = ui_.CheckBox1->isChecked(),
+                          .noiseShown = !ui_.CheckBox1->isHidden()};
+}
+
+void TForm1::DiscardRecoveryCopy() {
+  if (recovery_) recovery_->Discard();
+}
+
+void TForm1::OfferRecovery() {
+  if (!recovery_) return;
+  std::vector<LeftBehindCopy> copies = recovery_->TakeLeftBehind();
+  if (copies.empty()) return;
+  if (!dialogs_->Confirm(RecoveryQuestion(copies))) {
+    for (const LeftBehindCopy& copy : copies) copy.Remove();
+    return;
+  }
+  const LeftBehindCopy& chosen = copies.front();
+  try {
+    LoadFile(chosen.calculation);
+  } catch (const std::exception& error) {
+    dialogs_->Error(QString::fromUtf8(error.what()));
+    chosen.MoveAside();
+    return;
+  }
+  // What the file format does not hold, as the window had it.
+  ui_.CheckBox1->setChecked(chosen.noiseChecked);  // runs no pass
+  ui_.CheckBox1->setVisible(chosen.noiseShown);
+  sourcePath_ = chosen.source;
+  // Unsaved again: kept in this window's own copy before the old one goes.
+  recovery_->WriteNow();
+  chosen.Remove();
 }
 
 // Printing changes nothing and recalculates nothing: it shows what the

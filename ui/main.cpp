@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "QtTranslations.h"
+#include "RecoveryCopy.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -63,9 +64,13 @@ int main(int argc, char* argv[]) {
   gascalc::ui::TForm3 form3;
   form1.SetLicenceWindow(&form3);
   form1.show();
-  if (const QString file = gascalc::ui::FileArgument(parser, argc, argv); !file.isEmpty()) {
-    // Once the window is up, so that its frame is known and a message has its parent.
-    QTimer::singleShot(0, &form1, [&form1, file] { form1.LoadCalculation(file); });
-  }
+  form1.KeepRecoveryCopies(gascalc::ui::RecoveryCopy::StandardFolder());
+  // Once the window is up, so that its frame is known and a question has its
+  // parent: first the copies a crash left behind, then the file named.
+  const QString file = gascalc::ui::FileArgument(parser, argc, argv);
+  QTimer::singleShot(0, &form1, [&form1, file] {
+    form1.OfferRecovery();
+    if (!file.isEmpty()) form1.LoadFromCommandLine(file);
+  });
   return QApplication::exec();
 }

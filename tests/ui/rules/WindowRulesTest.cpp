@@ -8,6 +8,7 @@
 #include "KeyFilters.h"
 #include "MaterialCycle.h"
 #include "Pickers.h"
+#include "RecoveryTiming.h"
 #include "Sizing.h"
 #include "TieInLimits.h"
 
@@ -238,6 +239,19 @@ TEST(Sizing, Arithmetic) {
   EXPECT_EQ(WindowGrowthForGrid(FittedGridHeight(10), legendTop), 0);
   EXPECT_EQ(WindowGrowthForGrid(legendTop - GridTop + 1, legendTop), 1);
   EXPECT_EQ(WindowGrowthForGrid(legendTop - GridTop, legendTop), 0);
+}
+
+// The copy is due two seconds after the last change, but never more than
+// thirty after the first change that no copy holds yet.
+TEST(RecoveryTiming, IdleDelayCappedByTheLongestWait) {
+  const RecoveryTiming timing;
+  const std::pair<long long, int> cases[] = {
+      {0, 2000},  {1000, 2000}, {27999, 2000}, {28000, 2000}, {29000, 1000},
+      {29999, 1}, {30000, 0},   {45000, 0},    {-5, 2000},
+  };
+  for (const auto& [since, delay] : cases) EXPECT_EQ(NextCopyDelay(since, timing), delay) << since;
+  EXPECT_EQ(NextCopyDelay(10, {.idleMs = 50, .longestMs = 200}), 50);
+  EXPECT_EQ(NextCopyDelay(180, {.idleMs = 50, .longestMs = 200}), 20);
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "CalcTable.h"
+#include "DtxtCodec.h"
+#include "RecoveryTiming.h"
+
+class QLockFile;
+
+namespace gascalc::ui {
+
+// An open calculation as its recovery copy keeps it: what a save writes, and
+// what the window needs to go on that the file does not hold.
+struct RecoverySnapshot {
+  DtxtHeader header;
+  CalcTable table;
+  QString source;  // the file it was loaded from or saved to, if any
+  bool noiseChecked = false;
+  bool noiseShown = false;
+};
+
+// A copy that a window left behind (it crashed, was killed, or the session
+// ended), taken by this process: no other window offers it meanwhile.
+struct LeftBehindCopy {
+  QString calculation;  // the copy's ".dtxt" file
+  QString name;         // the calculation's name
+  QString source;
+  QDateTime written;
+  bool noiseChecked = false;
+  bool noiseShown = false;
+  std::shared_ptr<QLockFile> lock;  // held while this process has the copy
+
+  // Deletes the copy; its lock goes with the last holder.
+  void Remove() const;
+  // Moves a copy that cannot be read out of the way, so that it is not
+  // offered again.
+  void MoveAside() const;
+};
+
+// The recovery copy of one window's calculation, in a folder that all the
+// user's windows share: ID.dtxt the calculation in the file format, ID.json
+// what the format does not hold, ID.lock held while the window lives, so
+// that no other window takes the copy while its owner runs.
+//
+// A change makes a copy due (see NextCopyDelay). The window's thread only
+// takes the snapshot; encoding and writing run on a thread of its own, one
+// copy or removal after the other in the order they were asked for.
+class RecoveryCopy : public QObject {
+  Q_OBJECT
+
+ public:
+  // The snapshot of the calculation, or nothing when none is open.
+  using Snapshot = std::function<std::optional<RecoverySnapshot>()>;
+
+  RecoveryCopy(const QString& folder, Snapshot snapshot, RecoveryTiming timing,
+               QObject* parent = nullptr);
+  // Waits for the copy being written and leaves the files: a window that
+  // goes without being closed leaves its copy behind to be offered back.
+  ~RecoveryCopy() override;
+
+  // $XDG_STATE_HOME/gascalc, or ~/.local/state/gascalc.
+  static QString StandardFolder();
+
+  // The calculation changed: a copy is due.
+  void Changed();
+  // Runs body without counting its changes: the table's growth after a
+  // paint is no change of the calculation.
+  template <typename Body>
+  void Quietly(Body&& body) {
+    const bool was = quiet_;
+    quiet_ = true;
+    try {
+      body();
+    } catch (...) {
+      quiet_ = was;
+      throw;
+    }
+    quiet_ = was;
+  }
+  // Writes a copy now, when the calculation must be kept at once.
+  void WriteNow();
+  // The calculation was saved, loaded, begun anew or closed: no copy is
+  // needed, and the one on the disk goes.
+  void Discard();
+  // Waits until every copy and removal asked for is done.
+  void Flush();
+
+  // The copies that no running window owns, newest first, each taken for
+  // this process.
+  std::vector<LeftBehindCopy> TakeLeftBehind() const;
+
+  QString CalculationPath() const;
+
+ private:
+  void Write();
+  QString PathOf(const QString& extension) const;
+
+  QString folder_;
+  QString id_;
+  std::unique_ptr<QLockFile> lock_;
+  Snapshot snapshot_;
+  RecoveryTiming timing_;
+  QTimer due_;
+  QElapsedTimer firstChange_;  // the first change no copy holds
+  bool quiet_ = false;
+  std::shared_ptr<std::atomic<bool>> writing_;
+  QThreadPool worker_;
+};
+
+// The question asked at start-up about the copies left behind, newest first:
+// "Найден несохраненный расчет «12» от 16.12.2026 14:05. Восстановить его?"
+QString RecoveryQuestion(const std::vector<LeftBehindCopy>& copies);
+
+}  // namespace gascalc::ui
