@@ -24,6 +24,7 @@
 #include "CalcTableModel.h"
 #include "Colours.h"
 #include "ColumnHints.h"
+#include "DtxtCodec.h"
 #include "DtxtFile.h"
 #include "MenuAccelerators.h"
 #include "Pickers.h"
@@ -125,6 +126,8 @@ class Unit1EditTest : public QObject {
   void backspaceOnOneCharacterCells();
   void cyrillicAndControlKeys();
   void tieInEditFilter();
+  void pastesAreCutToAFileLine_data();
+  void pastesAreCutToAFileLine();
   void tabIntoTheGrid();
   void hints();
   void startNodePicker();
@@ -379,6 +382,62 @@ void Unit1EditTest::tieInEditFilter() {
   form.Controls().Edit1->end(false);
   Key(Qt::Key_Backspace);
   QCOMPARE(form.Controls().Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
+}
+
+// The key filters keep letters out, not length: a paste brings any text. One
+// longer than a line of the file is cut to it, with one warning; typing on at
+// the limit adds nothing and says nothing.
+void Unit1EditTest::pastesAreCutToAFileLine_data() {
+  QTest::addColumn<int>("col");      // -1 for the tie-in edit
+  QTest::addColumn<bool>("byMenu");  // else Shift+Insert, which the filters let through
+  QTest::addColumn<int>("length");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("tie-in, menu") << -1 << true << 5000 << true;
+  QTest::newRow("tie-in, keys, one over") << -1 << false << kMaxLineBytes + 1 << true;
+  QTest::newRow("tie-in, fits") << -1 << true << kMaxLineBytes << false;
+  QTest::newRow("flow, menu") << int{ColFlow} << true << 5000 << true;
+  QTest::newRow("length, keys") << int{ColLength} << false << 5000 << true;
+  QTest::newRow("length, fits") << int{ColLength} << false << kMaxLineBytes << false;
+}
+
+void Unit1EditTest::pastesAreCutToAFileLine() {
+  QFETCH(int, col);
+  QFETCH(bool, byMenu);
+  QFETCH(int, length);
+  QFETCH(bool, cut);
+  Window window = OpenReadyWindow();
+  TForm1& form = *window.form;
+  QLineEdit* edit = form.Controls().Edit1;
+  if (col >= 0) {
+    Click(form, col, 1);
+    QVERIFY(form.Controls().StringGrid1->OpenEditorNow(IndexOf(form, col, 1)));
+    edit = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
+    QVERIFY(edit);
+  }
+  edit->setFocus();
+  edit->selectAll();
+  const QString pasted = "0," + QString(length - 2, '0');  // a number, so no other box
+  QApplication::clipboard()->setText(pasted);
+  if (byMenu) {
+    QVERIFY(PasteByContextMenu(edit));
+  } else {
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  }
+  const QString kept = pasted.left(kMaxLineBytes);
+  QCOMPARE(edit->text(), kept);
+  if (col >= 0) QTRY_COMPARE(Cell(form, col, 1), kept);
+  const QStringList warned =
+      cut ? QStringList{"Вставленный текст длиннее 4096 знаков и обрезан: в файле расчета "
+                        "строка не может быть длиннее."}
+          : QStringList();
+  QTRY_COMPARE(window.dialogs->warnings, warned);
+
+  edit->end(false);
+  QTest::keyClick(edit, '5');
+  Settle();
+  QCOMPARE(edit->text(), kept);
+  QCOMPARE(window.dialogs->warnings, warned);
+  QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 // Tab into the grid with no current cell: the first start-node cell becomes
