@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -20,6 +21,7 @@
 
 #include <memory>
 
+#include "AppTexts.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "Colours.h"
@@ -147,6 +149,8 @@ class Unit1EditTest : public QObject {
   void fixedRowDrawnLikeCells();
   void cellPixels();
   void fileDialogs();
+  void namePromptHoldsWhatItIsTold_data();
+  void namePromptHoldsWhatItIsTold();
   void loadKeepsTheNoiseBoxAndSurvivesABadTieIn();
   void legend();
   void wholeNetworkByMouseAndKeyboard();
@@ -906,6 +910,66 @@ void Unit1EditTest::fileDialogs() {
     QCOMPARE(save ? dialogs.SaveFileName() : dialogs.OpenFileName(), QString());
     QVERIFY(looked);
   }
+}
+
+// The real name prompt, with its warnings kept instead of shown.
+class PromptWarnings : public QtUserDialogs {
+ public:
+  using QtUserDialogs::QtUserDialogs;
+  void Warning(const QString& text) override { warnings << text; }
+  QStringList warnings;
+};
+
+// The real name prompt takes no more than it is told: a paste past that is
+// cut, with one warning; a paste that fits and typing at the limit say nothing.
+void Unit1EditTest::namePromptHoldsWhatItIsTold_data() {
+  QTest::addColumn<bool>("byMenu");  // else Ctrl+V
+  QTest::addColumn<int>("length");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("menu, over") << true << 5000 << true;
+  QTest::newRow("keys, one over") << false << kMaxLineBytes + 1 << true;
+  QTest::newRow("keys, fits") << false << kMaxLineBytes << false;
+}
+
+void Unit1EditTest::namePromptHoldsWhatItIsTold() {
+  QFETCH(bool, byMenu);
+  QFETCH(int, length);
+  QFETCH(bool, cut);
+  QWidget parent;
+  PromptWarnings dialogs(&parent);
+  const QString pasted(length, QChar(u'Я'));
+  QApplication::clipboard()->setText(pasted);
+  QString held;
+  QString afterTyping;
+  bool pastedByMenu = !byMenu;
+  QTimer::singleShot(0, [&] {
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!prompt) return;
+    auto* line = prompt->findChild<QLineEdit*>();
+    line->selectAll();
+    if (byMenu) {
+      pastedByMenu = PasteByContextMenu(line);
+    } else {
+      QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    }
+    held = line->text();
+    QCoreApplication::processEvents();  // the warning comes after the paste
+    QTest::keyClick(line, 'x');
+    QCoreApplication::processEvents();
+    afterTyping = line->text();
+    prompt->accept();
+  });
+  const QString name =
+      dialogs.PromptText(texts::NamePromptTitle, texts::NamePrompt, "прежнее", kMaxLineBytes);
+  QVERIFY(pastedByMenu);
+  const QString kept = pasted.left(kMaxLineBytes);
+  QCOMPARE(held, kept);
+  QCOMPARE(afterTyping, kept);
+  QCOMPARE(name, kept);
+  QCOMPARE(dialogs.warnings,
+           cut ? QStringList{"Вставленный текст длиннее 4096 знаков и обрезан: в файле расчета "
+                             "строка не может быть длиннее."}
+               : QStringList());
 }
 
 // A load leaves the noise check box as it was, ticked and shown; a tie-in
