@@ -151,6 +151,7 @@ class Unit1EditTest : public QObject {
   void fileDialogs();
   void namePromptHoldsWhatItIsTold_data();
   void namePromptHoldsWhatItIsTold();
+  void textsAtAFileLineSaveAndLoadBack();
   void loadKeepsTheNoiseBoxAndSurvivesABadTieIn();
   void legend();
   void wholeNetworkByMouseAndKeyboard();
@@ -970,6 +971,48 @@ void Unit1EditTest::namePromptHoldsWhatItIsTold() {
            cut ? QStringList{"Вставленный текст длиннее 4096 знаков и обрезан: в файле расчета "
                              "строка не может быть длиннее."}
                : QStringList());
+}
+
+// What the name prompt, the tie-in edit and the cell editor let through, cut
+// or not, the file holds: saved, it loads back as it was.
+void Unit1EditTest::textsAtAFileLineSaveAndLoadBack() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("long.dtxt");
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  window.dialogs->promptAnswers << QString(5000, QChar(u'Я'));  // one byte each in the file
+  form.N3Click();
+  ChooseCategory(form, 0);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QApplication::clipboard()->setText("0," + QString(4998, '0'));
+  form.Controls().Edit1->setFocus();
+  form.Controls().Edit1->selectAll();
+  QVERIFY(PasteByContextMenu(form.Controls().Edit1));
+  Click(form, ColFlow, 1);
+  QVERIFY(form.Controls().StringGrid1->OpenEditorNow(IndexOf(form, ColFlow, 1)));
+  QVERIFY(PasteByContextMenu(qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor())));
+  QTRY_COMPARE(Cell(form, ColFlow, 1).size(), kMaxLineBytes);
+  QCOMPARE(form.CalcName().size(), kMaxLineBytes);
+  QCOMPARE(form.Controls().Edit1->text().size(), kMaxLineBytes);
+  window.dialogs->saveAnswers << path;
+  form.N5Click();
+
+  Window loaded = MakeWindow();
+  loaded.dialogs->openAnswers << path;
+  loaded.form->N7Click();
+  QCOMPARE(loaded.dialogs->errors, QStringList());
+  QCOMPARE(loaded.form->CalcName(), form.CalcName());
+  QCOMPARE(loaded.form->Controls().Edit1->text(), form.Controls().Edit1->text());
+  QCOMPARE(loaded.form->Table().RowCount(), form.Table().RowCount());
+  for (int row = 0; row < form.Table().RowCount(); ++row) {
+    for (int col = 0; col < ColCount; ++col) {
+      const QString saved = Cell(form, col, row);
+      // An empty cell is written as a blank.
+      QCOMPARE(Cell(*loaded.form, col, row), saved.isEmpty() ? " " : saved);
+    }
+  }
+  QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 // A load leaves the noise check box as it was, ticked and shown; a tie-in
