@@ -47,7 +47,9 @@ class BenchDialogs : public ui::UserDialogs {
   void Error(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
   void Warning(const QString& text) override { qFatal("warning box: %s", qPrintable(text)); }
   bool Confirm(const QString&) override { return true; }
-  QString PromptText(const QString&, const QString&, const QString&) override { return "bench"; }
+  QString PromptText(const QString&, const QString&, const QString&, int) override {
+    return "bench";
+  }
   QString OpenFileName() override { return path_; }
   void ShowReport(const ReportHeader&, const CalcTable&) override {}
   QString SaveFileName() override { return {}; }

@@ -28,7 +28,6 @@ bool IsWholeNumber(std::string_view text) {
 }
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxLineBytes = 4096;
 // A reader stops inside a line this long: it is refused whatever follows.
 constexpr std::size_t kLongestLineRead = kMaxLineBytes + kUtf8Mark.size();
 
@@ -53,7 +52,7 @@ struct LineChecker {
   // A text longer than any a calculation holds: a damaged file, and one
   // that would only stall the window that shows it.
   void RefuseLong(long long line, std::string_view text) const {
-    if (text.size() > kMaxLineBytes) {
+    if (text.size() > std::size_t{kMaxLineBytes}) {
       Refuse(
           line, text,
           "строка длиннее " + std::to_string(kMaxLineBytes) + " байт, в файле расчета таких нет.");

@@ -10,6 +10,11 @@
 
 namespace gascalc {
 
+// The longest line a calculation file holds, in bytes. Every character a file
+// can hold is one byte in Windows-1251, so it is also the most characters the
+// window takes for a text that goes into the file.
+inline constexpr int kMaxLineBytes = 4096;
+
 // Lines 1 to 3 of a calculation file.
 struct DtxtHeader {
   std::string name;             // line 1, the calculation's name
@@ -70,7 +75,7 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // counted in missingCellLines); lines past the last cell are ignored; every
 // text comes back as it stands (" " stays " "). Checks everything first:
 // lines 2, 4, 5 and 6 are whole numbers that fit, 9 columns, 2 to MaxRowCount
-// rows, no text longer than 4096 bytes, no byte-order mark before text that
+// rows, no text longer than kMaxLineBytes, no byte-order mark before text that
 // is no UTF-8; throws DtxtError for the first line, in reading order, that
 // fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);

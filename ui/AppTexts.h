@@ -54,6 +54,10 @@ inline constexpr const char* NamePrompt = "Введите название ра�
 inline constexpr const char* BadTieIn =
     "Введите корректное давление газа в точке врезки для газопровода данной категории (см. "
     "справку в нижней части панели)";
+// %1 is the limit.
+inline constexpr const char* PasteCut =
+    "Вставленный текст длиннее %1 знаков и обрезан: в файле расчета строка не может быть "
+    "длиннее.";
 inline constexpr const char* NothingToPrint =
     "Нет открытого расчета: печатать нечего. Начните новый расчет или загрузите сохраненный.";
 inline constexpr const char* SavePdf = "Сохранить в PDF…";

@@ -150,7 +150,8 @@ void TForm1::N3Click() {
       // comes back with it for mending.
       QString typed;
       for (;;) {
-        calcName_ = dialogs_->PromptText(texts::NamePromptTitle, texts::NamePrompt, typed);
+        calcName_ =
+            dialogs_->PromptText(texts::NamePromptTitle, texts::NamePrompt, typed, kMaxLineBytes);
         const auto problem = UnwritableReason(calcName_.toStdString());
         if (!problem) break;
         dialogs_->Warning(

@@ -18,7 +18,9 @@
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "Colours.h"
+#include "DtxtCodec.h"
 #include "Layout.h"
+#include "LengthLimit.h"
 #include "MenuAccelerators.h"
 #include "Sizing.h"
 #include "StartNodePicker.h"
@@ -121,6 +123,10 @@ void TForm1::CreateComponents() {
   ui_.Edit1->setGeometry(Place(layout::Edit1));
   ui_.Edit1->hide();
   ui_.Edit1->setEnabled(false);
+  // The key filter lets only digits in, but a paste brings any text: no more
+  // of it than a line of the file holds.
+  LimitLength(ui_.Edit1, kMaxLineBytes,
+              [this](const QString& message) { dialogs_->Warning(message); });
   connect(ui_.Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
   ui_.Edit1->installEventFilter(this);
 
@@ -176,6 +182,8 @@ void TForm1::CreateGrid(QWidget* client) {
           [this](QWidget* editor, const QModelIndex& index) {
             editor->installEventFilter(this);
             if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+              LimitLength(line, kMaxLineBytes,
+                          [this](const QString& message) { dialogs_->Warning(message); });
               const QPersistentModelIndex cell(index);
               connect(line, &QLineEdit::textEdited, this,
                       [this, cell](const QString& text) { StringGrid1SetEditText(cell, text); });

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -11,6 +12,7 @@
 
 #include "AppTexts.h"
 #include "DtxtFile.h"
+#include "LengthLimit.h"
 #include "Report.h"
 
 namespace gascalc::ui {
@@ -46,12 +48,17 @@ bool QtUserDialogs::Confirm(const QString& text) {
          QMessageBox::Yes;
 }
 
-QString QtUserDialogs::PromptText(const QString& title, const QString& prompt,
-                                  const QString& text) {
-  bool ok = false;
-  const QString answer =
-      QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, text, &ok);
-  return ok ? answer : QString();
+QString QtUserDialogs::PromptText(const QString& title, const QString& prompt, const QString& text,
+                                  int maxLength) {
+  // Not QInputDialog::getText, whose line edit takes 32,767 characters;
+  // setTextValue makes the line edit found below.
+  QInputDialog dialog(parent_);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(text);
+  LimitLength(dialog.findChild<QLineEdit*>(), maxLength,
+              [this](const QString& message) { Warning(message); });
+  return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtUserDialogs::OpenFileName() {

@@ -25,8 +25,11 @@ class UserDialogs {
   virtual void Warning(const QString& text) = 0;
   // Yes and No; anything but Yes is No.
   virtual bool Confirm(const QString& text) = 0;
-  // A one-line prompt holding text at first; Cancel gives the empty text.
-  virtual QString PromptText(const QString& title, const QString& prompt, const QString& text) = 0;
+  // A one-line prompt holding text at first and taking at most maxLength
+  // characters: a longer paste is cut, with a Warning. Cancel gives the
+  // empty text.
+  virtual QString PromptText(const QString& title, const QString& prompt, const QString& text,
+                             int maxLength) = 0;
   // File dialogs offering the name chosen last; the empty text when cancelled.
   virtual QString OpenFileName() = 0;
   virtual QString SaveFileName() = 0;
@@ -44,7 +47,8 @@ class QtUserDialogs : public UserDialogs {
   void Error(const QString& text) override;
   void Warning(const QString& text) override;
   bool Confirm(const QString& text) override;
-  QString PromptText(const QString& title, const QString& prompt, const QString& text) override;
+  QString PromptText(const QString& title, const QString& prompt, const QString& text,
+                     int maxLength) override;
   QString OpenFileName() override;
   QString SaveFileName() override;
   void ShowReport(const ReportHeader& header, const CalcTable& table) override;

@@ -56,10 +56,12 @@ class ScriptedDialogs : public UserDialogs {
     questions << text;
     return Take(confirmAnswers, false);
   }
-  QString PromptText(const QString& title, const QString&, const QString& text) override {
+  // An answer longer than the prompt takes comes back cut, as from the real one.
+  QString PromptText(const QString& title, const QString&, const QString& text,
+                     int maxLength) override {
     prompts << title;
     promptTexts << text;
-    return Take(promptAnswers, QString());
+    return Take(promptAnswers, QString()).left(maxLength);
   }
   QString OpenFileName() override { return Take(openAnswers, QString()); }
   void ShowReport(const ReportHeader& header, const CalcTable&) override {

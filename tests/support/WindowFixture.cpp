@@ -1,8 +1,12 @@
 #include "WindowFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "Application.h"
@@ -70,6 +74,28 @@ QColor EditColour(const TForm1& form) {
 
 QColor ComboColour(const TForm1& form) {
   return form.Controls().ComboBox1->palette().color(QPalette::Button);
+}
+
+bool PasteByContextMenu(QLineEdit* edit) {
+  const QPoint at = edit->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+  QCoreApplication::sendEvent(edit, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  // The user reads the menu before picking from it; closed before it is up,
+  // it takes the cell editor down with it.
+  if (!menu || !QTest::qWaitForWindowExposed(menu)) return false;
+  // The item shows the paste shortcut, in any language.
+  const QString shortcut =
+      '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (action->text().endsWith(shortcut)) {
+      menu->close();
+      action->trigger();
+      return true;
+    }
+  }
+  menu->close();
+  return false;
 }
 
 QString TestFile(const QString& name) {

@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "Unit1.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace gascalc::ui {
@@ -54,6 +55,10 @@ void ChooseCategory(TForm1& form, int index);
 
 QColor EditColour(const TForm1& form);
 QColor ComboColour(const TForm1& form);
+
+// Pastes the clipboard into edit through its context menu, as the mouse
+// does; false when the menu or its paste item is missing.
+bool PasteByContextMenu(QLineEdit* edit);
 
 // A file in tests/data.
 QString TestFile(const QString& name);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -20,10 +21,12 @@
 
 #include <memory>
 
+#include "AppTexts.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "Colours.h"
 #include "ColumnHints.h"
+#include "DtxtCodec.h"
 #include "DtxtFile.h"
 #include "MenuAccelerators.h"
 #include "Pickers.h"
@@ -125,6 +128,8 @@ class Unit1EditTest : public QObject {
   void backspaceOnOneCharacterCells();
   void cyrillicAndControlKeys();
   void tieInEditFilter();
+  void pastesAreCutToAFileLine_data();
+  void pastesAreCutToAFileLine();
   void tabIntoTheGrid();
   void hints();
   void startNodePicker();
@@ -144,6 +149,9 @@ class Unit1EditTest : public QObject {
   void fixedRowDrawnLikeCells();
   void cellPixels();
   void fileDialogs();
+  void namePromptHoldsWhatItIsTold_data();
+  void namePromptHoldsWhatItIsTold();
+  void textsAtAFileLineSaveAndLoadBack();
   void loadKeepsTheNoiseBoxAndSurvivesABadTieIn();
   void legend();
   void wholeNetworkByMouseAndKeyboard();
@@ -379,6 +387,62 @@ void Unit1EditTest::tieInEditFilter() {
   form.Controls().Edit1->end(false);
   Key(Qt::Key_Backspace);
   QCOMPARE(form.Controls().Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
+}
+
+// The key filters keep letters out, not length: a paste brings any text. One
+// longer than a line of the file is cut to it, with one warning; typing on at
+// the limit adds nothing and says nothing.
+void Unit1EditTest::pastesAreCutToAFileLine_data() {
+  QTest::addColumn<int>("col");      // -1 for the tie-in edit
+  QTest::addColumn<bool>("byMenu");  // else Shift+Insert, which the filters let through
+  QTest::addColumn<int>("length");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("tie-in, menu") << -1 << true << 5000 << true;
+  QTest::newRow("tie-in, keys, one over") << -1 << false << kMaxLineBytes + 1 << true;
+  QTest::newRow("tie-in, fits") << -1 << true << kMaxLineBytes << false;
+  QTest::newRow("flow, menu") << int{ColFlow} << true << 5000 << true;
+  QTest::newRow("length, keys") << int{ColLength} << false << 5000 << true;
+  QTest::newRow("length, fits") << int{ColLength} << false << kMaxLineBytes << false;
+}
+
+void Unit1EditTest::pastesAreCutToAFileLine() {
+  QFETCH(int, col);
+  QFETCH(bool, byMenu);
+  QFETCH(int, length);
+  QFETCH(bool, cut);
+  Window window = OpenReadyWindow();
+  TForm1& form = *window.form;
+  QLineEdit* edit = form.Controls().Edit1;
+  if (col >= 0) {
+    Click(form, col, 1);
+    QVERIFY(form.Controls().StringGrid1->OpenEditorNow(IndexOf(form, col, 1)));
+    edit = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
+    QVERIFY(edit);
+  }
+  edit->setFocus();
+  edit->selectAll();
+  const QString pasted = "0," + QString(length - 2, '0');  // a number, so no other box
+  QApplication::clipboard()->setText(pasted);
+  if (byMenu) {
+    QVERIFY(PasteByContextMenu(edit));
+  } else {
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  }
+  const QString kept = pasted.left(kMaxLineBytes);
+  QCOMPARE(edit->text(), kept);
+  if (col >= 0) QTRY_COMPARE(Cell(form, col, 1), kept);
+  const QStringList warned =
+      cut ? QStringList{"Вставленный текст длиннее 4096 знаков и обрезан: в файле расчета "
+                        "строка не может быть длиннее."}
+          : QStringList();
+  QTRY_COMPARE(window.dialogs->warnings, warned);
+
+  edit->end(false);
+  QTest::keyClick(edit, '5');
+  Settle();
+  QCOMPARE(edit->text(), kept);
+  QCOMPARE(window.dialogs->warnings, warned);
+  QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 // Tab into the grid with no current cell: the first start-node cell becomes
@@ -847,6 +911,108 @@ void Unit1EditTest::fileDialogs() {
     QCOMPARE(save ? dialogs.SaveFileName() : dialogs.OpenFileName(), QString());
     QVERIFY(looked);
   }
+}
+
+// The real name prompt, with its warnings kept instead of shown.
+class PromptWarnings : public QtUserDialogs {
+ public:
+  using QtUserDialogs::QtUserDialogs;
+  void Warning(const QString& text) override { warnings << text; }
+  QStringList warnings;
+};
+
+// The real name prompt takes no more than it is told: a paste past that is
+// cut, with one warning; a paste that fits and typing at the limit say nothing.
+void Unit1EditTest::namePromptHoldsWhatItIsTold_data() {
+  QTest::addColumn<bool>("byMenu");  // else Ctrl+V
+  QTest::addColumn<int>("length");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("menu, over") << true << 5000 << true;
+  QTest::newRow("keys, one over") << false << kMaxLineBytes + 1 << true;
+  QTest::newRow("keys, fits") << false << kMaxLineBytes << false;
+}
+
+void Unit1EditTest::namePromptHoldsWhatItIsTold() {
+  QFETCH(bool, byMenu);
+  QFETCH(int, length);
+  QFETCH(bool, cut);
+  QWidget parent;
+  PromptWarnings dialogs(&parent);
+  const QString pasted(length, QChar(u'Я'));
+  QApplication::clipboard()->setText(pasted);
+  QString held;
+  QString afterTyping;
+  bool pastedByMenu = !byMenu;
+  QTimer::singleShot(0, [&] {
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!prompt) return;
+    auto* line = prompt->findChild<QLineEdit*>();
+    line->selectAll();
+    if (byMenu) {
+      pastedByMenu = PasteByContextMenu(line);
+    } else {
+      QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    }
+    held = line->text();
+    QCoreApplication::processEvents();  // the warning comes after the paste
+    QTest::keyClick(line, 'x');
+    QCoreApplication::processEvents();
+    afterTyping = line->text();
+    prompt->accept();
+  });
+  const QString name =
+      dialogs.PromptText(texts::NamePromptTitle, texts::NamePrompt, "прежнее", kMaxLineBytes);
+  QVERIFY(pastedByMenu);
+  const QString kept = pasted.left(kMaxLineBytes);
+  QCOMPARE(held, kept);
+  QCOMPARE(afterTyping, kept);
+  QCOMPARE(name, kept);
+  QCOMPARE(dialogs.warnings,
+           cut ? QStringList{"Вставленный текст длиннее 4096 знаков и обрезан: в файле расчета "
+                             "строка не может быть длиннее."}
+               : QStringList());
+}
+
+// What the name prompt, the tie-in edit and the cell editor let through, cut
+// or not, the file holds: saved, it loads back as it was.
+void Unit1EditTest::textsAtAFileLineSaveAndLoadBack() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("long.dtxt");
+  Window window = MakeWindow();
+  TForm1& form = *window.form;
+  window.dialogs->promptAnswers << QString(5000, QChar(u'Я'));  // one byte each in the file
+  form.N3Click();
+  ChooseCategory(form, 0);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QApplication::clipboard()->setText("0," + QString(4998, '0'));
+  form.Controls().Edit1->setFocus();
+  form.Controls().Edit1->selectAll();
+  QVERIFY(PasteByContextMenu(form.Controls().Edit1));
+  Click(form, ColFlow, 1);
+  QVERIFY(form.Controls().StringGrid1->OpenEditorNow(IndexOf(form, ColFlow, 1)));
+  QVERIFY(PasteByContextMenu(qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor())));
+  QTRY_COMPARE(Cell(form, ColFlow, 1).size(), kMaxLineBytes);
+  QCOMPARE(form.CalcName().size(), kMaxLineBytes);
+  QCOMPARE(form.Controls().Edit1->text().size(), kMaxLineBytes);
+  window.dialogs->saveAnswers << path;
+  form.N5Click();
+
+  Window loaded = MakeWindow();
+  loaded.dialogs->openAnswers << path;
+  loaded.form->N7Click();
+  QCOMPARE(loaded.dialogs->errors, QStringList());
+  QCOMPARE(loaded.form->CalcName(), form.CalcName());
+  QCOMPARE(loaded.form->Controls().Edit1->text(), form.Controls().Edit1->text());
+  QCOMPARE(loaded.form->Table().RowCount(), form.Table().RowCount());
+  for (int row = 0; row < form.Table().RowCount(); ++row) {
+    for (int col = 0; col < ColCount; ++col) {
+      const QString saved = Cell(form, col, row);
+      // An empty cell is written as a blank.
+      QCOMPARE(Cell(*loaded.form, col, row), saved.isEmpty() ? " " : saved);
+    }
+  }
+  QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 // A load leaves the noise check box as it was, ticked and shown; a tie-in
