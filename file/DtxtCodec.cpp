@@ -122,6 +122,12 @@ std::string MissingCharacter(const UnencodableChar& bad) {
          "), которого нет в кодировке файла (Windows-1251)";
 }
 
+// The reader refuses a longer line, so the writer never makes one.
+std::string TooLong() {
+  return "текст длиннее " + std::to_string(kMaxLineBytes) +
+         " знаков, а строка файла расчета не может быть длиннее";
+}
+
 // Appends a text in the code page. where() names the text's place in the
 // message, built only when the text cannot be written.
 template <typename Where>
@@ -132,9 +138,13 @@ void AppendText(std::string& out, std::string_view text, Where where) {
   if (text.find('\0') != std::string_view::npos) {
     throw DtxtError("Расчет не сохранен: " + where() + " " + kZeroCharacter + ". Удалите его.");
   }
+  const std::size_t start = out.size();
   if (const auto bad = AppendEncodedCp1251(out, text)) {
     throw DtxtError("Расчет не сохранен: " + where() + " " + MissingCharacter(*bad) +
                     ". Замените его.");
+  }
+  if (out.size() - start > std::size_t{kMaxLineBytes}) {
+    throw DtxtError("Расчет не сохранен: " + where() + " " + TooLong() + ". Сократите его.");
   }
 }
 
@@ -209,6 +219,7 @@ std::optional<std::string> UnwritableReason(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return kZeroCharacter;
   std::string scratch;
   if (const auto bad = AppendEncodedCp1251(scratch, text)) return MissingCharacter(*bad);
+  if (scratch.size() > std::size_t{kMaxLineBytes}) return TooLong();
   return std::nullopt;
 }
 

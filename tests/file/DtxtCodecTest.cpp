@@ -469,5 +469,31 @@ TEST(DtxtCodec, WritesNoZeroCharacter) {
   EXPECT_TRUE(UnwritableReason(std::string("a\0", 2)));
 }
 
+// No text longer than a file line is written: the reader would refuse it.
+TEST(DtxtCodec, WritesNoLineLongerThanTheReaderTakes) {
+  DtxtDocument document = DecodeDtxt(ReadBytes(TestDataPath("network-high.dtxt")));
+  document.header.name = std::string(kMaxLineBytes, 'N');
+  std::string cyrillic;  // two bytes a letter in UTF-8, one in the file
+  for (int i = 0; i < kMaxLineBytes; ++i) cyrillic += "ж";
+  document.table.SetCell(ColMaterial, 2, cyrillic);
+  const DtxtDocument loaded = DecodeDtxt(EncodeDtxt(document.header, document.table));
+  EXPECT_EQ(loaded.header.name, document.header.name);
+  EXPECT_EQ(loaded.table.Cell(ColMaterial, 2), document.table.Cell(ColMaterial, 2));
+  for (const bool inName : {true, false}) {
+    DtxtDocument longer = document;
+    if (inName) longer.header.name += "N";
+    if (!inName) longer.table.SetCell(ColMaterial, 2, std::string(kMaxLineBytes + 1, '7'));
+    try {
+      EncodeDtxt(longer.header, longer.table);
+      ADD_FAILURE() << "written";
+    } catch (const DtxtError& error) {
+      EXPECT_NE(std::string(error.what()).find("текст длиннее 4096 знаков"), std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_TRUE(UnwritableReason(std::string(kMaxLineBytes + 1, 'x')));
+  EXPECT_FALSE(UnwritableReason(std::string(kMaxLineBytes, 'x')));
+}
+
 }  // namespace
 }  // namespace gascalc
