@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -19,8 +20,33 @@ namespace {
 
 constexpr const char* kTimeFormat = "yyyy-MM-ddTHH:mm:ss";
 
+// The runs of empty cells, in the file's order of cells.
+QJsonArray EmptyCells(const CalcTable& table) {
+  QJsonArray runs;
+  const long long rows = table.RowCount();
+  long long first = -1;
+  long long index = 0;
+  const auto close = [&] {
+    if (first >= 0) runs.append(QJsonArray{first, index - first});
+    first = -1;
+  };
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row, ++index) {
+      if (!table.Cell(col, row).empty()) {
+        close();
+      } else if (first < 0) {
+        first = index;
+      }
+    }
+  }
+  close();
+  return runs;
+}
+
 QByteArray InfoJson(const RecoverySnapshot& snapshot, const QDateTime& written) {
   QJsonObject info;
+  info["rows"] = snapshot.table.RowCount();
+  info["emptyCells"] = EmptyCells(snapshot.table);
   info["name"] = QString::fromStdString(snapshot.header.name);
   info["source"] = snapshot.source;
   info["written"] = written.toString(kTimeFormat);
@@ -41,6 +67,10 @@ void ReadInfo(const QString& path, LeftBehindCopy& copy) {
   if (written.isValid()) copy.written = written;
   copy.noiseChecked = info["noiseChecked"].toBool();
   copy.noiseShown = info["noiseShown"].toBool();
+  copy.rows = info["rows"].toInteger();
+  for (const QJsonValue run : info["emptyCells"].toArray()) {
+    copy.emptyCells.emplace_back(run.toArray()[0].toInteger(), run.toArray()[1].toInteger());
+  }
 }
 
 // The file beside path that differs from it in its extension only.
@@ -55,6 +85,19 @@ int NextWindowNumber() {
 }
 
 }  // namespace
+
+void LeftBehindCopy::RestoreEmptyCells(CalcTable& table) const {
+  const long long rowCount = table.RowCount();
+  if (rows != rowCount) return;  // the note is of another copy
+  for (const auto& [first, count] : emptyCells) {
+    for (long long index = std::max(0LL, first);
+         index < first + count && index < rowCount * ColCount; ++index) {
+      const int col = static_cast<int>(index / rowCount);
+      const int row = static_cast<int>(index % rowCount);
+      if (table.Cell(col, row) == BlankMarker) table.SetCell(col, row, "");
+    }
+  }
+}
 
 void LeftBehindCopy::Remove() const {
   QFile::remove(Sibling(calculation, ".json"));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CalcTable.h"
@@ -40,7 +41,16 @@ struct LeftBehindCopy {
   QDateTime written;
   bool noiseChecked = false;
   bool noiseShown = false;
+  // The cells that were empty, where the file writes a blank " ": runs of
+  // {first, count} in the file's order of cells, for a table of rows rows.
+  std::vector<std::pair<long long, long long>> emptyCells;
+  long long rows = 0;
   std::shared_ptr<QLockFile> lock;  // held while this process has the copy
+
+  // Empties the cells of a table read back from the copy that were empty
+  // in the window, where the file holds a blank: a blank end pressure in
+  // the last row would make the table grow.
+  void RestoreEmptyCells(CalcTable& table) const;
 
   // Deletes the copy; its lock goes with the last holder.
   void Remove() const;

@@ -148,6 +148,7 @@ void TForm1::OfferRecovery() {
     return;
   }
   // What the file format does not hold, as the window had it.
+  model_->Change([&](CalcTable& table) { chosen.RestoreEmptyCells(table); });
   ui_.CheckBox1->setChecked(chosen.noiseChecked);  // runs no pass
   ui_.CheckBox1->setVisible(chosen.noiseShown);
   sourcePath_ = chosen.source;

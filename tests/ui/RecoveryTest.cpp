@@ -66,14 +66,18 @@ class RecoveryTest : public QObject {
   }
   // A window typed into and then destroyed unclosed; returns what a save
   // before the crash would have written.
-  std::string CrashedWindow(const QString& name = "1") {
+  std::string CrashedWindow(const QString& name = "1", CalcTable* cells = nullptr) {
     Window window = KeepingWindow();
     window.dialogs->promptAnswers << name;
     window.form->N3Click();
     ChooseCategory(*window.form, 0);
     window.form->Controls().Edit1->setText("0,6");
     TypeNetwork(*window.form);
+    // Shown, as the user sees it: the paint grows the table as it does then.
+    window.form->show();
+    if (!QTest::qWaitForWindowExposed(window.form.get())) return {};
     if (!QTest::qWaitFor([&] { return CopyIsCurrent(*window.form); })) return {};
+    if (cells) *cells = window.form->Table();
     return Saved(*window.form);
   }
 
@@ -85,7 +89,8 @@ void RecoveryTest::init() {
 }
 
 void RecoveryTest::crashedWindowIsOfferedBack() {
-  const std::string before = CrashedWindow();
+  CalcTable cells;
+  const std::string before = CrashedWindow("1", &cells);
   QVERIFY(!before.empty());
   QCOMPARE(Files().filter(".dtxt").size(), 1);
 
@@ -100,9 +105,23 @@ void RecoveryTest::crashedWindowIsOfferedBack() {
   QVERIFY(window.dialogs->questions[0].endsWith(". Восстановить его?"));
   QCOMPARE(window.dialogs->errors, QStringList());
 
-  // The same calculation, cell for cell, and the noise check box as it was.
+  // The same calculation, cell for cell (an empty cell empty, not the file's
+  // blank), and the noise check box as it was.
   TForm1& form = *window.form;
   QCOMPARE(Saved(form), before);
+  QCOMPARE(form.Table().RowCount(), cells.RowCount());
+  QCOMPARE(form.Table().NodeCounter(), cells.NodeCounter());
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < cells.RowCount(); ++row) {
+      QVERIFY2(form.Table().Cell(col, row) == cells.Cell(col, row),
+               qPrintable(QString("column %1, row %2").arg(col).arg(row)));
+    }
+  }
+  // Shown, it grows no row that the crashed window did not have.
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTest::qWait(50);
+  QCOMPARE(form.Table().RowCount(), cells.RowCount());
   QCOMPARE(form.CalcName(), QString("1"));
   QCOMPARE(form.Controls().ComboBox1->currentIndex(), 0);
   QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
