@@ -5,10 +5,13 @@
 // Targets: the largest file loaded in under 1.5 s with the process's peak RSS
 // under 300 MB; a typed digit (the pass before the key, the pass after the
 // cell changes, and the repaint) under 16 ms at 100,000 rows and under 50 ms
-// at the largest. MB here are 10^6 bytes.
+// at the largest; the window's wait for a recovery copy (its snapshot) under
+// 100 ms at the largest. MB here are 10^6 bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -30,6 +33,7 @@
 #include "DtxtFile.h"
 #include "Network.h"
 #include "OffscreenMain.h"
+#include "RecoveryCopy.h"
 #include "Unit1.h"
 
 namespace gascalc {
@@ -254,6 +258,28 @@ void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
   }
 }
 
+// A recovery copy of the loaded calculation: what the window waits for (the
+// snapshot that is then written on a thread of its own) is the time
+// measured; written_ms is how long the copy then takes to reach the disk,
+// encoded and through the safe save.
+void BM_RecoveryCopy(benchmark::State& state) {
+  Fixture& fixture = LoadedWindowOf(Rows(state));
+  ui::TForm1& form = *fixture.form;
+  if (!form.Recovery()) form.KeepRecoveryCopies(fixture.dir.filePath("state"));
+  double writtenMs = 0;
+  for (auto _ : state) {
+    form.Recovery()->WriteNow();
+    state.PauseTiming();
+    QElapsedTimer written;
+    written.start();
+    form.Recovery()->Flush();
+    writtenMs = std::max(writtenMs, static_cast<double>(written.elapsed()));
+    state.ResumeTiming();
+  }
+  if (!QFile::exists(form.Recovery()->CalculationPath())) state.SkipWithError("no copy written");
+  state.counters["written_ms"] = writtenMs;
+}
+
 // Registered by size, not by benchmark, so that each window is made once.
 void RegisterBenchmarks() {
   for (const int rows : kSizes) {
@@ -276,6 +302,10 @@ void RegisterBenchmarks() {
         ->Arg(rows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
+    benchmark::RegisterBenchmark("BM_RecoveryCopy", BM_RecoveryCopy)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
   }
 }
 
