@@ -28,6 +28,22 @@ void BM_DecodeDtxt(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeDtxt)->Arg(100000)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 
+// How far the reader reads: the scan of every piece as it comes in.
+void BM_DtxtExtent(benchmark::State& state) {
+  const std::string bytes =
+      EncodeDtxt(kHeader, bench::MakeNetwork(static_cast<int>(state.range(0))));
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (auto _ : state) {
+    DtxtExtent extent;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < bytes.size() && !extent.Reached(); at += kPiece) {
+      kept += extent.Take(std::string_view(bytes).substr(at, kPiece));
+    }
+    benchmark::DoNotOptimize(kept);
+  }
+}
+BENCHMARK(BM_DtxtExtent)->Arg(100000)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+
 // What the batch driver does between reading the bytes and writing them.
 void BM_LoadRecalculateWrite(benchmark::State& state) {
   const std::string bytes =

@@ -174,6 +174,12 @@ EncodingScan ScanEncoding(std::string_view bytes) {
   return scan;
 }
 
+TextEncoding EncodingOf(std::string_view bytes, const EncodingScan& scan) {
+  if (scan.strayBytes > 0) return TextEncoding::Cp1251;  // no UTF-8, mark or not
+  return bytes.starts_with(kUtf8Mark) || scan.multiByte > 0 ? TextEncoding::Utf8
+                                                            : TextEncoding::Cp1251;
+}
+
 // Text in Windows-1251 reads as UTF-8 only by accident: a capital letter
 // before "ё", "№" or a quotation mark. Russian text in it breaks UTF-8 at
 // nearly every letter. A file with more well-formed UTF-8 sequences than
@@ -224,10 +230,7 @@ std::optional<std::string> UnwritableReason(std::string_view text) {
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
-  const EncodingScan scan = ScanEncoding(bytes);
-  if (scan.strayBytes > 0) return TextEncoding::Cp1251;  // no UTF-8, mark or not
-  return bytes.starts_with(kUtf8Mark) || scan.multiByte > 0 ? TextEncoding::Utf8
-                                                            : TextEncoding::Cp1251;
+  return EncodingOf(bytes, ScanEncoding(bytes));
 }
 
 NetworkCategory DtxtHeader::Category() const {
@@ -299,7 +302,7 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
             ", которого в UTF-8 быть не может: файл поврежден или сохранен в смешанной "
             "кодировке. Исправьте эту строку в текстовом редакторе.");
   }
-  const TextEncoding encoding = DetectEncoding(bytes);
+  const TextEncoding encoding = EncodingOf(bytes, scan);
   if (bytes.starts_with(kUtf8Mark)) {
     if (encoding != TextEncoding::Utf8) {
       throw DtxtError("файл начинается с метки кодировки UTF-8, но его текст не в UTF-8.", 1);
@@ -383,23 +386,32 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
   if (reached_) return 0;
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = data[i];
+  std::size_t i = 0;
+  while (i < size) {
     if (afterCr_) {
       afterCr_ = false;
-      if (c == '\n') continue;  // the second half of CR LF
+      if (data[i] == '\n') {  // the second half of CR LF
+        ++i;
+        continue;
+      }
     }
-    if (c == '\r' || c == '\n') {
-      afterCr_ = c == '\r';
-      EndLine();
-      if (reached_) return i + 1;
-      continue;
-    }
-    if (++lineBytes_ > kLongestLineRead) {
+    // The line's bytes up to its end, or as far as this piece or the
+    // longest line read goes.
+    const std::size_t room = kLongestLineRead + 1 - lineBytes_;
+    const std::size_t stop = i + std::min(size - i, room);
+    std::size_t end = i;
+    while (end < stop && data[end] != '\r' && data[end] != '\n') ++end;
+    if (lines_ == 3 || lines_ == 4) line_.append(data + i, end - i);  // lines 4 and 5 give the size
+    lineBytes_ += end - i;
+    if (lineBytes_ > kLongestLineRead) {
       reached_ = true;
-      return i + 1;
+      return end;
     }
-    if (lines_ == 3 || lines_ == 4) line_ += c;  // lines 4 and 5 give the size
+    if (end == size) return size;
+    afterCr_ = data[end] == '\r';
+    i = end + 1;
+    EndLine();
+    if (reached_) return i;
   }
   return size;
 }

@@ -209,27 +209,33 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   if (::fstat(file.Get(), &status) != 0) fail("открыть", errno);
   if (S_ISDIR(status.st_mode)) fail("открыть", EISDIR);
 
-  // Read only as far as the calculation reaches: a device that never ends or
-  // a huge file costs no more memory than the calculation it holds.
+  // A plain file of a size that a calculation may have is read in one go;
+  // anything else (a device that never ends, a huge file) only as far as the
+  // calculation in it reaches, so that memory stays bounded whatever it is.
   constexpr std::size_t kPiece = std::size_t{1} << 20;
+  constexpr off_t kWholeFile = 64 * off_t{kPiece};
   std::string bytes;
-  if (S_ISREG(status.st_mode)) {
-    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), 64 * kPiece) + 1);
-  }
+  bool whole = S_ISREG(status.st_mode) && status.st_size <= kWholeFile;
+  if (whole) bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
   DtxtExtent extent;
   while (!extent.Reached()) {
     const std::size_t old = bytes.size();
-    bytes.resize(old + kPiece);
-    const ssize_t n = ::read(file.Get(), bytes.data() + old, kPiece);
+    const std::size_t piece = whole ? bytes.capacity() - old : kPiece;
+    bytes.resize(old + std::max<std::size_t>(piece, 1));
+    const ssize_t n = ::read(file.Get(), bytes.data() + old, bytes.size() - old);
     if (n < 0 && errno == EINTR) {
       bytes.resize(old);
       continue;
     }
     if (n < 0) fail("прочитать", errno);
-    const std::size_t kept =
-        n == 0 ? 0 : extent.Take(std::string_view(bytes.data() + old, static_cast<std::size_t>(n)));
-    bytes.resize(old + kept);
+    const std::string_view got(bytes.data() + old, static_cast<std::size_t>(n));
+    bytes.resize(old + (whole || n == 0 ? got.size() : extent.Take(got)));
     if (n == 0) break;
+    if (whole && bytes.size() > std::size_t{kWholeFile}) {
+      // It grew while being read: from here on, only as far as it must.
+      whole = false;
+      bytes.resize(extent.Take(bytes));
+    }
   }
   file.Close();
   try {
