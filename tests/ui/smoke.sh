@@ -4,10 +4,13 @@
 #  - the main window is found by its caption, which reads right in both of
 #    X11's title properties, and carries its icon;
 #  - a calculation file named on the command line loads without a message,
-#    and a damaged one is refused with the load's message box.
+#    and a damaged one is refused with the load's message box;
+#  - a recovery copy left in the state folder is offered back at start-up.
 #   smoke.sh PATH/TO/gascalc DATA_FOLDER
 set -euo pipefail
-exec env -i PATH="$PATH" HOME="${HOME:-/root}" SMOKE_PROGRAM="$1" SMOKE_DATA="$2" \
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+env -i PATH="$PATH" HOME="${HOME:-/root}" XDG_STATE_HOME="$state" SMOKE_PROGRAM="$1" SMOKE_DATA="$2" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 set -u
 caption="Расчетная таблица"
@@ -40,4 +43,12 @@ stop
 start "$SMOKE_DATA/malformed/rows-1.dtxt"
 box_shows 30 || fail "no message for a damaged file"
 echo "files named on the command line: loaded, or refused with a message"
+stop
+
+mkdir -p "$XDG_STATE_HOME/gascalc"
+cp "$SMOKE_DATA/network-high.dtxt" "$XDG_STATE_HOME/gascalc/1-1-1.dtxt"
+start
+timeout 30 xdotool search --sync --onlyvisible --name "^gascalc\$" >/dev/null ||
+  fail "no question for a recovery copy left behind"
+echo "a recovery copy left behind is offered back at start-up"
 '
