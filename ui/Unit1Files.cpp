@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -152,9 +153,11 @@ void TForm1::OfferRecovery() {
   ui_.CheckBox1->setChecked(chosen.noiseChecked);  // runs no pass
   ui_.CheckBox1->setVisible(chosen.noiseShown);
   sourcePath_ = chosen.source;
-  // Unsaved again: kept in this window's own copy before the old one goes.
+  // Unsaved again: kept in this window's own copy before the old one goes;
+  // where that copy could not be written, the old one stays to be offered.
   recovery_->WriteNow();
-  chosen.Remove();
+  recovery_->Flush();
+  if (QFileInfo(recovery_->CalculationPath()).size() > 0) chosen.Remove();
 }
 
 // Printing changes nothing and recalculates nothing: it shows what the
