@@ -386,11 +386,19 @@ TEST_F(BatchTest, NamesThatAreNoUtf8) {
       << missing.err;
 }
 
+// AddressSanitizer reserves terabytes of address space for itself and cannot
+// start under a limit of it: there the time limit alone tells an endless read.
+#if defined(__SANITIZE_ADDRESS__)
+const QString kMemoryLimit;
+#else
+const QString kMemoryLimit = "ulimit -v 1048576 && ";
+#endif
+
 // A device that never ends is read only as far as a calculation can reach,
 // in bounded memory, and refused.
 TEST_F(BatchTest, EndlessInputsAreRefusedInBoundedMemory) {
   for (const char* device : {"/dev/zero", "/dev/urandom"}) {
-    const BatchRun run = RunScript(QString("ulimit -v 1048576 && exec \"$0\" ") + device);
+    const BatchRun run = RunScript(kMemoryLimit + QString("exec timeout 30 \"$0\" ") + device);
     EXPECT_EQ(run.status, 1) << device << "\n" << run.err;
     EXPECT_NE(run.err.find("не загружен, это не файл расчета"), std::string::npos) << run.err;
     ExpectCleanMessage(run.err);
