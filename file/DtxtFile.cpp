@@ -46,9 +46,11 @@ class Descriptor {
   throw FileError("Не удалось сохранить файл " + QuotedFileName(path) + ": " + reason + ".");
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+// Writes every byte: at offset, or where the file stands when offset is
+// negative (a new file, a pipe, a device).
+bool WriteAll(int fd, const char* data, std::size_t size, off_t offset = -1) {
   while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, offset);
+    const ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -56,23 +58,7 @@ bool WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
     }
     data += n;
     size -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+    if (offset >= 0) offset += n;
   }
   return true;
 }
@@ -178,7 +164,7 @@ void WriteInPlace(const QString& path, const QByteArray& target, const struct st
 // renamed over it would replace it with a plain file.
 void WriteToDevice(const QString& path, const QByteArray& target, const std::string& bytes) {
   Descriptor device(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  if (!device.Valid() || !WriteAll(device.Get(), bytes) || !device.Close()) {
+  if (!device.Valid() || !WriteAll(device.Get(), bytes.data(), bytes.size()) || !device.Close()) {
     ThrowSaveFailed(path, SystemReason(errno));
   }
 }
@@ -268,7 +254,7 @@ void SaveFileSafely(const QString& path, const std::string& bytes) {
     ::unlink(temporary.constData());
     ThrowSaveFailed(path, SystemReason(error));
   };
-  if (!WriteAll(file.Get(), bytes)) discard(errno);
+  if (!WriteAll(file.Get(), bytes.data(), bytes.size())) discard(errno);
   if (exists) {
     // The new file takes the old one's place, mode and owner. Only root may
     // give a file away, and the owner is then kept where it can be.
