@@ -3,6 +3,7 @@
 # Non-interactive; uses sudo when not run as root.
 #   bash scripts/setup.sh run    what building and running the program needs
 #   bash scripts/setup.sh test   that, and what the test suite needs (default)
+#   bash scripts/setup.sh package  what building the Debian package needs
 set -euo pipefail
 
 profile=${1:-test}
@@ -17,6 +18,10 @@ run_packages=(
   fonts-liberation      # the faces the window is laid out for
   fonts-dejavu-core     # a proportional sans face for menus and dialogs
 )
+package_packages=(
+  help2man # manual pages from --help
+  dpkg-dev # dpkg-shlibdeps, for the package's dependencies
+)
 test_packages=(
   libgtest-dev
   libbenchmark-dev
@@ -26,6 +31,7 @@ test_packages=(
   shared-mime-info             # update-mime-database
   dpkg-dev                     # dpkg-shlibdeps, for the package's dependencies
   lintian
+  appstream                    # appstreamcli validate, for the metainfo
   poppler-utils                # the report's PDF read back as text
   clang-format                 # the format check
   time                         # peak memory in the benchmark scripts
@@ -33,7 +39,8 @@ test_packages=(
 case "$profile" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: bash scripts/setup.sh [run|test]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [run|test|package]" >&2; exit 2 ;;
 esac
 
 missing=()
