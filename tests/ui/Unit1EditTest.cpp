@@ -28,12 +28,12 @@
 #include "ColumnHints.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
+#include "MainWindow.h"
 #include "MenuAccelerators.h"
 #include "Pickers.h"
 #include "Sizing.h"
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
-#include "Unit1.h"
 #include "UserDialogs.h"
 #include "WindowFixture.h"
 
@@ -43,18 +43,18 @@ class Unit1EditTest : public QObject {
   Q_OBJECT
 
  private:
-  static QModelIndex IndexOf(TForm1& form, int col, int row) {
-    return form.Controls().StringGrid1->model()->index(row - 1, col);
+  static QModelIndex IndexOf(MainWindow& form, int col, int row) {
+    return form.Controls().grid->model()->index(row - 1, col);
   }
-  static QRect CellOnScreen(TForm1& form, int col, int row) {
-    const QRect rect = form.Controls().StringGrid1->visualRect(IndexOf(form, col, row));
-    return {form.Controls().StringGrid1->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+  static QRect CellOnScreen(MainWindow& form, int col, int row) {
+    const QRect rect = form.Controls().grid->visualRect(IndexOf(form, col, row));
+    return {form.Controls().grid->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
   }
-  static void Click(TForm1& form, int col, int row) {
+  static void Click(MainWindow& form, int col, int row) {
     const QModelIndex index = IndexOf(form, col, row);
-    form.Controls().StringGrid1->scrollTo(index);
-    QTest::mouseClick(form.Controls().StringGrid1->viewport(), Qt::LeftButton, {},
-                      form.Controls().StringGrid1->visualRect(index).center());
+    form.Controls().grid->scrollTo(index);
+    QTest::mouseClick(form.Controls().grid->viewport(), Qt::LeftButton, {},
+                      form.Controls().grid->visualRect(index).center());
     Settle();
   }
   static void Type(const QString& keys) {
@@ -163,9 +163,9 @@ class Unit1EditTest : public QObject {
 // leave the cell seen.
 void Unit1EditTest::popupPositions() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetCell(ColEndPressure, 1, "0,57");
-  form.Controls().StringGrid1->viewport()->update();  // the paint appends row 2
+  form.Controls().grid->viewport()->update();  // the paint appends row 2
   Settle();
   QTRY_COMPARE(form.Table().RowCount(), 3);
   Click(form, ColStartNode, 2);
@@ -182,10 +182,10 @@ void Unit1EditTest::popupPositions() {
 // the clicked cell, scrolled to the nodes nearest the row.
 void Unit1EditTest::startNodeListOnADeepRow() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   table.SetNumberedRows(300);
-  form.CheckBox1Click();
+  RunPass(form);
   Settle();
   Click(form, ColStartNode, 250);
   auto* picker = qobject_cast<StartNodePicker*>(OpenPopup());
@@ -227,13 +227,13 @@ void Unit1EditTest::typingIntoCells() {
   QFETCH(QString, keys);
   QFETCH(QString, text);
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Click(form, col, 1);
   Type(keys);
   QCOMPARE(Cell(form, col, 1), text);  // stored with every change, editor still open
-  QVERIFY(form.Controls().StringGrid1->OpenEditor());
+  QVERIFY(form.Controls().grid->OpenEditor());
   Key(Qt::Key_Return);
-  QVERIFY(!form.Controls().StringGrid1->OpenEditor());
+  QVERIFY(!form.Controls().grid->OpenEditor());
   QCOMPARE(Cell(form, col, 1), text);
   QCOMPARE(window.dialogs->errors, QStringList());
 }
@@ -242,10 +242,10 @@ void Unit1EditTest::typingIntoCells() {
 // replaces its text, and the filter still looks at the whole text.
 void Unit1EditTest::typingOverACell() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetCell(ColFlow, 1, "12");
   Door(form).SetCell(ColLength, 1, "0");
-  form.CheckBox1Click();
+  RunPass(form);
   Click(form, ColFlow, 1);
   Type("5");
   QCOMPARE(Cell(form, ColFlow, 1), QString("5"));
@@ -253,14 +253,14 @@ void Unit1EditTest::typingOverACell() {
   Click(form, ColLength, 1);
   Type("0");
   QCOMPARE(Cell(form, ColLength, 1), QString("0"));
-  QVERIFY(!form.Controls().StringGrid1->OpenEditor());  // the refused key opened nothing
+  QVERIFY(!form.Controls().grid->OpenEditor());  // the refused key opened nothing
 }
 
 // A second click on the current cell schedules the view's own editor; keys
 // typed before it opens still go into the cell.
 void Unit1EditTest::typingRightAfterASecondClick() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetCell(ColFlow, 1, "35");
   Click(form, ColFlow, 1);
   Click(form, ColFlow, 1);
@@ -275,29 +275,28 @@ void Unit1EditTest::typingRightAfterASecondClick() {
 
 void Unit1EditTest::typingElsewhereChangesNothing() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   for (int col : {int(ColEndNode), int(ColDiameter), int(ColStartPressure), int(ColEndPressure)}) {
     const QString before = Cell(form, col, 1);
     Click(form, col, 1);
     ClosePopup();
     Type("5");
     QCOMPARE(Cell(form, col, 1), before);
-    QVERIFY(!form.Controls().StringGrid1->OpenEditor());
-    QCOMPARE(form.Controls().StringGrid1->currentIndex(),
-             IndexOf(form, col, 1));  // no search moved it
+    QVERIFY(!form.Controls().grid->OpenEditor());
+    QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, col, 1));  // no search moved it
   }
 }
 
 void Unit1EditTest::backspaceOnOneCharacterCells() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   table.SetRowCount(4);
   table.SetCell(ColStartNode, 3, "2");
   table.SetCell(ColEndNode, 3, "10");
   table.SetCell(ColFlow, 3, "7");
   table.SetCell(ColLength, 3, "75");
-  form.CheckBox1Click();  // shows the new texts
+  RunPass(form);  // shows the new texts
 
   Click(form, ColStartNode, 3);
   ClosePopup();
@@ -314,13 +313,13 @@ void Unit1EditTest::backspaceOnOneCharacterCells() {
 
   Click(form, ColLength, 3);
   Key(Qt::Key_Return);  // opens the editor
-  QVERIFY(form.Controls().StringGrid1->OpenEditor());
+  QVERIFY(form.Controls().grid->OpenEditor());
   Key(Qt::Key_End);
   Key(Qt::Key_Backspace);
   QCOMPARE(Cell(form, ColLength, 3), QString("7"));  // an ordinary backspace in the editor
   Key(Qt::Key_Backspace);
   QCOMPARE(Cell(form, ColLength, 3), QString());
-  auto* editor = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
+  auto* editor = qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor());
   QVERIFY(editor);
   QCOMPARE(editor->text(), QString());
 }
@@ -330,7 +329,7 @@ void Unit1EditTest::backspaceOnOneCharacterCells() {
 // the pass.
 void Unit1EditTest::cyrillicAndControlKeys() {
   Window window = OpenReadyWindow(0, "0,6");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   QGuiApplication::clipboard()->setText("99");
   const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
@@ -349,10 +348,10 @@ void Unit1EditTest::cyrillicAndControlKeys() {
       {Qt::Key_unknown, Qt::NoModifier, "ю"},
   };
 
-  form.Controls().Edit1->setFocus();
-  form.Controls().Edit1->end(false);
+  form.Controls().tieInEdit->setFocus();
+  form.Controls().tieInEdit->end(false);
   for (const Stroke& stroke : refused) press(stroke.key, stroke.modifiers, stroke.text);
-  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0,6"));
 
   // Row 1 complete but for the end pressure: only a pass writes it.
   Click(form, ColFlow, 1);
@@ -367,26 +366,27 @@ void Unit1EditTest::cyrillicAndControlKeys() {
     press(stroke.key, stroke.modifiers, stroke.text);
     QVERIFY2(!Cell(form, ColEndPressure, 1).isEmpty(), qPrintable(stroke.text));
     QCOMPARE(Cell(form, ColFlow, 1), QString("35"));
-    QVERIFY2(form.Controls().StringGrid1->OpenEditor(), "the editor stays open");
+    QVERIFY2(form.Controls().grid->OpenEditor(), "the editor stays open");
   }
   QCOMPARE(window.dialogs->errors, QStringList());
 }
 
 void Unit1EditTest::tieInEditFilter() {
   Window window = OpenReadyWindow(2, "0");
-  TForm1& form = *window.form;
-  form.Controls().Edit1->setFocus();
-  form.Controls().Edit1->selectAll();
+  MainWindow& form = *window.form;
+  form.Controls().tieInEdit->setFocus();
+  form.Controls().tieInEdit->selectAll();
   Type("1a2.5.-");
-  QCOMPARE(form.Controls().Edit1->text(), QString("12,5"));
-  form.Controls().Edit1->setText("0");
-  form.Controls().Edit1->end(false);
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("12,5"));
+  form.Controls().tieInEdit->setText("0");
+  form.Controls().tieInEdit->end(false);
   Type("0");
-  QCOMPARE(form.Controls().Edit1->text(), QString("00"));
-  form.Controls().Edit1->setText("5");
-  form.Controls().Edit1->end(false);
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("00"));
+  form.Controls().tieInEdit->setText("5");
+  form.Controls().tieInEdit->end(false);
   Key(Qt::Key_Backspace);
-  QCOMPARE(form.Controls().Edit1->text(), QString("0"));  // emptied, then the "0" of the empty edit
+  QCOMPARE(form.Controls().tieInEdit->text(),
+           QString("0"));  // emptied, then the "0" of the empty edit
 }
 
 // The key filters keep letters out, not length: a paste brings any text. One
@@ -411,12 +411,12 @@ void Unit1EditTest::pastesAreCutToAFileLine() {
   QFETCH(int, length);
   QFETCH(bool, cut);
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
-  QLineEdit* edit = form.Controls().Edit1;
+  MainWindow& form = *window.form;
+  QLineEdit* edit = form.Controls().tieInEdit;
   if (col >= 0) {
     Click(form, col, 1);
-    QVERIFY(form.Controls().StringGrid1->OpenEditorNow(IndexOf(form, col, 1)));
-    edit = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
+    QVERIFY(form.Controls().grid->OpenEditorNow(IndexOf(form, col, 1)));
+    edit = qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor());
     QVERIFY(edit);
   }
   edit->setFocus();
@@ -449,20 +449,20 @@ void Unit1EditTest::pastesAreCutToAFileLine() {
 // current without a click's hint; from there the keyboard alone works it.
 void Unit1EditTest::tabIntoTheGrid() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
-  const QString status = form.Controls().StatusBar1->PanelText(0);
-  QVERIFY(!form.Controls().StringGrid1->currentIndex().isValid());
-  form.Controls().ComboBox1->setFocus(Qt::OtherFocusReason);
-  QTRY_VERIFY(form.Controls().ComboBox1->hasFocus());
+  MainWindow& form = *window.form;
+  const QString status = form.Controls().hintBar->PanelText(0);
+  QVERIFY(!form.Controls().grid->currentIndex().isValid());
+  form.Controls().categorySelector->setFocus(Qt::OtherFocusReason);
+  QTRY_VERIFY(form.Controls().categorySelector->hasFocus());
   Key(Qt::Key_Backtab);
-  QTRY_VERIFY(form.Controls().StringGrid1->hasFocus());
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
-  QCOMPARE(form.Controls().StatusBar1->PanelText(0), status);  // a move by code runs no click
+  QTRY_VERIFY(form.Controls().grid->hasFocus());
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.Controls().hintBar->PanelText(0), status);  // a move by code runs no click
 
   Key(Qt::Key_Right);
   Key(Qt::Key_Right);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
-  QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().hintBar->PanelText(0), QString("Расход газа на участке, м3/ч"));
   Type("25");
   Key(Qt::Key_Return);
   QCOMPARE(Cell(form, ColFlow, 1), QString("25"));
@@ -473,11 +473,11 @@ void Unit1EditTest::hints() {
   for (const auto& [category, start] : {std::pair{0, "Давление газа в начале участка Рн, МПа"},
                                         std::pair{2, "Давление газа в начале участка Рн, Па"}}) {
     Window window = OpenReadyWindow(category, category == 2 ? "3000" : "0,6");
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     Click(form, ColStartPressure, 1);
-    QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString(start));
+    QCOMPARE(form.Controls().hintBar->PanelText(0), QString(start));
     Click(form, ColFlow, 1);
-    QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString("Расход газа на участке, м3/ч"));
+    QCOMPARE(form.Controls().hintBar->PanelText(0), QString("Расход газа на участке, м3/ч"));
   }
   QCOMPARE(QString::fromUtf8(ColumnHint(ColEndPressure, NetworkCategory::Low).data()),
            QString("Давление газа в конце участка Рк, Па"));
@@ -488,12 +488,12 @@ void Unit1EditTest::hints() {
 
 void Unit1EditTest::startNodePicker() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   table.SetRowCount(5);
   for (int row = 2; row <= 4; ++row) table.SetCell(ColNo, row, std::to_string(row));
   table.SetCell(ColEndPressure, 1, "0,57");
-  form.CheckBox1Click();
+  RunPass(form);
 
   Click(form, ColStartNode, 1);
   QVERIFY(!OpenPopup());  // row 1 is offered nothing
@@ -514,11 +514,11 @@ void Unit1EditTest::startNodePicker() {
 
 void Unit1EditTest::materialCycleAndStamping() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   table.SetRowCount(7);
   for (int row = 2; row <= 6; ++row) table.SetCell(ColDiameter, row, "100");
-  form.CheckBox1Click();
+  RunPass(form);
 
   const QStringList cycle = {"полиэтилен", "сталь", "б/у сталь", "полиэтилен"};
   for (const QString& material : cycle) {
@@ -546,18 +546,18 @@ void Unit1EditTest::materialCycleAndStamping() {
   // Tab into the material column counts as a click there.
   Click(form, ColLength, 2);
   Key(Qt::Key_Tab);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColMaterial, 2));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColMaterial, 2));
   QCOMPARE(Cell(form, ColMaterial, 2), QString("полиэтилен"));
   QCOMPARE(form.MaterialStep(), 1);
 }
 
 void Unit1EditTest::steelDiameter() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetCell(ColMaterial, 1, "б/у сталь");
   Click(form, ColDiameter, 1);
   auto* menu = qobject_cast<QMenu*>(OpenPopup());
-  QCOMPARE(menu, form.Controls().PopupMenu2);
+  QCOMPARE(menu, form.Controls().steelDiameterMenu);
   QCOMPARE(Captions(menu).size(), 14);
   // At its laid-out place, or just low enough to leave the cell seen.
   const QPoint corner = form.frameGeometry().topLeft();
@@ -575,10 +575,10 @@ void Unit1EditTest::steelDiameter() {
 
 void Unit1EditTest::polyethyleneDiameter() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetCell(ColMaterial, 1, "полиэтилен");
   Click(form, ColDiameter, 1);
-  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.Controls().PopupMenu3);
+  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.Controls().sdrMenu);
   QCOMPARE(Captions(OpenPopup()),
            QStringList({"для трубы SDR 9 ...", "для трубы SDR 11 ...", "для трубы SDR 17,6 ..."}));
   const QPoint at = OpenPopup()->pos();
@@ -586,16 +586,17 @@ void Unit1EditTest::polyethyleneDiameter() {
   QCOMPARE(at, QPoint(form.frameGeometry().x() + 439,
                       std::max(form.frameGeometry().y() + 192 + 18, cell.bottom() + 1)));
   QVERIFY(Pick("для трубы SDR 11 ..."));
-  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.Controls().PopupMenu4);
+  QCOMPARE(qobject_cast<QMenu*>(OpenPopup()), form.Controls().peDiameterMenu);
   QCOMPARE(OpenPopup()->pos(), at);
   QVERIFY(Pick("110"));
   QCOMPARE(Cell(form, ColDiameter, 1), QString("90,00"));
-  QStringList names;
-  for (QMenu* menu :
-       {form.Controls().PopupMenu2, form.Controls().PopupMenu3, form.Controls().PopupMenu4}) {
-    names << menu->actions().first()->objectName() << menu->actions().last()->objectName();
+  QStringList ends;
+  for (QMenu* menu : {form.Controls().steelDiameterMenu, form.Controls().sdrMenu,
+                      form.Controls().peDiameterMenu}) {
+    ends << menu->actions().first()->text() << menu->actions().last()->text();
   }
-  QCOMPARE(names, QStringList({"N251", "N4001", "SDR91", "SDR1761", "N502", "N3151"}));
+  QCOMPARE(ends, QStringList(
+                     {"25", "400", "для трубы SDR 9 ...", "для трубы SDR 17,6 ...", "50", "315"}));
 
   // SDR 17,6 chosen, the diameter menu closed: the SDR stays, the cell too.
   Click(form, ColDiameter, 1);
@@ -607,54 +608,54 @@ void Unit1EditTest::polyethyleneDiameter() {
 
 void Unit1EditTest::rightClickShowsNothing() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Click(form, ColFlow, 1);
   const QModelIndex other = IndexOf(form, ColStartNode, 1);
-  QTest::mouseClick(form.Controls().StringGrid1->viewport(), Qt::RightButton, {},
-                    form.Controls().StringGrid1->visualRect(other).center());
+  QTest::mouseClick(form.Controls().grid->viewport(), Qt::RightButton, {},
+                    form.Controls().grid->visualRect(other).center());
   Settle();
   QVERIFY(!OpenPopup());
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColFlow, 1));
 }
 
 void Unit1EditTest::rowNumbersAreNeverCurrent() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetRowCount(3);
   Door(form).SetCell(ColNo, 2, "2");
-  form.CheckBox1Click();
+  RunPass(form);
   Click(form, ColFlow, 1);
   Click(form, ColNo, 1);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColFlow, 1));
   Key(Qt::Key_Home);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColStartNode, 1));
   Key(Qt::Key_Left);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 1));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColStartNode, 1));
   ClosePopup();
   Click(form, ColEndPressure, 1);
   Key(Qt::Key_Tab);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColStartNode, 2));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColStartNode, 2));
   ClosePopup();
   Key(Qt::Key_Backtab);
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColEndPressure, 1));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColEndPressure, 1));
   QCOMPARE(Cell(form, ColNo, 1), QString("1"));
   QVERIFY(!(IndexOf(form, ColNo, 1).flags() & Qt::ItemIsSelectable));
 }
 
 void Unit1EditTest::draggingKeepsTheCurrentCell() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   const int stepBefore = form.MaterialStep();
-  QWidget* viewport = form.Controls().StringGrid1->viewport();
-  const QPoint from = form.Controls().StringGrid1->visualRect(IndexOf(form, ColFlow, 1)).center();
-  const QPoint to = form.Controls().StringGrid1->visualRect(IndexOf(form, ColMaterial, 1)).center();
+  QWidget* viewport = form.Controls().grid->viewport();
+  const QPoint from = form.Controls().grid->visualRect(IndexOf(form, ColFlow, 1)).center();
+  const QPoint to = form.Controls().grid->visualRect(IndexOf(form, ColMaterial, 1)).center();
   QTest::mousePress(viewport, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &move);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
   Settle();
-  QCOMPARE(form.Controls().StringGrid1->currentIndex(), IndexOf(form, ColFlow, 1));
+  QCOMPARE(form.Controls().grid->currentIndex(), IndexOf(form, ColFlow, 1));
   QCOMPARE(form.MaterialStep(), stepBefore);
 }
 
@@ -662,13 +663,13 @@ void Unit1EditTest::draggingKeepsTheCurrentCell() {
 // done with, and the program goes on.
 void Unit1EditTest::errorWhileTyping() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   window.dialogs->modalErrors = true;
   TableDoor table = Door(form);
   table.SetCell(ColLength, 1, "100");
   table.SetCell(ColMaterial, 1, "сталь");
   table.SetCell(ColDiameter, 1, "50");
-  form.CheckBox1Click();
+  RunPass(form);
   Click(form, ColFlow, 1);
   Type("0,");
   Settle();
@@ -682,7 +683,7 @@ void Unit1EditTest::errorWhileTyping() {
 // key still reaches the cell.
 void Unit1EditTest::keyReachesTheCellWhenThePassFails() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   table.SetRowCount(3);
   const char* broken[] = {"2", "2", "3", "abc", "100", "сталь", "50", "0,6", ""};
@@ -701,16 +702,16 @@ void Unit1EditTest::keyReachesTheCellWhenThePassFails() {
 // sight above the legend.
 void Unit1EditTest::gridEndsAboveTheLegend() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   table.SetNumberedRows(300);
   Settle();
-  CalcGrid* grid = form.Controls().StringGrid1;
+  CalcGrid* grid = form.Controls().grid;
   const int screenHeight = form.screen()->availableGeometry().height();
   grid->resize(grid->width(), screenHeight);  // as a fit made without the frame leaves it
   Settle();
   QCOMPARE(form.WindowHeight(), screenHeight);
-  QCOMPARE(GridTop + grid->height(), form.Controls().ControlBar1->y());
+  QCOMPARE(GridTop + grid->height(), form.Controls().legendPanel->y());
   grid->scrollToBottom();
   Settle();
   const QRect lastRow = grid->visualRect(IndexOf(form, ColNo, 299));
@@ -729,10 +730,10 @@ void Unit1EditTest::windowStaysOnTheScreen() {
     SaveDtxtFile(path, {.name = "long", .category = "0", .tieIn = "0,6"}, table);
   }
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << path;
-  form.N7Click();
+  form.Load();
   Settle();
   Settle();
   const QRect screen = form.screen()->availableGeometry();
@@ -743,21 +744,21 @@ void Unit1EditTest::windowStaysOnTheScreen() {
                           .arg(form.frameGeometry().width())
                           .arg(form.frameGeometry().height())));
   // The grid ends above the legend, which stays inside the window.
-  QVERIFY(GridTop + form.Controls().StringGrid1->height() <= form.Controls().ControlBar1->y());
-  QVERIFY(form.Controls().ControlBar1->geometry().bottom() < form.centralWidget()->height());
+  QVERIFY(GridTop + form.Controls().grid->height() <= form.Controls().legendPanel->y());
+  QVERIFY(form.Controls().legendPanel->geometry().bottom() < form.centralWidget()->height());
   // The scroll bar shows and covers no cell: the last column ends left of it,
   // and the window holds the whole grid.
-  QVERIFY(form.Controls().StringGrid1->verticalScrollBar()->isVisible());
-  const int lastColumnRight = form.Controls().StringGrid1->columnViewportPosition(ColEndPressure) +
-                              form.Controls().StringGrid1->columnWidth(ColEndPressure);
-  QVERIFY2(lastColumnRight <= form.Controls().StringGrid1->viewport()->width(),
+  QVERIFY(form.Controls().grid->verticalScrollBar()->isVisible());
+  const int lastColumnRight = form.Controls().grid->columnViewportPosition(ColEndPressure) +
+                              form.Controls().grid->columnWidth(ColEndPressure);
+  QVERIFY2(lastColumnRight <= form.Controls().grid->viewport()->width(),
            qPrintable(QString("column 8 ends at %1, the cells end at %2")
                           .arg(lastColumnRight)
-                          .arg(form.Controls().StringGrid1->viewport()->width())));
-  QVERIFY(form.Controls().StringGrid1->geometry().right() < form.centralWidget()->width());
+                          .arg(form.Controls().grid->viewport()->width())));
+  QVERIFY(form.Controls().grid->geometry().right() < form.centralWidget()->width());
   // The loaded last row, blank marker and all, grows the table once it is painted.
   QCOMPARE(form.Table().RowCount(), 300);
-  form.Controls().StringGrid1->scrollToBottom();
+  form.Controls().grid->scrollToBottom();
   Settle();
   QTRY_COMPARE(form.Table().RowCount(), 301);
 }
@@ -766,19 +767,19 @@ void Unit1EditTest::windowStaysOnTheScreen() {
 
 void Unit1EditTest::oneRowPerResult() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   TableDoor table = Door(form);
   QCOMPARE(table.RowCount(), 2);
   for (int col : {ColFlow, ColLength}) table.SetCell(col, 1, "100");
   table.SetCell(ColMaterial, 1, "сталь");
   table.SetCell(ColDiameter, 1, "100");
-  form.CheckBox1Click();
+  RunPass(form);
   Settle();
   Settle();
   QCOMPARE(table.RowCount(), 3);  // one row, however often the grid paints
   QCOMPARE(Cell(form, ColNo, 2), QString("2"));
   QCOMPARE(form.Table().NodeCounter(), 3);
-  form.Controls().StringGrid1->viewport()->repaint();
+  form.Controls().grid->viewport()->repaint();
   Settle();
   QTRY_COMPARE(table.RowCount(), 3);
 }
@@ -786,12 +787,12 @@ void Unit1EditTest::oneRowPerResult() {
 void Unit1EditTest::growthAfterLoad() {
   QTemporaryDir dir;
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   window.dialogs->saveAnswers << dir.filePath("a.dtxt");
-  form.N5Click();
+  form.SaveAs();
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << dir.filePath("a.dtxt");
-  form.N7Click();
+  form.Load();
   Settle();
   QCOMPARE(window.dialogs->errors, QStringList());
   QCOMPARE(Cell(form, ColEndPressure, 1), QString(" "));
@@ -805,32 +806,32 @@ void Unit1EditTest::crowdedGrid() {
   // The window made 525 high: growth from 9 to 10 rows finds room 31, from
   // 10 to 11 rows room 12.
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.SetWindowHeight(525);
   QCOMPARE(form.WindowHeight(), 525);
   TableDoor table = Door(form);
   table.SetNumberedRows(9);
   form.FitGrid();
-  form.CheckBox1Click();
-  QCOMPARE(form.Controls().StringGrid1->height(), FittedGridHeight(9));
+  RunPass(form);
+  QCOMPARE(form.Controls().grid->height(), FittedGridHeight(9));
 
   table.SetCell(ColEndPressure, 8, "1");
-  form.CheckBox1Click();  // shows the rows; the pass empties row 8's result
+  RunPass(form);  // shows the rows; the pass empties row 8's result
   table.SetCell(ColEndPressure, 8, "1");
-  form.Controls().StringGrid1->scrollToBottom();
-  form.Controls().StringGrid1->viewport()->update();
+  form.Controls().grid->scrollToBottom();
+  form.Controls().grid->viewport()->update();
   Settle();
   QTRY_COMPARE(table.RowCount(), 10);
   QCOMPARE(form.GridCrowded(), 0);
-  QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, 193));
+  QCOMPARE(form.Controls().grid->size(), QSize(664, 193));
 
   table.SetCell(ColEndPressure, 9, " ");
-  form.Controls().StringGrid1->scrollToBottom();
-  form.Controls().StringGrid1->viewport()->update();
+  form.Controls().grid->scrollToBottom();
+  form.Controls().grid->viewport()->update();
   Settle();
   QTRY_COMPARE(table.RowCount(), 11);
   QCOMPARE(form.GridCrowded(), 1);
-  QCOMPARE(form.Controls().StringGrid1->size(), QSize(686, 193));
+  QCOMPARE(form.Controls().grid->size(), QSize(686, 193));
   QCOMPARE(form.WindowHeight(), 525);  // the grid's bottom is above the legend
 }
 
@@ -839,12 +840,12 @@ void Unit1EditTest::crowdedGrid() {
 // rule like any other.
 void Unit1EditTest::fixedRowDrawnLikeCells() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Door(form).SetCell(ColFlow, 0, " ");
   Door(form).SetCell(ColEndPressure, 0, "");
-  form.CheckBox1Click();  // a pass, and the views told
+  RunPass(form);  // a pass, and the views told
   Settle();
-  QHeaderView* header = form.Controls().StringGrid1->horizontalHeader();
+  QHeaderView* header = form.Controls().grid->horizontalHeader();
   const QImage image = header->grab().toImage();
   const auto inside = [&](int col) {
     const int left = header->sectionViewportPosition(col);
@@ -875,12 +876,12 @@ void Unit1EditTest::fixedRowDrawnLikeCells() {
 // What the user sees of the cells: the real view's pixels in each colour.
 void Unit1EditTest::cellPixels() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   Click(form, ColFlow, 1);
   Settle();
-  const QImage image = form.Controls().StringGrid1->viewport()->grab().toImage();
+  const QImage image = form.Controls().grid->viewport()->grab().toImage();
   const auto colourAt = [&](int col, int row) {
-    const QRect rect = form.Controls().StringGrid1->visualRect(IndexOf(form, col, row));
+    const QRect rect = form.Controls().grid->visualRect(IndexOf(form, col, row));
     return image.pixelColor(rect.center() + QPoint(8, 2));  // clear of the text and the focus frame
   };
   // The current cell is yellow under the style's focus frame.
@@ -979,31 +980,31 @@ void Unit1EditTest::textsAtAFileLineSaveAndLoadBack() {
   QTemporaryDir dir;
   const QString path = dir.filePath("long.dtxt");
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   window.dialogs->promptAnswers << QString(5000, QChar(u'Я'));  // one byte each in the file
-  form.N3Click();
+  form.NewCalculation();
   ChooseCategory(form, 0);
   form.show();
   QVERIFY(QTest::qWaitForWindowActive(&form));
   QApplication::clipboard()->setText("0," + QString(4998, '0'));
-  form.Controls().Edit1->setFocus();
-  form.Controls().Edit1->selectAll();
-  QVERIFY(PasteByContextMenu(form.Controls().Edit1));
+  form.Controls().tieInEdit->setFocus();
+  form.Controls().tieInEdit->selectAll();
+  QVERIFY(PasteByContextMenu(form.Controls().tieInEdit));
   Click(form, ColFlow, 1);
-  QVERIFY(form.Controls().StringGrid1->OpenEditorNow(IndexOf(form, ColFlow, 1)));
-  QVERIFY(PasteByContextMenu(qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor())));
+  QVERIFY(form.Controls().grid->OpenEditorNow(IndexOf(form, ColFlow, 1)));
+  QVERIFY(PasteByContextMenu(qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor())));
   QTRY_COMPARE(Cell(form, ColFlow, 1).size(), kMaxLineBytes);
   QCOMPARE(form.CalcName().size(), kMaxLineBytes);
-  QCOMPARE(form.Controls().Edit1->text().size(), kMaxLineBytes);
+  QCOMPARE(form.Controls().tieInEdit->text().size(), kMaxLineBytes);
   window.dialogs->saveAnswers << path;
-  form.N5Click();
+  form.SaveAs();
 
   Window loaded = MakeWindow();
   loaded.dialogs->openAnswers << path;
-  loaded.form->N7Click();
+  loaded.form->Load();
   QCOMPARE(loaded.dialogs->errors, QStringList());
   QCOMPARE(loaded.form->CalcName(), form.CalcName());
-  QCOMPARE(loaded.form->Controls().Edit1->text(), form.Controls().Edit1->text());
+  QCOMPARE(loaded.form->Controls().tieInEdit->text(), form.Controls().tieInEdit->text());
   QCOMPARE(loaded.form->Table().RowCount(), form.Table().RowCount());
   for (int row = 0; row < form.Table().RowCount(); ++row) {
     for (int col = 0; col < ColCount; ++col) {
@@ -1026,48 +1027,48 @@ void Unit1EditTest::loadKeepsTheNoiseBoxAndSurvivesABadTieIn() {
     SaveDtxtFile(path, document.header, document.table);
   }
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
-  form.Controls().CheckBox1->click();
-  QVERIFY(form.Controls().CheckBox1->isChecked());
+  MainWindow& form = *window.form;
+  form.Controls().noiseCheckBox->click();
+  QVERIFY(form.Controls().noiseCheckBox->isChecked());
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << path;
-  form.N7Click();
+  form.Load();
   QCOMPARE(window.dialogs->errors.size(), 1);
   QVERIFY2(window.dialogs->errors[0].contains("«0,6abc»"), qPrintable(window.dialogs->errors[0]));
   QCOMPARE(form.CalcName(), QString("Поселок Заречный"));
-  QCOMPARE(form.Controls().Edit1->text(), QString("0,6abc"));
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0,6abc"));
   QCOMPARE(Cell(form, ColFlow, 1), QString("300"));
-  QVERIFY(form.Controls().CheckBox1->isChecked());
-  QVERIFY(form.Controls().CheckBox1->isVisible());
+  QVERIFY(form.Controls().noiseCheckBox->isChecked());
+  QVERIFY(form.Controls().noiseCheckBox->isVisible());
 }
 
 void Unit1EditTest::legend() {
   Window window = OpenReadyWindow();
-  TForm1& form = *window.form;
-  QCOMPARE(CaptionOf(form.Controls().N4->text()), QString("Убрать легенду"));
-  QVERIFY(form.Controls().ControlBar1->isVisible());
+  MainWindow& form = *window.form;
+  QCOMPARE(CaptionOf(form.Controls().legendAction->text()), QString("Убрать легенду"));
+  QVERIFY(form.Controls().legendPanel->isVisible());
   const QStringList captions = {"Показать Легенду", "Убрать Легенду", "Показать Легенду",
                                 "Убрать Легенду"};
   for (int i = 0; i < captions.size(); ++i) {
-    form.Controls().N4->trigger();
-    QCOMPARE(CaptionOf(form.Controls().N4->text()), captions[i]);
-    QCOMPARE(form.Controls().ControlBar1->isVisible(), i % 2 == 1);
+    form.Controls().legendAction->trigger();
+    QCOMPARE(CaptionOf(form.Controls().legendAction->text()), captions[i]);
+    QCOMPARE(form.Controls().legendPanel->isVisible(), i % 2 == 1);
   }
   // A reset resets only the toggle's phase.
-  form.Controls().N4->trigger();  // hidden, "Показать Легенду", phase 1
+  form.Controls().legendAction->trigger();  // hidden, "Показать Легенду", phase 1
   window.dialogs->confirmAnswers << true;
   window.dialogs->promptAnswers << "2";
-  form.N3Click();
+  form.NewCalculation();
   QCOMPARE(form.LegendState(), 0);
-  QVERIFY(!form.Controls().ControlBar1->isVisible());
-  QCOMPARE(CaptionOf(form.Controls().N4->text()), QString("Показать Легенду"));
-  form.Controls().N4->trigger();
-  QVERIFY(!form.Controls().ControlBar1->isVisible());
-  form.Controls().N4->trigger();
-  QVERIFY(form.Controls().ControlBar1->isVisible());
+  QVERIFY(!form.Controls().legendPanel->isVisible());
+  QCOMPARE(CaptionOf(form.Controls().legendAction->text()), QString("Показать Легенду"));
+  form.Controls().legendAction->trigger();
+  QVERIFY(!form.Controls().legendPanel->isVisible());
+  form.Controls().legendAction->trigger();
+  QVERIFY(form.Controls().legendPanel->isVisible());
 
   // The legend draws its four boxes in their colours.
-  const QImage image = form.Controls().ControlBar1->grab().toImage();
+  const QImage image = form.Controls().legendPanel->grab().toImage();
   QCOMPARE(image.pixelColor(6, 9), QColor(255, 255, 0));
   QCOMPARE(image.pixelColor(44, 22), QColor(255, 255, 0));
   QCOMPARE(image.pixelColor(45, 22), QColor(219, 254, 214));
@@ -1080,7 +1081,7 @@ void Unit1EditTest::wholeNetworkByMouseAndKeyboard() {
   // Three polyethylene rows, 110 mm SDR 11, 1500 m³/h over 2000 m: row 2
   // continues row 1, row 3 branches off at the tie-in point.
   Window window = OpenReadyWindow(0, "0,6");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   const auto fillRow = [&](int row) {
     Click(form, ColFlow, row);
     Type("1500");

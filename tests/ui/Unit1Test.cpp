@@ -31,14 +31,14 @@
 #include "ColumnHints.h"
 #include "DamagedFiles.h"
 #include "DtxtCodec.h"
+#include "LicenceWindow.h"
+#include "MainWindow.h"
 #include "MenuAccelerators.h"
 #include "NativePath.h"
 #include "Pickers.h"
 #include "QtTranslations.h"
 #include "Sizing.h"
 #include "StatusPanels.h"
-#include "Unit1.h"
-#include "Unit3.h"
 #include "WindowFixture.h"
 
 namespace gascalc::ui {
@@ -89,40 +89,39 @@ class Unit1Test : public QObject {
 
 void Unit1Test::startUpState() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
 
   QCOMPARE(form.windowTitle(), QString("Расчетная таблица"));
-  for (QWidget* hidden : {static_cast<QWidget*>(form.Controls().Label1),
-                          static_cast<QWidget*>(form.Controls().Label4),
-                          static_cast<QWidget*>(form.Controls().Label5),
-                          static_cast<QWidget*>(form.Controls().ComboBox1),
-                          static_cast<QWidget*>(form.Controls().Edit1),
-                          static_cast<QWidget*>(form.Controls().CheckBox1),
-                          static_cast<QWidget*>(form.Controls().StringGrid1),
-                          static_cast<QWidget*>(form.Controls().Memo1)}) {
+  for (QWidget* hidden : {static_cast<QWidget*>(form.Controls().titleLabel),
+                          static_cast<QWidget*>(form.Controls().categoryCaption),
+                          static_cast<QWidget*>(form.Controls().tieInCaption),
+                          static_cast<QWidget*>(form.Controls().categorySelector),
+                          static_cast<QWidget*>(form.Controls().tieInEdit),
+                          static_cast<QWidget*>(form.Controls().noiseCheckBox),
+                          static_cast<QWidget*>(form.Controls().grid)}) {
     QVERIFY2(!hidden->isVisible(), qPrintable(hidden->metaObject()->className()));
   }
-  QVERIFY(form.Controls().ControlBar1->isVisible());
-  QVERIFY(form.Controls().StatusBar1->isVisible());
-  QVERIFY(form.Controls().StatusBar2->isVisible());
-  QVERIFY(!form.Controls().StringGrid1->isEnabled());
-  QVERIFY(!form.Controls().ComboBox1->isEnabled());
-  QVERIFY(!form.Controls().Edit1->isEnabled());
-  QVERIFY(!form.Controls().N5->isEnabled());
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), -1);
-  QCOMPARE(form.Controls().ComboBox1->placeholderText(), QString("Выбирете категорию"));
+  QVERIFY(form.Controls().legendPanel->isVisible());
+  QVERIFY(form.Controls().hintBar->isVisible());
+  QVERIFY(form.Controls().statusBar->isVisible());
+  QVERIFY(!form.Controls().grid->isEnabled());
+  QVERIFY(!form.Controls().categorySelector->isEnabled());
+  QVERIFY(!form.Controls().tieInEdit->isEnabled());
+  QVERIFY(!form.Controls().saveAsAction->isEnabled());
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), -1);
+  QCOMPARE(form.Controls().categorySelector->placeholderText(), QString("Выбирете категорию"));
   QCOMPARE(ComboColour(form), kSilver);
   QCOMPARE(EditColour(form), kSilver);
-  QCOMPARE(form.Controls().Edit1->text(), QString());
-  QVERIFY(!form.Controls().CheckBox1->isChecked());
+  QCOMPARE(form.Controls().tieInEdit->text(), QString());
+  QVERIFY(!form.Controls().noiseCheckBox->isChecked());
 
-  QCOMPARE(form.Controls().StatusBar1->PanelText(0), QString("Гидравлический расчет в.1.0"));
-  QCOMPARE(form.Controls().StatusBar2->PanelText(0), QString("Имя (Номер) текущего расчета"));
-  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Номер"));
-  QCOMPARE(form.Controls().StatusBar2->PanelText(2), QString("Время"));
-  QCOMPARE(form.Controls().StatusBar2->PanelText(3), QString("Дата"));
+  QCOMPARE(form.Controls().hintBar->PanelText(0), QString("Гидравлический расчет в.1.0"));
+  QCOMPARE(form.Controls().statusBar->PanelText(0), QString("Имя (Номер) текущего расчета"));
+  QCOMPARE(form.Controls().statusBar->PanelText(1), QString("Номер"));
+  QCOMPARE(form.Controls().statusBar->PanelText(2), QString("Время"));
+  QCOMPARE(form.Controls().statusBar->PanelText(3), QString("Дата"));
 
   QCOMPARE(form.Table().RowCount(), 2);
   QCOMPARE(form.Table().NodeCounter(), 2);
@@ -130,9 +129,9 @@ void Unit1Test::startUpState() {
   QCOMPARE(Cell(form, ColStartNode, 1), QString("1"));
   QCOMPARE(Cell(form, ColEndNode, 1), QString("2"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString());
-  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(),
+  QCOMPARE(form.Controls().grid->model()->headerData(7, Qt::Horizontal).toString(),
            QString("Pн,Па"));
-  QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, 41));
+  QCOMPARE(form.Controls().grid->size(), QSize(664, 41));
   QCOMPARE(form.WindowWidth(), 705);
   QCOMPARE(form.GridCrowded(), 0);
   QCOMPARE(window.dialogs->questions.size() + window.dialogs->errors.size(), 0);
@@ -140,7 +139,7 @@ void Unit1Test::startUpState() {
 
 void Unit1Test::menuTree() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   // Each menu's captions, and the letters its accelerators picked: one for
   // every caption, none twice.
   const auto captions = [](const QList<QAction*>& actions) {
@@ -155,13 +154,13 @@ void Unit1Test::menuTree() {
     return shown.size() == letters.size() ? shown : QStringList{"accelerators not distinct"};
   };
   QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Убрать легенду"}));
-  QCOMPARE(captions(form.Controls().N1->menu()->actions()),
+  QCOMPARE(captions(form.Controls().fileMenu->menu()->actions()),
            QStringList({"Новый расчет", "Сохранить как", "Загрузить", "Печать расчетной таблицы",
                         "Выйти из программы (без сохранения)"}));
   QCOMPARE(
-      captions(form.Controls().N2->menu()->actions()),
+      captions(form.Controls().helpMenu->menu()->actions()),
       QStringList({"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
-  form.Controls().N4->trigger();
+  form.Controls().legendAction->trigger();
   QCOMPARE(captions(form.menuBar()->actions()),
            QStringList({"Файл", "Помощь", "Показать Легенду"}));
   for (QAction* action : form.findChildren<QAction*>()) {
@@ -197,37 +196,37 @@ void Unit1Test::menuAccelerators() {
 void Unit1Test::newCalculationWhenNoneIsOpen() {
   Window window = MakeWindow();
   window.dialogs->promptAnswers << "Заречный-7";
-  TForm1& form = *window.form;
-  form.N3Click();
+  MainWindow& form = *window.form;
+  form.NewCalculation();
 
   QCOMPARE(window.dialogs->questions.size(), 0);
   QCOMPARE(window.dialogs->prompts, QStringList{"Имя (Номер) нового расчета"});
   QCOMPARE(form.CalcName(), QString("Заречный-7"));
-  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Заречный-7"));
-  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Заречный-7"));
-  for (QWidget* shown : {static_cast<QWidget*>(form.Controls().Label1),
-                         static_cast<QWidget*>(form.Controls().Label4),
-                         static_cast<QWidget*>(form.Controls().Label5),
-                         static_cast<QWidget*>(form.Controls().ComboBox1),
-                         static_cast<QWidget*>(form.Controls().Edit1),
-                         static_cast<QWidget*>(form.Controls().CheckBox1),
-                         static_cast<QWidget*>(form.Controls().StringGrid1)}) {
+  QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №Заречный-7"));
+  QCOMPARE(form.Controls().statusBar->PanelText(1), QString("Заречный-7"));
+  for (QWidget* shown : {static_cast<QWidget*>(form.Controls().titleLabel),
+                         static_cast<QWidget*>(form.Controls().categoryCaption),
+                         static_cast<QWidget*>(form.Controls().tieInCaption),
+                         static_cast<QWidget*>(form.Controls().categorySelector),
+                         static_cast<QWidget*>(form.Controls().tieInEdit),
+                         static_cast<QWidget*>(form.Controls().noiseCheckBox),
+                         static_cast<QWidget*>(form.Controls().grid)}) {
     QVERIFY(!shown->isHidden());
   }
-  QVERIFY(form.Controls().StringGrid1->isEnabled());
-  QVERIFY(form.Controls().ComboBox1->isEnabled());
-  QVERIFY(form.Controls().Label1->isEnabled());
-  QVERIFY2(!form.Controls().Edit1->isEnabled(), "the edit waits for a category");
-  QVERIFY(!form.Controls().N5->isEnabled());
+  QVERIFY(form.Controls().grid->isEnabled());
+  QVERIFY(form.Controls().categorySelector->isEnabled());
+  QVERIFY(form.Controls().titleLabel->isEnabled());
+  QVERIFY2(!form.Controls().tieInEdit->isEnabled(), "the edit waits for a category");
+  QVERIFY(!form.Controls().saveAsAction->isEnabled());
 
   // Cancelling the prompt opens nothing.
   Window cancelled = MakeWindow();
-  cancelled.form->N3Click();
+  cancelled.form->NewCalculation();
   QCOMPARE(cancelled.dialogs->prompts.size(), 1);
   QVERIFY(cancelled.form->CalcName().isEmpty());
-  QVERIFY(cancelled.form->Controls().StringGrid1->isHidden());
-  QVERIFY(!cancelled.form->Controls().StringGrid1->isEnabled());
-  QVERIFY(!cancelled.form->Controls().ComboBox1->isEnabled());
+  QVERIFY(cancelled.form->Controls().grid->isHidden());
+  QVERIFY(!cancelled.form->Controls().grid->isEnabled());
+  QVERIFY(!cancelled.form->Controls().categorySelector->isEnabled());
 }
 
 void Unit1Test::newCalculationOverAnOpenOne_data() {
@@ -253,17 +252,17 @@ void Unit1Test::newCalculationOverAnOpenOne() {
   QFETCH(bool, reset);
 
   Window window = OpenWindow("12");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 2);
-  form.Controls().Edit1->setText("3000");
-  form.Controls().CheckBox1->setChecked(true);
+  form.Controls().tieInEdit->setText("3000");
+  form.Controls().noiseCheckBox->setChecked(true);
   Door(form).SetCell(ColFlow, 1, "10");
-  QVERIFY(form.Controls().N5->isEnabled());
+  QVERIFY(form.Controls().saveAsAction->isEnabled());
 
   window.dialogs->prompts.clear();
   window.dialogs->confirmAnswers = confirm;
   window.dialogs->promptAnswers = names;
-  form.N3Click();
+  form.NewCalculation();
 
   QCOMPARE(window.dialogs->questions,
            QStringList{"Вы уверены, что хотите начать новый расчет? (данные предыдущего "
@@ -271,36 +270,37 @@ void Unit1Test::newCalculationOverAnOpenOne() {
   QCOMPARE(window.dialogs->prompts.size(), prompts);
   QCOMPARE(window.dialogs->unexpected, 0);
   QCOMPARE(form.CalcName(), calcName);
-  QVERIFY2(form.Controls().CheckBox1->isChecked(), "the check mark survives");
-  QVERIFY2(form.Controls().N5->isEnabled(), "never disabled again");
+  QVERIFY2(form.Controls().noiseCheckBox->isChecked(), "the check mark survives");
+  QVERIFY2(form.Controls().saveAsAction->isEnabled(), "never disabled again");
   if (!reset) {
     QCOMPARE(Cell(form, ColFlow, 1), QString("10"));
-    QCOMPARE(form.Controls().Edit1->text(), QString("3000"));
-    QCOMPARE(form.Controls().ComboBox1->currentIndex(), 2);
+    QCOMPARE(form.Controls().tieInEdit->text(), QString("3000"));
+    QCOMPARE(form.Controls().categorySelector->currentIndex(), 2);
     return;
   }
   QCOMPARE(Cell(form, ColFlow, 1), QString());
   QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн,Па"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
-  QCOMPARE(form.Controls().Edit1->text(), QString("0"));
-  QVERIFY(!form.Controls().Edit1->isEnabled());
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0"));
+  QVERIFY(!form.Controls().tieInEdit->isEnabled());
   QCOMPARE(EditColour(form), kSilver);
   QCOMPARE(ComboColour(form), kSilver);
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), -1);
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), -1);
   QCOMPARE(form.LegendState(), 0);
   if (calcName.isEmpty()) {
-    QCOMPARE(form.Controls().StatusBar2->PanelText(1),
+    QCOMPARE(form.Controls().statusBar->PanelText(1),
              QString("12"));  // the old name stays in the panel
-    QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №"));
-    QVERIFY(!form.Controls().StringGrid1->isEnabled());
-    QVERIFY(!form.Controls().ComboBox1->isEnabled());
-    QVERIFY(form.Controls().StringGrid1->isHidden());
-    QVERIFY(form.Controls().CheckBox1->isHidden());
-    QVERIFY2(!form.Controls().ComboBox1->isHidden(), "the labels and the selector stay in view");
+    QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №"));
+    QVERIFY(!form.Controls().grid->isEnabled());
+    QVERIFY(!form.Controls().categorySelector->isEnabled());
+    QVERIFY(form.Controls().grid->isHidden());
+    QVERIFY(form.Controls().noiseCheckBox->isHidden());
+    QVERIFY2(!form.Controls().categorySelector->isHidden(),
+             "the labels and the selector stay in view");
   } else {
-    QCOMPARE(form.Controls().StatusBar2->PanelText(1), calcName);
-    QVERIFY(form.Controls().StringGrid1->isEnabled());
-    QVERIFY(!form.Controls().CheckBox1->isHidden());
+    QCOMPARE(form.Controls().statusBar->PanelText(1), calcName);
+    QVERIFY(form.Controls().grid->isEnabled());
+    QVERIFY(!form.Controls().noiseCheckBox->isHidden());
   }
 }
 
@@ -328,20 +328,20 @@ void Unit1Test::tieInLimits() {
   QFETCH(QColor, colourDuringMessage);
 
   Window window = OpenWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, category);
-  QVERIFY(form.Controls().Edit1->isEnabled());
+  QVERIFY(form.Controls().tieInEdit->isEnabled());
   bool gridEnabledDuringMessage = true;
   QColor colourSeen;
   window.dialogs->duringMessage = [&] {
-    gridEnabledDuringMessage = form.Controls().StringGrid1->isEnabled();
+    gridEnabledDuringMessage = form.Controls().grid->isEnabled();
     colourSeen = EditColour(form);
   };
-  form.Controls().Edit1->setText(text);
+  form.Controls().tieInEdit->setText(text);
 
   if (accepted) {
     QCOMPARE(window.dialogs->messages.size(), 0);
-    QCOMPARE(form.Controls().Edit1->text(), text);
+    QCOMPARE(form.Controls().tieInEdit->text(), text);
     QCOMPARE(Cell(form, ColStartPressure, 1), text);
   } else {
     QCOMPARE(window.dialogs->messages,
@@ -349,54 +349,54 @@ void Unit1Test::tieInLimits() {
                          "данной категории (см. справку в нижней части панели)"});
     QVERIFY(!gridEnabledDuringMessage);
     QCOMPARE(colourSeen, colourDuringMessage);
-    QCOMPARE(form.Controls().Edit1->text(), QString("0"));
-    QCOMPARE(form.Controls().Edit1->selectedText(), QString("0"));
+    QCOMPARE(form.Controls().tieInEdit->text(), QString("0"));
+    QCOMPARE(form.Controls().tieInEdit->selectedText(), QString("0"));
     QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
   }
   QCOMPARE(EditColour(form), kCream);
-  QVERIFY(form.Controls().StringGrid1->isEnabled());
-  QVERIFY(form.Controls().N5->isEnabled());
+  QVERIFY(form.Controls().grid->isEnabled());
+  QVERIFY(form.Controls().saveAsAction->isEnabled());
   QCOMPARE(window.dialogs->errors.size(), 0);
 }
 
 void Unit1Test::emptiedTieInPutsBackASelectedZero() {
   Window window = OpenWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 0);
-  form.Controls().Edit1->setText("0,6");
-  form.Controls().Edit1->setText("");
-  QCOMPARE(form.Controls().Edit1->text(), QString("0"));
-  QCOMPARE(form.Controls().Edit1->selectionStart(), 0);
-  QCOMPARE(form.Controls().Edit1->selectedText(), QString("0"));
+  form.Controls().tieInEdit->setText("0,6");
+  form.Controls().tieInEdit->setText("");
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0"));
+  QCOMPARE(form.Controls().tieInEdit->selectionStart(), 0);
+  QCOMPARE(form.Controls().tieInEdit->selectedText(), QString("0"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
   QCOMPARE(window.dialogs->messages.size(), 0);
 }
 
 void Unit1Test::categoryChangeKeepsTheTieIn() {
   Window window = OpenWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 2);
   QCOMPARE(form.Params().Law, PressureLaw::Linear);
-  QCOMPARE(form.Controls().Label5->text(), QString("Давление газа в точке врезки, Па"));
+  QCOMPARE(form.Controls().tieInCaption->text(), QString("Давление газа в точке врезки, Па"));
   QCOMPARE(Cell(form, ColEndPressure, 0), QString("Pк, Па"));
-  form.Controls().Edit1->setText("3000");
+  form.Controls().tieInEdit->setText("3000");
   // A complete row: the law in force shows in its result.
   TableDoor table = Door(form);
   table.SetCell(ColFlow, 1, "60");
   table.SetCell(ColLength, 1, "300");
   table.SetCell(ColMaterial, 1, "сталь");
   table.SetCell(ColDiameter, 1, "80");
-  form.CheckBox1Click();
+  RunPass(form);
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("2609,96"));
 
   ChooseCategory(form, 0);
   QCOMPARE(window.dialogs->messages.size(), 0);
-  QCOMPARE(form.Controls().Edit1->text(), QString("3000"));
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("3000"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
   QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, МПа"));
   QCOMPARE(form.Params().Law, PressureLaw::Quadratic);
-  QCOMPARE(form.Controls().Label5->text(), QString("Давление газа в точке врезки, МПа"));
-  QCOMPARE(form.Controls().StatusBar1->PanelText(0),
+  QCOMPARE(form.Controls().tieInCaption->text(), QString("Давление газа в точке врезки, МПа"));
+  QCOMPARE(form.Controls().hintBar->PanelText(0),
            QString("Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, "
                    "2-ой категории Р=0,3-0,6 МПа"));
   QCOMPARE(ComboColour(form), kCream);
@@ -405,57 +405,57 @@ void Unit1Test::categoryChangeKeepsTheTieIn() {
 
 void Unit1Test::pastedTextThatIsNoNumber() {
   Window window = OpenWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 1);
-  form.Controls().Edit1->setText("0,2");
-  form.Controls().Edit1->setText("0,2abc");
+  form.Controls().tieInEdit->setText("0,2");
+  form.Controls().tieInEdit->setText("0,2abc");
   QCOMPARE(window.dialogs->errors.size(), 1);
   QVERIFY2(window.dialogs->errors[0].contains("0,2abc"), qPrintable(window.dialogs->errors[0]));
-  QCOMPARE(form.Controls().Edit1->text(), QString("0,2abc"));
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0,2abc"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0,2"));
   QCOMPARE(window.dialogs->messages.size(), 0);
-  QVERIFY(form.Controls().N5->isEnabled());
+  QVERIFY(form.Controls().saveAsAction->isEnabled());
 
   // With no category nothing is converted or checked.
   Window none = OpenWindow();
-  none.form->Controls().Edit1->setText("abc");
+  none.form->Controls().tieInEdit->setText("abc");
   QCOMPARE(none.dialogs->errors.size(), 0);
   QCOMPARE(Cell(*none.form, ColStartPressure, 1), QString("abc"));
 }
 
 void Unit1Test::noiseCheckBoxRecalculates() {
   Window window = OpenWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 0);
-  form.Controls().Edit1->setText("0,6");
+  form.Controls().tieInEdit->setText("0,6");
   TableDoor table = Door(form);
   table.SetCell(ColFlow, 1, "300");
   table.SetCell(ColLength, 1, "500");
   table.SetCell(ColMaterial, 1, "сталь");
   table.SetCell(ColDiameter, 1, "50");
-  QTest::mouseClick(form.Controls().CheckBox1, Qt::LeftButton);
-  QVERIFY(form.Controls().CheckBox1->isChecked());
+  QTest::mouseClick(form.Controls().noiseCheckBox, Qt::LeftButton);
+  QVERIFY(form.Controls().noiseCheckBox->isChecked());
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("шум"));
-  QCOMPARE(form.Controls().StringGrid1->model()->index(0, ColEndPressure).data().toString(),
+  QCOMPARE(form.Controls().grid->model()->index(0, ColEndPressure).data().toString(),
            QString("шум"));
-  QTest::mouseClick(form.Controls().CheckBox1, Qt::LeftButton);
+  QTest::mouseClick(form.Controls().noiseCheckBox, Qt::LeftButton);
   QCOMPARE(Cell(form, ColEndPressure, 1), QString("0,57"));
 }
 
 void Unit1Test::closeAsks() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   window.dialogs->confirmAnswers << false << false;
   QVERIFY(!form.close());
-  form.N8Click();
+  form.Controls().exitAction->trigger();
   QVERIFY(form.isVisible());
   QCOMPARE(window.dialogs->questions,
            QStringList({"Вы уверены, что хотите выйти (без сохранения)",
                         "Вы уверены, что хотите выйти (без сохранения)"}));
   window.dialogs->confirmAnswers << true;
-  form.N8Click();
+  form.Controls().exitAction->trigger();
   QVERIFY(!form.isVisible());
 }
 
@@ -463,12 +463,12 @@ void Unit1Test::saveThenLoad() {
   QTemporaryDir dir;
   const QString path = dir.filePath("12.dtxt");
   Window window = OpenWindow("12");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 2);
-  form.Controls().Edit1->setText("3000");
+  form.Controls().tieInEdit->setText("3000");
   window.dialogs->saveAnswers << path;
-  form.N5Click();
-  QCOMPARE(form.Controls().Memo1->toPlainText(), QString("12"));
+  form.SaveAs();
+  QCOMPARE(window.dialogs->errors, QStringList());
   QFile saved(path);
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QFile golden(TestFile("new-low-12.dtxt"));
@@ -478,24 +478,24 @@ void Unit1Test::saveThenLoad() {
   // Over another calculation, high pressure and noisy.
   window.dialogs->confirmAnswers << true;
   window.dialogs->promptAnswers << "другой";
-  form.N3Click();
+  form.NewCalculation();
   ChooseCategory(form, 0);
-  form.Controls().Edit1->setText("0,6");
+  form.Controls().tieInEdit->setText("0,6");
 
   window.dialogs->confirmAnswers << true;
   window.dialogs->openAnswers << path;
-  form.N7Click();
+  form.Load();
   QCOMPARE(window.dialogs->questions.last(),
            QString("Вы уверены, что хотите загрузить данные другого расчета? (данные "
                    "настоящего расчета, не будут сохранены)"));
   QCOMPARE(window.dialogs->errors, QStringList());
   QCOMPARE(form.CalcName(), QString("12"));
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 2);
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), 2);
   QCOMPARE(form.Params().Law, PressureLaw::Linear);
-  QCOMPARE(form.Controls().Edit1->text(), QString("3000"));
-  QVERIFY2(!form.Controls().Edit1->isEnabled(), "until a category is chosen again");
-  QVERIFY(form.Controls().ComboBox1->isEnabled());
-  QCOMPARE(form.Controls().Label5->text(),
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("3000"));
+  QVERIFY2(!form.Controls().tieInEdit->isEnabled(), "until a category is chosen again");
+  QVERIFY(form.Controls().categorySelector->isEnabled());
+  QCOMPARE(form.Controls().tieInCaption->text(),
            QString("Давление газа в точке врезки, МПа"));  // the load runs no category handler
   QCOMPARE(form.Table().RowCount(), 2);
   QCOMPARE(form.Table().NodeCounter(), 2);
@@ -503,13 +503,13 @@ void Unit1Test::saveThenLoad() {
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("3000"));
   QCOMPARE(Cell(form, ColFlow, 1), QString(" "));
   QCOMPARE(Cell(form, ColEndPressure, 1), QString(" "));  // no recalculation after a load
-  QCOMPARE(form.Controls().StringGrid1->model()->headerData(7, Qt::Horizontal).toString(),
+  QCOMPARE(form.Controls().grid->model()->headerData(7, Qt::Horizontal).toString(),
            QString("Pн, Па"));
-  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №12"));
-  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("12"));
-  QVERIFY(form.Controls().N5->isEnabled());
-  QVERIFY(!form.Controls().StringGrid1->isHidden());
-  QVERIFY(form.Controls().StringGrid1->isEnabled());
+  QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №12"));
+  QCOMPARE(form.Controls().statusBar->PanelText(1), QString("12"));
+  QVERIFY(form.Controls().saveAsAction->isEnabled());
+  QVERIFY(!form.Controls().grid->isHidden());
+  QVERIFY(form.Controls().grid->isEnabled());
 }
 
 // Files written by hand: what the load does with their header lines.
@@ -551,27 +551,27 @@ void Unit1Test::loadEdgeCases() {
     file.write(bytes);
   }
   Window window = openFirst ? OpenWindow("old") : MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   if (openFirst) {
     ChooseCategory(form, 0);
-    form.Controls().Edit1->setText("0,6");
+    form.Controls().tieInEdit->setText("0,6");
     // A reset leaves "0" in the edit with no category and the grid off.
     window.dialogs->confirmAnswers << true;
     window.dialogs->promptAnswers << "";  // twice cancelled: nothing open
     window.dialogs->promptAnswers << "";
-    form.N3Click();
-    QCOMPARE(form.Controls().Edit1->text(), QString("0"));
+    form.NewCalculation();
+    QCOMPARE(form.Controls().tieInEdit->text(), QString("0"));
   }
-  QVERIFY(!form.Controls().StringGrid1->isEnabled());
+  QVERIFY(!form.Controls().grid->isEnabled());
   window.dialogs->openAnswers << path;
-  form.N7Click();
+  form.Load();
 
   QCOMPARE(window.dialogs->errors, QStringList());
   QCOMPARE(form.CalcName(), QString("hand"));
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), index);
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), index);
   QCOMPARE(window.dialogs->messages.size(), messages);
-  QCOMPARE(form.Controls().Edit1->text(), edit);
-  QCOMPARE(form.Controls().StringGrid1->isEnabled(), gridEnabled);
+  QCOMPARE(form.Controls().tieInEdit->text(), edit);
+  QCOMPARE(form.Controls().grid->isEnabled(), gridEnabled);
   QCOMPARE(Cell(form, ColStartPressure, 1), QString());  // the file's cell: a missing line
   QCOMPARE(Cell(form, ColNo, 1), QString("1"));
 }
@@ -584,29 +584,30 @@ void Unit1Test::loadEdgeCases() {
 // started, with the load's message.
 void Unit1Test::loadFromTheCommandLine() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.LoadCalculation(TestFile("network-high.dtxt"));
   QCOMPARE(window.dialogs->errors, QStringList());
   QCOMPARE(window.dialogs->questions, QStringList());
   QCOMPARE(window.dialogs->unexpected, 0);
   QCOMPARE(form.CalcName(), QString("Поселок Заречный"));
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 0);
-  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), 0);
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0,6"));
   QCOMPARE(form.Table().RowCount(), 4);
-  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Поселок Заречный"));
-  QVERIFY(form.Controls().N5->isEnabled());
-  QVERIFY(!form.Controls().StringGrid1->isHidden());
+  QCOMPARE(form.Controls().titleLabel->text(),
+           QString("Гидравлический расчет - №Поселок Заречный"));
+  QVERIFY(form.Controls().saveAsAction->isEnabled());
+  QVERIFY(!form.Controls().grid->isHidden());
 
   Window fresh = MakeWindow();
   fresh.form->LoadCalculation(TestFile("malformed/rows-1.dtxt"));
   QCOMPARE(fresh.dialogs->errors.size(), 1);
   QVERIFY2(fresh.dialogs->errors[0].contains("rows-1.dtxt"), qPrintable(fresh.dialogs->errors[0]));
   QCOMPARE(fresh.form->CalcName(), QString());
-  QVERIFY(fresh.form->Controls().StringGrid1->isHidden());
-  QVERIFY(fresh.form->Controls().Label1->isHidden());
-  QVERIFY(!fresh.form->Controls().N5->isEnabled());
+  QVERIFY(fresh.form->Controls().grid->isHidden());
+  QVERIFY(fresh.form->Controls().titleLabel->isHidden());
+  QVERIFY(!fresh.form->Controls().saveAsAction->isEnabled());
   QCOMPARE(fresh.form->Table().RowCount(), 2);
-  QCOMPARE(fresh.form->Controls().StatusBar2->PanelText(1), QString("Номер"));
+  QCOMPARE(fresh.form->Controls().statusBar->PanelText(1), QString("Номер"));
 
   // A name in Windows-1251 bytes, as a file manager of such a system passes
   // it, keeps its bytes.
@@ -633,7 +634,7 @@ void Unit1Test::damagedFiles() {
       file.write(damaged.bytes.data(), static_cast<qint64>(damaged.bytes.size()));
     }
     Window window = MakeWindow();
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     form.LoadCalculation(path);
     const QString says = QString::fromStdString(damaged.says);
     const char* name = damaged.name.c_str();
@@ -657,7 +658,7 @@ void Unit1Test::damagedFiles() {
         QVERIFY2(window.dialogs->errors[0].size() < 512, name);
         for (const QChar c : window.dialogs->errors[0]) QVERIFY2(c.unicode() >= 0x20, name);
         QCOMPARE(form.CalcName(), QString());
-        QVERIFY(form.Controls().StringGrid1->isHidden());
+        QVERIFY(form.Controls().grid->isHidden());
         break;
     }
   }
@@ -679,27 +680,27 @@ void Unit1Test::endlessDeviceIsRefused() {
 // holding it; markup in a name is shown as typed.
 void Unit1Test::namesTheFileCanHold() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   window.dialogs->promptAnswers << "Участок 5 м²"
                                 << "Участок 5 м2<b>";
-  form.N3Click();
+  form.NewCalculation();
   QCOMPARE(window.dialogs->promptTexts, QStringList({"", "Участок 5 м²"}));
   QCOMPARE(window.dialogs->warnings.size(), 1);
   QVERIFY2(window.dialogs->warnings[0].contains("«²» (U+00B2)"),
            qPrintable(window.dialogs->warnings[0]));
   QCOMPARE(form.CalcName(), QString("Участок 5 м2<b>"));
-  QCOMPARE(form.Controls().Label1->textFormat(), Qt::PlainText);
-  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №Участок 5 м2<b>"));
-  for (QLabel* panel : form.Controls().StatusBar2->findChildren<QLabel*>()) {
+  QCOMPARE(form.Controls().titleLabel->textFormat(), Qt::PlainText);
+  QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №Участок 5 м2<b>"));
+  for (QLabel* panel : form.Controls().statusBar->findChildren<QLabel*>()) {
     QCOMPARE(panel->textFormat(), Qt::PlainText);
   }
-  QCOMPARE(form.Controls().StatusBar2->PanelText(1), QString("Участок 5 м2<b>"));
+  QCOMPARE(form.Controls().statusBar->PanelText(1), QString("Участок 5 м2<b>"));
 
   // Cancelled after a refusal: no calculation.
   Window cancelled = MakeWindow();
   cancelled.dialogs->promptAnswers << "a\nb"
                                    << "";
-  cancelled.form->N3Click();
+  cancelled.form->NewCalculation();
   QCOMPARE(cancelled.dialogs->warnings.size(), 1);
   QVERIFY(cancelled.dialogs->warnings[0].contains("перевод строки"));
   QCOMPARE(cancelled.form->CalcName(), QString());
@@ -707,9 +708,9 @@ void Unit1Test::namesTheFileCanHold() {
 
 void Unit1Test::failureInANestedRun() {
   Window window = OpenWindow("12");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 0);
-  form.Controls().Edit1->setText("0,6");
+  form.Controls().tieInEdit->setText("0,6");
   // Row 2 is complete with a start pressure of its own; its flow is no number.
   TableDoor table = Door(form);
   table.SetRowCount(3);
@@ -718,7 +719,7 @@ void Unit1Test::failureInANestedRun() {
 
   window.dialogs->confirmAnswers << true;
   window.dialogs->promptAnswers << "13";
-  form.N3Click();
+  form.NewCalculation();
 
   QCOMPARE(window.dialogs->errors.size(), 2);
   for (const QString& error : window.dialogs->errors) {
@@ -728,21 +729,21 @@ void Unit1Test::failureInANestedRun() {
   QCOMPARE(form.Table().RowCount(), 2);
   QCOMPARE(Cell(form, ColFlow, 1), QString());
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0"));
-  QVERIFY(!form.Controls().StringGrid1->isHidden());
+  QVERIFY(!form.Controls().grid->isHidden());
 }
 
 void Unit1Test::badFileChangesNothing() {
   Window window = OpenWindow("12");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, 0);
-  form.Controls().Edit1->setText("0,6");
+  form.Controls().tieInEdit->setText("0,6");
   Door(form).SetCell(ColFlow, 1, "40");
   const QString bad = TestFile("malformed/rows-1.dtxt");
 
   window.dialogs->confirmAnswers << true << true;
   window.dialogs->openAnswers << bad << TestFile("нет такого.dtxt");
-  form.N7Click();
-  form.N7Click();
+  form.Load();
+  form.Load();
 
   QCOMPARE(window.dialogs->errors.size(), 2);
   QVERIFY2(window.dialogs->errors[0].contains("rows-1.dtxt") &&
@@ -751,40 +752,41 @@ void Unit1Test::badFileChangesNothing() {
   QVERIFY2(window.dialogs->errors[1].contains("нет такого.dtxt"),
            qPrintable(window.dialogs->errors[1]));
   QCOMPARE(form.CalcName(), QString("12"));
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 0);
-  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
-  QVERIFY(form.Controls().Edit1->isEnabled());
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), 0);
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0,6"));
+  QVERIFY(form.Controls().tieInEdit->isEnabled());
   QCOMPARE(Cell(form, ColFlow, 1), QString("40"));
   QCOMPARE(Cell(form, ColStartPressure, 1), QString("0,6"));
   QCOMPARE(Cell(form, ColStartPressure, 0), QString("Pн, МПа"));
-  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №12"));
+  QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №12"));
 }
 
 void Unit1Test::failedSaveSaysWhy() {
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkdir("папка.dtxt"));
   Window window = OpenWindow("12");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   window.dialogs->saveAnswers << dir.filePath("папка.dtxt") << QString();
-  form.N5Click();
+  form.SaveAs();
   QCOMPARE(window.dialogs->errors.size(), 1);
   QVERIFY2(window.dialogs->errors[0].contains("папка.dtxt"), qPrintable(window.dialogs->errors[0]));
   QVERIFY(QFileInfo(dir.filePath("папка.dtxt")).isDir());
 
-  form.N5Click();  // cancelled: no file, the buffer back to the name
-  QCOMPARE(form.Controls().Memo1->toPlainText(), QString("12"));
+  form.SaveAs();  // cancelled: no file
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           QStringList{"папка.dtxt"});
   QCOMPARE(window.dialogs->errors.size(), 1);
 }
 
 void Unit1Test::sizingOfTheWindow() {
   Window window = OpenWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QCOMPARE(form.Controls().StringGrid1->geometry(), QRect(16, 152, 664, 41));
+  QCOMPARE(form.Controls().grid->geometry(), QRect(16, 152, 664, 41));
   QCOMPARE(form.WindowWidth(), 705);
-  QCOMPARE(form.Controls().ControlBar1->y(), form.centralWidget()->height() - 105);
-  QCOMPARE(form.Controls().StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
+  QCOMPARE(form.Controls().legendPanel->y(), form.centralWidget()->height() - 105);
+  QCOMPARE(form.Controls().statusBar->geometry().bottom(), form.centralWidget()->height() - 1);
 
   // A window 371 high leaves a grid of 41 room 10. A row grown then finds no
   // room: the grid is crowded, widens for its scroll bar and keeps its height.
@@ -793,24 +795,24 @@ void Unit1Test::sizingOfTheWindow() {
   Door(form).SetCell(ColEndPressure, 1, "0,57");
   QTRY_COMPARE(form.Table().RowCount(), 3);
   QCOMPARE(form.GridCrowded(), 1);
-  QCOMPARE(form.Controls().StringGrid1->size(), QSize(686, 41));
+  QCOMPARE(form.Controls().grid->size(), QSize(686, 41));
   QCOMPARE(form.WindowWidth(), 705);
   // The next size change clears the flag, fits nothing and sets the width
   // after the grid.
   form.SetWindowHeight(372);
   QCOMPARE(form.GridCrowded(), 0);
-  QCOMPARE(form.Controls().StringGrid1->size(), QSize(686, 41));
+  QCOMPARE(form.Controls().grid->size(), QSize(686, 41));
   QCOMPARE(form.WindowWidth(), 727);
   // At 392 the room is 31: the grid gets all six rows and the window its width.
   Door(form).SetRowCount(6);
   form.SetWindowHeight(392);
-  QCOMPARE(form.Controls().StringGrid1->size(), QSize(664, FittedGridHeight(6)));
+  QCOMPARE(form.Controls().grid->size(), QSize(664, FittedGridHeight(6)));
   QCOMPARE(form.WindowWidth(), 705);
 
   // However many rows, the grid stays on the screen and scrolls.
   Door(form).SetRowCount(5000);
   form.FitGrid();
-  QVERIFY(form.Controls().StringGrid1->height() < form.screen()->availableGeometry().height());
+  QVERIFY(form.Controls().grid->height() < form.screen()->availableGeometry().height());
 
   // A reset brings back the size the window was created with.
   form.SetWindowHeight(form.InitialHeight() + 40);
@@ -823,7 +825,7 @@ void Unit1Test::sizingOfTheWindow() {
 // manager from it, the bottom controls follow, and it comes back as it was.
 void Unit1Test::maximising() {
   Window window = OpenWindow("12");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QVERIFY(form.minimumSize() != form.maximumSize());
@@ -831,8 +833,8 @@ void Unit1Test::maximising() {
   form.showMaximized();
   const QRect screen = form.screen()->availableGeometry();
   QTRY_COMPARE(form.frameGeometry().size(), screen.size());
-  QCOMPARE(form.Controls().StatusBar2->geometry().bottom(), form.centralWidget()->height() - 1);
-  QCOMPARE(form.Controls().ControlBar1->y(), form.centralWidget()->height() - 105);
+  QCOMPARE(form.Controls().statusBar->geometry().bottom(), form.centralWidget()->height() - 1);
+  QCOMPARE(form.Controls().legendPanel->y(), form.centralWidget()->height() - 105);
   form.showNormal();
   QTRY_COMPARE(form.size(), before);
 }
@@ -840,7 +842,7 @@ void Unit1Test::maximising() {
 // Every hint reads whole in its panel at the design width.
 void Unit1Test::hintsFitTheirPanel() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   QStringList hints;
   for (const auto category :
        {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
@@ -853,9 +855,9 @@ void Unit1Test::hintsFitTheirPanel() {
       hints << QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size()));
     }
   }
-  QLabel* panel = form.Controls().StatusBar1->findChildren<QLabel*>().front();
+  QLabel* panel = form.Controls().hintBar->findChildren<QLabel*>().front();
   for (const QString& hint : hints) {
-    form.Controls().StatusBar1->SetPanelText(0, hint);
+    form.Controls().hintBar->SetPanelText(0, hint);
     const int needed = QFontMetrics(panel->font()).horizontalAdvance(hint);
     QVERIFY2(needed <= panel->contentsRect().width(),
              qPrintable(QString("%1 px for %2 px: %3")
@@ -867,23 +869,23 @@ void Unit1Test::hintsFitTheirPanel() {
 
 void Unit1Test::clockAndMessages() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
-  QVERIFY(form.Controls().Timer1->isActive());
-  QCOMPARE(form.Controls().Timer1->interval(), 1000);
+  MainWindow& form = *window.form;
+  QVERIFY(form.Controls().clockTimer->isActive());
+  QCOMPARE(form.Controls().clockTimer->interval(), 1000);
   const QDate before = QDate::currentDate();
-  form.Timer1Timer();
-  const QString date = form.Controls().StatusBar2->PanelText(3);
+  QTRY_VERIFY(form.Controls().statusBar->PanelText(3) != "Дата");  // the clock's first tick
+  const QString date = form.Controls().statusBar->PanelText(3);
   QVERIFY2(
       date == before.toString("dd.MM.yyyy") || date == QDate::currentDate().toString("dd.MM.yyyy"),
       qPrintable(date));
   // The locale's long format less its time zone: hours, minutes, seconds.
-  const QString time = form.Controls().StatusBar2->PanelText(2);
+  const QString time = form.Controls().statusBar->PanelText(2);
   QVERIFY2(QRegularExpression("^\\d{1,2}\\D\\d{2}\\D\\d{2}$").match(time).hasMatch(),
            qPrintable(time));
 
-  form.N10Click();
-  form.N9Click();
-  form.N6Click();
+  form.PrintReport();
+  form.Controls().methodNoteAction->trigger();
+  form.Controls().aboutAction->trigger();
   QCOMPARE(window.dialogs->messages.size(), 3);
   QCOMPARE(window.dialogs->messages[0],
            QString("Нет открытого расчета: печатать нечего. Начните новый расчет или загрузите "
@@ -898,18 +900,18 @@ void Unit1Test::clockAndMessages() {
 // Printing shows the report of what the table holds and changes nothing.
 void Unit1Test::printingChangesNothing() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   form.LoadCalculation(TestFile("network-high.dtxt"));
   const auto state = [&] {
     return EncodeDtxt({form.CalcName().toStdString(),
-                       std::to_string(form.Controls().ComboBox1->currentIndex()),
-                       form.Controls().Edit1->text().toStdString()},
+                       std::to_string(form.Controls().categorySelector->currentIndex()),
+                       form.Controls().tieInEdit->text().toStdString()},
                       form.Table()) +
-           (form.Controls().N5->isEnabled() ? "+" : "-") +
-           (form.Controls().CheckBox1->isChecked() ? "+" : "-");
+           (form.Controls().saveAsAction->isEnabled() ? "+" : "-") +
+           (form.Controls().noiseCheckBox->isChecked() ? "+" : "-");
   };
   const std::string before = state();
-  form.N10Click();
+  form.PrintReport();
   QCOMPARE(window.dialogs->reports, QStringList{"Поселок Заречный"});
   QCOMPARE(window.dialogs->messages, QStringList());
   QVERIFY(state() == before);
@@ -917,12 +919,12 @@ void Unit1Test::printingChangesNothing() {
 
 void Unit1Test::licenceWindow() {
   Window window = MakeWindow();
-  TForm1& form = *window.form;
-  TForm3 form3;
+  MainWindow& form = *window.form;
+  LicenceWindow form3;
   form.SetLicenceWindow(&form3);
   QVERIFY(form3.isHidden());
   QCOMPARE(form3.windowTitle(), QString("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"));
-  const QStringList lines = form3.Memo1->toPlainText().split('\n');
+  const QStringList lines = form3.LicenceText()->toPlainText().split('\n');
   QCOMPARE(lines.size(), 28);
   QCOMPARE(lines[0], QString());
   QCOMPARE(lines[1], QString("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"));
@@ -938,22 +940,24 @@ void Unit1Test::licenceWindow() {
 
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  form.N11Click();
+  form.Controls().licenceAction->trigger();
   QVERIFY(form3.isVisible());
   QVERIFY(!form3.isModal());
-  form3.Memo1->appendPlainText("заметка");
+  form3.LicenceText()->appendPlainText("заметка");
   form3.close();
   QVERIFY(form3.isHidden());
   QVERIFY(form.isVisible());  // closing it leaves the main window alone
   QCOMPARE(window.dialogs->questions.size(), 0);
-  form.N11Click();
+  form.Controls().licenceAction->trigger();
   QVERIFY(form3.isVisible());
-  QVERIFY(form3.Memo1->toPlainText().endsWith("заметка"));
-  QCOMPARE(form3.Memo1->toPlainText().count("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"), 1);
+  QVERIFY(form3.LicenceText()->toPlainText().endsWith("заметка"));
+  QCOMPARE(
+      form3.LicenceText()->toPlainText().count("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ КОНЕЧНОГО ПОЛЬЗОВАТЕЛЯ"),
+      1);
   QCOMPARE(form3.size(), QSize(650, 600));
   form3.showMaximized();
   QCOMPARE(form3.size(), QSize(650, 600));
-  QCOMPARE(form3.Memo1->size(), QSize(650, 1000));
+  QCOMPARE(form3.LicenceText()->size(), QSize(650, 1000));
 }
 
 // What the desktop sees of the program, and the face its menus and dialogs
