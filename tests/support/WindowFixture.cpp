@@ -60,6 +60,14 @@ void TableDoor::SetNumberedRows(int rows) {
   });
 }
 
+void TableDoor::FillSegment(int row, std::string flow, std::string length, std::string material,
+                            std::string diameter) {
+  SetCell(ColFlow, row, std::move(flow));
+  SetCell(ColLength, row, std::move(length));
+  SetCell(ColMaterial, row, std::move(material));
+  SetCell(ColDiameter, row, std::move(diameter));
+}
+
 QString Cell(const MainWindow& form, int col, int row) {
   return QString::fromUtf8(form.Table().Cell(col, row));
 }

@@ -38,6 +38,9 @@ class TableDoor {
   void SetRowCount(int rows);
   // rows rows in all, the data rows numbered 1, 2, … as the table numbers them.
   void SetNumberedRows(int rows);
+  // A complete segment's four inputs, in the order a user fills them.
+  void FillSegment(int row, std::string flow, std::string length, std::string material,
+                   std::string diameter);
   std::string_view Cell(int col, int row) const { return form_.Table().Cell(col, row); }
   int RowCount() const { return form_.Table().RowCount(); }
 
