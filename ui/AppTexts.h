@@ -1,7 +1,8 @@
 #pragma once
 
-// The window's own texts in one place: captions, messages, hints and the
-// licence agreement, with the project's addresses.
+// The window's captions, menu items, questions and messages, with the
+// project's addresses. The hints, the legend's captions and the licence
+// agreement live with the rule or the window that owns them.
 
 namespace gascalc::ui::texts {
 
