@@ -13,8 +13,8 @@
 #include <string>
 
 #include "DtxtFile.h"
+#include "MainWindow.h"
 #include "OffscreenMain.h"
-#include "Unit1.h"
 #include "WindowFixture.h"
 
 namespace gascalc {

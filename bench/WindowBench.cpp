@@ -31,10 +31,10 @@
 #include "Application.h"
 #include "CalcGrid.h"
 #include "DtxtFile.h"
+#include "MainWindow.h"
 #include "Network.h"
 #include "OffscreenMain.h"
 #include "RecoveryCopy.h"
-#include "Unit1.h"
 
 namespace gascalc {
 namespace {
@@ -103,7 +103,7 @@ struct Fixture {
   int rows;
   QTemporaryDir dir;
   QString path;
-  std::unique_ptr<ui::TForm1> form;
+  std::unique_ptr<ui::MainWindow> form;
   bool loaded = false;
 
   explicit Fixture(int rowCount) : rows(rowCount), path(dir.filePath("net.dtxt")) {
@@ -119,14 +119,14 @@ struct Fixture {
     loaded = false;
     Settle();
     ReleaseFreedMemory();
-    form = std::make_unique<ui::TForm1>(std::make_unique<BenchDialogs>(path));
+    form = std::make_unique<ui::MainWindow>(std::make_unique<BenchDialogs>(path));
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
     Settle();
   }
 
   void Load() {
-    form->N7Click();
+    form->Load();
     Settle();
     loaded = true;
   }
@@ -185,11 +185,11 @@ void BM_LoadFile(benchmark::State& state) {
 
 void BM_ScrollThroughAndRepaint(benchmark::State& state) {
   Fixture& fixture = LoadedWindowOf(Rows(state));
-  QScrollBar* bar = fixture.form->Controls().StringGrid1->verticalScrollBar();
+  QScrollBar* bar = fixture.form->Controls().grid->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
     bar->setValue((step++ * 7919) % (bar->maximum() + 1));
-    fixture.form->Controls().StringGrid1->viewport()->repaint();
+    fixture.form->Controls().grid->viewport()->repaint();
     Settle();
   }
 }
@@ -198,14 +198,14 @@ void BM_ScrollThroughAndRepaint(benchmark::State& state) {
 // edited cell's pass, and the repaint.
 void BM_TypedDigit(benchmark::State& state) {
   const int rows = Rows(state);
-  ui::TForm1& form = *LoadedWindowOf(rows).form;
-  const QModelIndex cell = form.Controls().StringGrid1->model()->index(rows - 5, ColFlow);
-  form.Controls().StringGrid1->scrollTo(cell);
-  form.Controls().StringGrid1->setCurrentIndex(cell);
-  form.Controls().StringGrid1->setFocus();
-  form.Controls().StringGrid1->edit(cell);
+  ui::MainWindow& form = *LoadedWindowOf(rows).form;
+  const QModelIndex cell = form.Controls().grid->model()->index(rows - 5, ColFlow);
+  form.Controls().grid->scrollTo(cell);
+  form.Controls().grid->setCurrentIndex(cell);
+  form.Controls().grid->setFocus();
+  form.Controls().grid->edit(cell);
   Settle();
-  auto* editor = qobject_cast<QLineEdit*>(form.Controls().StringGrid1->OpenEditor());
+  auto* editor = qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor());
   if (!editor) {
     state.SkipWithError("no cell editor");
     return;
@@ -213,7 +213,7 @@ void BM_TypedDigit(benchmark::State& state) {
   for (auto _ : state) {
     editor->end(false);
     QTest::keyClick(editor, '5');
-    form.Controls().StringGrid1->viewport()->repaint();
+    form.Controls().grid->viewport()->repaint();
     state.PauseTiming();
     editor->setText("12");  // keep the text short between digits
     state.ResumeTiming();
@@ -223,17 +223,17 @@ void BM_TypedDigit(benchmark::State& state) {
 // The first digit typed onto a cell opens the editor as well.
 void BM_FirstDigit(benchmark::State& state) {
   const int rows = Rows(state);
-  ui::TForm1& form = *LoadedWindowOf(rows).form;
-  const QModelIndex cell = form.Controls().StringGrid1->model()->index(rows - 7, ColLength);
-  form.Controls().StringGrid1->scrollTo(cell);
-  form.Controls().StringGrid1->setCurrentIndex(cell);
-  form.Controls().StringGrid1->setFocus();
+  ui::MainWindow& form = *LoadedWindowOf(rows).form;
+  const QModelIndex cell = form.Controls().grid->model()->index(rows - 7, ColLength);
+  form.Controls().grid->scrollTo(cell);
+  form.Controls().grid->setCurrentIndex(cell);
+  form.Controls().grid->setFocus();
   Settle();
   for (auto _ : state) {
-    QTest::keyClick(form.Controls().StringGrid1, '4');
-    form.Controls().StringGrid1->viewport()->repaint();
+    QTest::keyClick(form.Controls().grid, '4');
+    form.Controls().grid->viewport()->repaint();
     state.PauseTiming();
-    if (QWidget* editor = form.Controls().StringGrid1->OpenEditor()) {
+    if (QWidget* editor = form.Controls().grid->OpenEditor()) {
       QTest::keyClick(editor, Qt::Key_Return);
     }
     Settle();
@@ -244,13 +244,13 @@ void BM_FirstDigit(benchmark::State& state) {
 // A click in the start-node column of the last row offers every node.
 void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
   const int rows = Rows(state);
-  ui::TForm1& form = *LoadedWindowOf(rows).form;
-  const QModelIndex cell = form.Controls().StringGrid1->model()->index(rows - 1, ColStartNode);
-  form.Controls().StringGrid1->scrollTo(cell);
+  ui::MainWindow& form = *LoadedWindowOf(rows).form;
+  const QModelIndex cell = form.Controls().grid->model()->index(rows - 1, ColStartNode);
+  form.Controls().grid->scrollTo(cell);
   Settle();
-  const QPoint at = form.Controls().StringGrid1->visualRect(cell).center();
+  const QPoint at = form.Controls().grid->visualRect(cell).center();
   for (auto _ : state) {
-    QTest::mouseClick(form.Controls().StringGrid1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(form.Controls().grid->viewport(), Qt::LeftButton, {}, at);
     state.PauseTiming();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     Settle();
@@ -264,7 +264,7 @@ void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
 // encoded and through the safe save.
 void BM_RecoveryCopy(benchmark::State& state) {
   Fixture& fixture = LoadedWindowOf(Rows(state));
-  ui::TForm1& form = *fixture.form;
+  ui::MainWindow& form = *fixture.form;
   if (!form.Recovery()) form.KeepRecoveryCopies(fixture.dir.filePath("state"));
   double writtenMs = 0;
   for (auto _ : state) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The window's own texts in one place: captions, messages, hints and the
-// licence agreement, with the project's addresses.
+// The window's captions, menu items, questions and messages, with the
+// project's addresses. The hints, the legend's captions and the licence
+// agreement live with the rule or the window that owns them.
 
 namespace gascalc::ui::texts {
 
@@ -12,12 +13,12 @@ inline constexpr const char* SupportMail = "support@gascalc.example.org";
 inline constexpr const char* InfoUrl = "https://info.gascalc.example.org";
 
 inline constexpr const char* MainCaption = "Расчетная таблица";
-inline constexpr const char* Label1Design = "Гидравлический расчет";
-inline constexpr const char* Label1Prefix = "Гидравлический расчет - №";
-inline constexpr const char* Label4 = "Система газораспределения:";
-inline constexpr const char* Label5Design = "Давление газа в точке врезки, Па";
-inline constexpr const char* Label5Mpa = "Давление газа в точке врезки, МПа";
-inline constexpr const char* Label5Pa = "Давление газа в точке врезки, Па";
+inline constexpr const char* TitleDesign = "Гидравлический расчет";
+inline constexpr const char* TitlePrefix = "Гидравлический расчет - №";
+inline constexpr const char* CategoryCaption = "Система газораспределения:";
+inline constexpr const char* TieInCaptionDesign = "Давление газа в точке врезки, Па";
+inline constexpr const char* TieInCaptionMpa = "Давление газа в точке врезки, МПа";
+inline constexpr const char* TieInCaptionPa = "Давление газа в точке врезки, Па";
 inline constexpr const char* ChooseCategory = "Выбирете категорию";
 inline constexpr const char* NoiseCheck = "Расчет вести с учетом степени шума";
 
@@ -34,12 +35,12 @@ inline constexpr const char* MenuMethod = "Методическое пособи
 inline constexpr const char* MenuLicence = "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ ";
 inline constexpr const char* MenuLegendHide = "Убрать легенду";
 
-// Status bars.
-inline constexpr const char* Status1Initial = "Гидравлический расчет в.1.0";
-inline constexpr const char* Status2Label = "Имя (Номер) текущего расчета";
-inline constexpr const char* Status2Name = "Номер";
-inline constexpr const char* Status2Time = "Время";
-inline constexpr const char* Status2Date = "Дата";
+// The hint bar and the status bar.
+inline constexpr const char* HintBarInitial = "Гидравлический расчет в.1.0";
+inline constexpr const char* StatusNameLabel = "Имя (Номер) текущего расчета";
+inline constexpr const char* StatusName = "Номер";
+inline constexpr const char* StatusTime = "Время";
+inline constexpr const char* StatusDate = "Дата";
 
 // Questions, prompts and messages.
 inline constexpr const char* AskNewCalculation =

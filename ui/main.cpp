@@ -12,10 +12,10 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "LicenceWindow.h"
+#include "MainWindow.h"
 #include "QtTranslations.h"
 #include "RecoveryCopy.h"
-#include "Unit1.h"
-#include "Unit3.h"
 
 namespace {
 
@@ -60,17 +60,17 @@ int main(int argc, char* argv[]) {
   }
 
   gascalc::ui::UseLayoutFonts();
-  gascalc::ui::TForm1 form1;
-  gascalc::ui::TForm3 form3;
-  form1.SetLicenceWindow(&form3);
-  form1.show();
-  form1.KeepRecoveryCopies(gascalc::ui::RecoveryCopy::StandardFolder());
+  gascalc::ui::MainWindow window;
+  gascalc::ui::LicenceWindow licence;
+  window.SetLicenceWindow(&licence);
+  window.show();
+  window.KeepRecoveryCopies(gascalc::ui::RecoveryCopy::StandardFolder());
   // Once the window is up, so that its frame is known and a question has its
   // parent: first the copies a crash left behind, then the file named.
   const QString file = gascalc::ui::FileArgument(parser, argc, argv);
-  QTimer::singleShot(0, &form1, [&form1, file] {
-    form1.OfferRecovery();
-    if (!file.isEmpty()) form1.LoadFromCommandLine(file);
+  QTimer::singleShot(0, &window, [&window, file] {
+    window.OfferRecovery();
+    if (!file.isEmpty()) window.LoadFromCommandLine(file);
   });
   return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -19,7 +20,7 @@ Window MakeWindow() {
   UseLayoutFonts();
   auto dialogs = std::make_unique<ScriptedDialogs>();
   ScriptedDialogs* raw = dialogs.get();
-  Window window{raw, std::make_unique<TForm1>(std::move(dialogs))};
+  Window window{raw, std::make_unique<MainWindow>(std::move(dialogs))};
   // Every window test also checks that the model keeps Qt's rules.
   CalcTableModel& model = window.form->TableModel();
   new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest,
@@ -30,15 +31,15 @@ Window MakeWindow() {
 Window OpenWindow(const QString& name) {
   Window window = MakeWindow();
   window.dialogs->promptAnswers << name;
-  window.form->N3Click();
+  window.form->NewCalculation();
   return window;
 }
 
 Window OpenReadyWindow(int category, const QString& tieIn) {
   Window window = OpenWindow("1");
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   ChooseCategory(form, category);
-  form.Controls().Edit1->setText(tieIn);
+  form.Controls().tieInEdit->setText(tieIn);
   form.show();
   if (!QTest::qWaitForWindowActive(&form)) qWarning("window not active");
   return window;
@@ -59,21 +60,34 @@ void TableDoor::SetNumberedRows(int rows) {
   });
 }
 
-QString Cell(const TForm1& form, int col, int row) {
+void TableDoor::FillSegment(int row, std::string flow, std::string length, std::string material,
+                            std::string diameter) {
+  SetCell(ColFlow, row, std::move(flow));
+  SetCell(ColLength, row, std::move(length));
+  SetCell(ColMaterial, row, std::move(material));
+  SetCell(ColDiameter, row, std::move(diameter));
+}
+
+QString Cell(const MainWindow& form, int col, int row) {
   return QString::fromUtf8(form.Table().Cell(col, row));
 }
 
-void ChooseCategory(TForm1& form, int index) {
-  form.Controls().ComboBox1->setCurrentIndex(index);
-  emit form.Controls().ComboBox1->activated(index);
+void ChooseCategory(MainWindow& form, int index) {
+  form.Controls().categorySelector->setCurrentIndex(index);
+  emit form.Controls().categorySelector->activated(index);
 }
 
-QColor EditColour(const TForm1& form) {
-  return form.Controls().Edit1->palette().color(QPalette::Base);
+void RunPass(MainWindow& form) {
+  QCheckBox* noise = form.Controls().noiseCheckBox;
+  emit noise->clicked(noise->isChecked());
 }
 
-QColor ComboColour(const TForm1& form) {
-  return form.Controls().ComboBox1->palette().color(QPalette::Button);
+QColor EditColour(const MainWindow& form) {
+  return form.Controls().tieInEdit->palette().color(QPalette::Base);
+}
+
+QColor ComboColour(const MainWindow& form) {
+  return form.Controls().categorySelector->palette().color(QPalette::Button);
 }
 
 bool PasteByContextMenu(QLineEdit* edit) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "CalcTable.h"
+#include "MainWindow.h"
 #include "ScriptedDialogs.h"
-#include "Unit1.h"
 
 class QLineEdit;
 class QWidget;
@@ -18,7 +18,7 @@ namespace gascalc::ui {
 // A main window with its scripted dialogs.
 struct Window {
   ScriptedDialogs* dialogs;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 // A fresh window, not shown.
@@ -33,28 +33,34 @@ Window OpenReadyWindow(int category = 0, const QString& tieIn = "0,6");
 // the model's Change, so the grid is told as the window's handlers tell it.
 class TableDoor {
  public:
-  explicit TableDoor(TForm1& form) : form_(form) {}
+  explicit TableDoor(MainWindow& form) : form_(form) {}
   void SetCell(int col, int row, std::string text);
   void SetRowCount(int rows);
   // rows rows in all, the data rows numbered 1, 2, … as the table numbers them.
   void SetNumberedRows(int rows);
+  // A complete segment's four inputs, in the order a user fills them.
+  void FillSegment(int row, std::string flow, std::string length, std::string material,
+                   std::string diameter);
   std::string_view Cell(int col, int row) const { return form_.Table().Cell(col, row); }
   int RowCount() const { return form_.Table().RowCount(); }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
 };
-inline TableDoor Door(TForm1& form) {
+inline TableDoor Door(MainWindow& form) {
   return TableDoor(form);
 }
 
-QString Cell(const TForm1& form, int col, int row);
+QString Cell(const MainWindow& form, int col, int row);
 
 // Chooses a category as the user does.
-void ChooseCategory(TForm1& form, int index);
+void ChooseCategory(MainWindow& form, int index);
+// Runs the window's pass as a click on the noise check box runs it, leaving
+// the box as it is: the grid shows what the pass wrote.
+void RunPass(MainWindow& form);
 
-QColor EditColour(const TForm1& form);
-QColor ComboColour(const TForm1& form);
+QColor EditColour(const MainWindow& form);
+QColor ComboColour(const MainWindow& form);
 
 // Pastes the clipboard into edit through its context menu, as the mouse
 // does; false when the menu or its paste item is missing.

@@ -39,7 +39,7 @@ class RecoveryTest : public QObject {
     return window;
   }
   // A calculation "1" with a two-row network, the noise check on.
-  static void TypeNetwork(TForm1& form) {
+  static void TypeNetwork(MainWindow& form) {
     TableDoor door = Door(form);
     door.SetRowCount(3);
     const char* rows[2][7] = {{"1", "1", "2", "300", "500", "сталь", "50"},
@@ -47,20 +47,21 @@ class RecoveryTest : public QObject {
     for (int row = 1; row <= 2; ++row) {
       for (int col = 0; col < 7; ++col) door.SetCell(col, row, rows[row - 1][col]);
     }
-    form.Controls().CheckBox1->setChecked(true);
-    form.CheckBox1Click();
+    form.Controls().noiseCheckBox->setChecked(true);
+    RunPass(form);
   }
   QStringList Files() const {
     return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
-  static std::string Saved(const TForm1& form) {
-    const DtxtHeader header{.name = form.CalcName().toStdString(),
-                            .category = std::to_string(form.Controls().ComboBox1->currentIndex()),
-                            .tieIn = form.Controls().Edit1->text().toStdString()};
+  static std::string Saved(const MainWindow& form) {
+    const DtxtHeader header{
+        .name = form.CalcName().toStdString(),
+        .category = std::to_string(form.Controls().categorySelector->currentIndex()),
+        .tieIn = form.Controls().tieInEdit->text().toStdString()};
     return EncodeDtxt(header, form.Table());
   }
   // Waits until the window's copy holds what a save would write now.
-  static bool CopyIsCurrent(const TForm1& form) {
+  static bool CopyIsCurrent(const MainWindow& form) {
     QFile copy(form.Recovery()->CalculationPath());
     return copy.open(QIODevice::ReadOnly) && copy.readAll().toStdString() == Saved(form);
   }
@@ -69,9 +70,9 @@ class RecoveryTest : public QObject {
   std::string CrashedWindow(const QString& name = "1", CalcTable* cells = nullptr) {
     Window window = KeepingWindow();
     window.dialogs->promptAnswers << name;
-    window.form->N3Click();
+    window.form->NewCalculation();
     ChooseCategory(*window.form, 0);
-    window.form->Controls().Edit1->setText("0,6");
+    window.form->Controls().tieInEdit->setText("0,6");
     TypeNetwork(*window.form);
     // Shown, as the user sees it: the paint grows the table as it does then.
     window.form->show();
@@ -107,7 +108,7 @@ void RecoveryTest::crashedWindowIsOfferedBack() {
 
   // The same calculation, cell for cell (an empty cell empty, not the file's
   // blank), and the noise check box as it was.
-  TForm1& form = *window.form;
+  MainWindow& form = *window.form;
   QCOMPARE(Saved(form), before);
   QCOMPARE(form.Table().RowCount(), cells.RowCount());
   QCOMPARE(form.Table().NodeCounter(), cells.NodeCounter());
@@ -123,11 +124,11 @@ void RecoveryTest::crashedWindowIsOfferedBack() {
   QTest::qWait(50);
   QCOMPARE(form.Table().RowCount(), cells.RowCount());
   QCOMPARE(form.CalcName(), QString("1"));
-  QCOMPARE(form.Controls().ComboBox1->currentIndex(), 0);
-  QCOMPARE(form.Controls().Edit1->text(), QString("0,6"));
-  QVERIFY(form.Controls().CheckBox1->isChecked());
-  QVERIFY(!form.Controls().CheckBox1->isHidden());
-  QCOMPARE(form.Controls().Label1->text(), QString("Гидравлический расчет - №1"));
+  QCOMPARE(form.Controls().categorySelector->currentIndex(), 0);
+  QCOMPARE(form.Controls().tieInEdit->text(), QString("0,6"));
+  QVERIFY(form.Controls().noiseCheckBox->isChecked());
+  QVERIFY(!form.Controls().noiseCheckBox->isHidden());
+  QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №1"));
 
   // Unsaved still: kept in this window's own copy, the old one gone.
   form.Recovery()->Flush();
@@ -137,7 +138,7 @@ void RecoveryTest::crashedWindowIsOfferedBack() {
   // The save that follows writes what a save before the crash would have.
   const QString saved = folder_->filePath("saved.dtxt");
   window.dialogs->saveAnswers << saved;
-  form.N5Click();
+  form.SaveAs();
   QFile file(saved);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll().toStdString(), before);
@@ -162,27 +163,27 @@ void RecoveryTest::savedLoadedNewOrClosedNeedsNoCopy() {
   enum Action { Save, Load, New, Close };
   for (const Action action : {Save, Load, New, Close}) {
     Window window = KeepingWindow();
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     window.dialogs->promptAnswers << "1";
-    form.N3Click();
+    form.NewCalculation();
     ChooseCategory(form, 0);
-    form.Controls().Edit1->setText("0,6");
+    form.Controls().tieInEdit->setText("0,6");
     TypeNetwork(form);
     QTRY_VERIFY(CopyIsCurrent(form));
     switch (action) {
       case Save:
         window.dialogs->saveAnswers << folder_->filePath("saved.dtxt");
-        form.N5Click();
+        form.SaveAs();
         break;
       case Load:
         window.dialogs->confirmAnswers << true;
         window.dialogs->openAnswers << TestFile("network-high.dtxt");
-        form.N7Click();
+        form.Load();
         break;
       case New:
         window.dialogs->confirmAnswers << true;
         window.dialogs->promptAnswers << "2";
-        form.N3Click();
+        form.NewCalculation();
         break;
       case Close:
         window.dialogs->confirmAnswers << true;
@@ -207,7 +208,7 @@ void RecoveryTest::savedLoadedNewOrClosedNeedsNoCopy() {
 void RecoveryTest::aRunningWindowsCopyIsNotOffered() {
   Window running = KeepingWindow();
   running.dialogs->promptAnswers << "1";
-  running.form->N3Click();
+  running.form->NewCalculation();
   TypeNetwork(*running.form);
   QTRY_VERIFY(CopyIsCurrent(*running.form));
 

@@ -18,22 +18,21 @@ namespace layout {
 inline constexpr int ClientWidth = 688;
 inline constexpr int ClientHeight = 479;
 
-inline constexpr LayoutRect Label1{246, 8, 135, 15};  // the calculation's name, centred
-inline constexpr LayoutRect Label4{40, 32, 163, 15};
-inline constexpr LayoutRect Label5{16, 64, 188, 15};
-inline constexpr LayoutRect ComboBox1{216, 32, 265, 23};
-inline constexpr LayoutRect Edit1{216, 64, 265, 23};
-inline constexpr LayoutRect CheckBox1{16, 104, 257, 17};
-inline constexpr LayoutRect StringGrid1{16, 152, 1000, 57};  // FitGrid sizes it
-inline constexpr LayoutRect Memo1{680, 344, 681, 177};       // never shown
-// The legend panel and the two status bars keep their distance to the
+inline constexpr LayoutRect TitleLabel{246, 8, 135, 15};  // the calculation's name, centred
+inline constexpr LayoutRect CategoryCaption{40, 32, 163, 15};
+inline constexpr LayoutRect TieInCaption{16, 64, 188, 15};
+inline constexpr LayoutRect CategorySelector{216, 32, 265, 23};
+inline constexpr LayoutRect TieInEdit{216, 64, 265, 23};
+inline constexpr LayoutRect NoiseCheckBox{16, 104, 257, 17};
+inline constexpr LayoutRect Grid{16, 152, 1000, 57};  // FitGrid sizes it
+// The legend panel, the hint bar and the status bar keep their distance to the
 // client area's bottom.
-inline constexpr LayoutRect ControlBar1{0, 374, 737, 58};
-inline constexpr LayoutRect StatusBar1{0, 430, ClientWidth, 25};
-inline constexpr LayoutRect StatusBar2{0, 455, ClientWidth, 24};
+inline constexpr LayoutRect LegendPanel{0, 374, 737, 58};
+inline constexpr LayoutRect HintBar{0, 430, ClientWidth, 25};
+inline constexpr LayoutRect StatusBar{0, 455, ClientWidth, 24};
 
 // Labels left of the inputs end this far before them.
-inline constexpr int InputsLeft = ComboBox1.x - 4;
+inline constexpr int InputsLeft = CategorySelector.x - 4;
 
 // How far above the client area's bottom a bottom-anchored control starts.
 constexpr int FromBottom(const LayoutRect& rect) {

@@ -8,13 +8,13 @@ namespace gascalc::ui {
 // The grid and window arithmetic, in pixels at 96 dots per inch. Window
 // heights and widths are outer sizes: frame, title bar and menu bar included.
 
-inline constexpr int GridLeft = layout::StringGrid1.x;
-inline constexpr int GridTop = layout::StringGrid1.y;
+inline constexpr int GridLeft = layout::Grid.x;
+inline constexpr int GridTop = layout::Grid.y;
 inline constexpr int RowHeight = 18;
-inline constexpr int LegendHeight = layout::ControlBar1.height;
+inline constexpr int LegendHeight = layout::LegendPanel.height;
 // The legend panel keeps this many pixels between its top and the bottom of
 // the client area: its own 58 and the two status bars.
-inline constexpr int LegendBottomGap = layout::FromBottom(layout::ControlBar1);
+inline constexpr int LegendBottomGap = layout::FromBottom(layout::LegendPanel);
 
 int ColumnWidthSum();  // 654
 
@@ -24,7 +24,7 @@ int FittedGridWidth(int gridCrowded);
 // 19 × rows + 3 with every row 18 high.
 int FittedGridHeight(int rowCount);
 
-// The room FormResize and the growth test leave for the grid to grow in.
+// The room FitWindowToGrid and the growth test leave for the grid to grow in.
 int GridRoom(int windowHeight, int gridHeight);
 // FitGrid runs when the room is above this; the growth sets GridCrowded when
 // it is at most this.
@@ -33,7 +33,7 @@ inline bool RoomAllowsFit(int room) {
   return room > RoomThreshold;
 }
 
-// FormResize: the window's width for a grid of the given width.
+// FitWindowToGrid: the window's width for a grid of the given width.
 int WindowWidthForGrid(int gridWidth);
 
 // How much taller the window must become for the legend panel to start below

@@ -1,4 +1,4 @@
-// TForm1: the window's size and the grid's. Window heights and widths are
+// MainWindow: the window's size and the grid's. Window heights and widths are
 // outer sizes; the arithmetic is in Sizing.h.
 #include <QLabel>
 #include <QMenuBar>
@@ -7,32 +7,32 @@
 
 #include "CalcGrid.h"
 #include "Layout.h"
+#include "MainWindow.h"
 #include "Sizing.h"
 #include "StatusPanels.h"
-#include "Unit1.h"
 
 namespace gascalc::ui {
 
-int TForm1::WindowHeight() const {
+int MainWindow::WindowHeight() const {
   return frameGeometry().height();
 }
-int TForm1::WindowWidth() const {
+int MainWindow::WindowWidth() const {
   return frameGeometry().width();
 }
 
-int TForm1::InitialHeight() const {
+int MainWindow::InitialHeight() const {
   return initialSize_.height() + WindowHeight() - height();
 }
-int TForm1::InitialWidth() const {
+int MainWindow::InitialWidth() const {
   return initialSize_.width() + WindowWidth() - width();
 }
 
-int TForm1::MaxWindowHeight() const {
+int MainWindow::MaxWindowHeight() const {
   const QScreen* where = screen();
   return where ? where->availableGeometry().height() : WindowHeight();
 }
 
-void TForm1::SetWindowHeight(int outerHeight) {
+void MainWindow::SetWindowHeight(int outerHeight) {
   // A maximised window's size is the window manager's until it is restored.
   if (isMaximized() || isFullScreen() || windowManagerSizing_) return;
   outerHeight = std::min(outerHeight, MaxWindowHeight());
@@ -48,7 +48,7 @@ void TForm1::SetWindowHeight(int outerHeight) {
   SizeChanged();
 }
 
-void TForm1::SetWindowWidth(int outerWidth) {
+void MainWindow::SetWindowWidth(int outerWidth) {
   if (isMaximized() || isFullScreen() || windowManagerSizing_) return;
   if (const QScreen* where = screen()) {
     outerWidth = std::min(outerWidth, where->availableGeometry().width());
@@ -59,7 +59,7 @@ void TForm1::SetWindowWidth(int outerWidth) {
   SizeChanged();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   FrameMaybeChanged();
   if (centredOnce_) return;
@@ -71,25 +71,25 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm1::moveEvent(QMoveEvent* event) {
+void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   FrameMaybeChanged();
 }
 
 // The window manager tells the frame's size only after the window is shown;
 // that changes the outer size as any resize does.
-void TForm1::FrameMaybeChanged() {
+void MainWindow::FrameMaybeChanged() {
   const QSize frame = frameGeometry().size() - size();
   if (frame == lastFrame_) return;
   lastFrame_ = frame;
-  FormResize();
+  FitWindowToGrid();
 }
 
 // A size the window manager or the user gave (a drag, a maximise, a
-// restore, a tiling layout) runs FormResize like any other, but the window
+// restore, a tiling layout) runs FitWindowToGrid like any other, but the window
 // does not size itself back against it: that would fight the manager for
 // ever.
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   windowManagerSizing_ = event->spontaneous();
   SizeChanged();
@@ -97,18 +97,18 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 // Every change of the window's size, from code or from the platform, runs
-// FormResize once, at once.
-void TForm1::SizeChanged() {
+// FitWindowToGrid once, at once.
+void MainWindow::SizeChanged() {
   if (size() == lastSize_) return;
   lastSize_ = size();
   LayOutClient();
-  FormResize();
+  FitWindowToGrid();
 }
 
 // The client area: the window less its frame and menu bar. Computed rather
 // than read from the central widget, whose size the layout sets only once the
 // window is shown.
-QSize TForm1::ClientSize() const {
+QSize MainWindow::ClientSize() const {
   const QMenuBar* bar = menuBar();
   const int menu =
       bar->hasHeightForWidth() ? bar->heightForWidth(width()) : bar->sizeHint().height();
@@ -116,44 +116,44 @@ QSize TForm1::ClientSize() const {
 }
 
 // Keeps the bottom-anchored controls at the bottom of the client area and
-// Label1 at its share of the width.
-void TForm1::LayOutClient() {
+// the title label at its share of the width.
+void MainWindow::LayOutClient() {
   const QSize client = ClientSize();
   const auto anchor = [&](QWidget* bar, const LayoutRect& laidOut) {
     bar->setGeometry(0, client.height() - layout::FromBottom(laidOut), client.width(),
                      laidOut.height);
   };
-  anchor(ui_.StatusBar2, layout::StatusBar2);
-  anchor(ui_.StatusBar1, layout::StatusBar1);
-  ui_.ControlBar1->move(0, client.height() - LegendBottomGap);
+  anchor(ui_.statusBar, layout::StatusBar);
+  anchor(ui_.hintBar, layout::HintBar);
+  ui_.legendPanel->move(0, client.height() - LegendBottomGap);
   const int centre =
-      (layout::Label1.x + layout::Label1.width / 2) * client.width() / layout::ClientWidth;
-  ui_.Label1->move(centre - ui_.Label1->width() / 2, ui_.Label1->y());
+      (layout::TitleLabel.x + layout::TitleLabel.width / 2) * client.width() / layout::ClientWidth;
+  ui_.titleLabel->move(centre - ui_.titleLabel->width() / 2, ui_.titleLabel->y());
 }
 
-void TForm1::FitGrid() {
+void MainWindow::FitGrid() {
   const int width = FittedGridWidth(gridCrowded_);
-  int height = gridCrowded_ ? ui_.StringGrid1->height() : FittedGridHeight(Table().RowCount());
+  int height = gridCrowded_ ? ui_.grid->height() : FittedGridHeight(Table().RowCount());
   // However tall the table, the grid never reaches past the screen: it scrolls.
   const int nonClient = WindowHeight() - ClientSize().height();
   const int tallest = MaxWindowHeight() - nonClient - GridTop - LegendBottomGap;
   height = std::max(std::min(height, tallest), FittedGridHeight(2));
-  ui_.StringGrid1->resize(width, height);
+  ui_.grid->resize(width, height);
 }
 
-void TForm1::FormResize() {
+void MainWindow::FitWindowToGrid() {
   gridCrowded_ = 0;
-  if (RoomAllowsFit(GridRoom(WindowHeight(), ui_.StringGrid1->height()))) FitGrid();
-  SetWindowWidth(WindowWidthForGrid(ui_.StringGrid1->width()));
+  if (RoomAllowsFit(GridRoom(WindowHeight(), ui_.grid->height()))) FitGrid();
+  SetWindowWidth(WindowWidthForGrid(ui_.grid->width()));
 }
 
 // A window that cannot grow to its grid (at the screen's bottom, maximised,
 // made shorter by the user, or given its frame by the window manager after
 // the grid was fitted) leaves the grid ending where the legend starts: it
 // scrolls, and no row lies hidden under the legend.
-void TForm1::KeepGridAboveLegend() {
-  const int room = std::max(ui_.ControlBar1->y() - GridTop, FittedGridHeight(2));
-  if (ui_.StringGrid1->height() > room) ui_.StringGrid1->resize(ui_.StringGrid1->width(), room);
+void MainWindow::KeepGridAboveLegend() {
+  const int room = std::max(ui_.legendPanel->y() - GridTop, FittedGridHeight(2));
+  if (ui_.grid->height() > room) ui_.grid->resize(ui_.grid->width(), room);
 }
 
 }  // namespace gascalc::ui

@@ -1,4 +1,4 @@
-// TForm1: what the grid and the legend show: the cells' colours, the row
+// MainWindow: what the grid and the legend show: the cells' colours, the row
 // the table grows by after a paint, and the legend panel.
 #include <QAction>
 #include <QComboBox>
@@ -12,16 +12,17 @@
 #include "CalcTableModel.h"
 #include "CellColours.h"
 #include "Colours.h"
+#include "MainWindow.h"
 #include "MenuAccelerators.h"
 #include "RecoveryCopy.h"
 #include "Sizing.h"
 #include "TieInLimits.h"
-#include "Unit1.h"
 
 namespace gascalc::ui {
 
-bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, std::string_view text, int col,
-                             bool current, const QFont& font, const QColor& textColour) {
+bool MainWindow::PaintCellColour(QPainter* painter, const QRect& rect, std::string_view text,
+                                 int col, bool current, const QFont& font,
+                                 const QColor& textColour) {
   const CellFill fill = CellColour(text, col, current);
   if (fill == CellFill::None) return false;
   static const QColor colours[] = {QColor(), kSilver, kRed, kYellow};
@@ -36,13 +37,13 @@ bool TForm1::PaintCellColour(QPainter* painter, const QRect& rect, std::string_v
   return true;
 }
 
-void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) {
+void MainWindow::DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) {
   const int col = index.column();
   const int row = CalcTableModel::TableRow(index);
   if (row >= Table().RowCount()) return;
   const std::string_view text = Table().Cell(col, row);
-  const bool current = index == ui_.StringGrid1->currentIndex();
+  const bool current = index == ui_.grid->currentIndex();
   const bool highlighted = (option.state & QStyle::State_Selected) && !current;
   const QColor textColour =
       option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
@@ -51,8 +52,7 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
     QStyleOptionFocusRect focus;
     focus.rect = option.rect;
     focus.palette = option.palette;
-    ui_.StringGrid1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
-                                            ui_.StringGrid1);
+    ui_.grid->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, ui_.grid);
   }
   // The model never changes inside a paint: the growth this paint calls for,
   // and the window following the grid, run right after it.
@@ -66,20 +66,20 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
   }
 }
 
-void TForm1::AfterGridPaint() {
+void MainWindow::AfterGridPaint() {
   afterPaintQueued_ = false;
   GrowAfterPaint();
   FollowGrid();
 }
 
 // One row for each last row that has received an end-pressure text.
-void TForm1::GrowAfterPaint() {
+void MainWindow::GrowAfterPaint() {
   const int row = lastRowPaintedWithResult_;
   lastRowPaintedWithResult_ = 0;
   if (row == 0 || row != Table().RowCount() - 1 || Table().Cell(ColEndPressure, row).empty()) {
     return;
   }
-  const int gridHeight = ui_.StringGrid1->height();
+  const int gridHeight = ui_.grid->height();
   // The row a paint appends is no change of the calculation for its copy.
   const auto grow = [&] { model_->Change([](CalcTable& table) { table.GrowTable(); }); };
   if (recovery_) {
@@ -95,18 +95,17 @@ void TForm1::GrowAfterPaint() {
 // grow that far, the grid ends at the legend. A grid whose scroll bar shows
 // is as wide as a crowded one, so that the bar covers no cell, until the next
 // fit.
-void TForm1::FollowGrid() {
-  const int growth = WindowGrowthForGrid(ui_.StringGrid1->height(), ui_.ControlBar1->y());
+void MainWindow::FollowGrid() {
+  const int growth = WindowGrowthForGrid(ui_.grid->height(), ui_.legendPanel->y());
   if (growth > 0) SetWindowHeight(WindowHeight() + growth);
   KeepGridAboveLegend();
-  if (ui_.StringGrid1->verticalScrollBar()->isVisible() &&
-      ui_.StringGrid1->width() < FittedGridWidth(1)) {
-    ui_.StringGrid1->resize(FittedGridWidth(1), ui_.StringGrid1->height());
-    SetWindowWidth(WindowWidthForGrid(ui_.StringGrid1->width()));
+  if (ui_.grid->verticalScrollBar()->isVisible() && ui_.grid->width() < FittedGridWidth(1)) {
+    ui_.grid->resize(FittedGridWidth(1), ui_.grid->height());
+    SetWindowWidth(WindowWidthForGrid(ui_.grid->width()));
   }
 }
 
-void TForm1::PaintLegend(QPainter& painter) {
+void MainWindow::PaintLegend(QPainter& painter) {
   struct Entry {
     QRect box;
     QColor colour;
@@ -135,35 +134,35 @@ void TForm1::PaintLegend(QPainter& painter) {
 }
 
 // Fills x1 <= x < x2, y1 <= y < y2, outline included, in the one colour.
-void TForm1::DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2,
-                              const QColor& colour) {
+void MainWindow::DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2,
+                                  const QColor& colour) {
   painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour);
 }
 
-void TForm1::N4Click() {
+void MainWindow::ToggleLegend() {
   if (legendState_ == 0) {
-    ui_.ControlBar1->hide();
-    ui_.N4->setText("Показать Легенду");
+    ui_.legendPanel->hide();
+    ui_.legendAction->setText("Показать Легенду");
   } else {
-    ui_.ControlBar1->show();
-    ui_.N4->setText("Убрать Легенду");
+    ui_.legendPanel->show();
+    ui_.legendAction->setText("Убрать Легенду");
   }
   AssignAccelerators(menuBar());
   legendState_ = (legendState_ + 1) % 2;
 }
 
-void TForm1::SetEditColour(EditColour colour) {
+void MainWindow::SetEditColour(EditColour colour) {
   if (colour == EditColour::Keep) return;
-  QPalette colours = ui_.Edit1->palette();
+  QPalette colours = ui_.tieInEdit->palette();
   colours.setColor(QPalette::Base, colour == EditColour::Silver ? kSilver : kCream);
-  ui_.Edit1->setPalette(colours);
+  ui_.tieInEdit->setPalette(colours);
 }
 
-void TForm1::SetComboColour(const QColor& colour) {
-  QPalette colours = ui_.ComboBox1->palette();
+void MainWindow::SetComboColour(const QColor& colour) {
+  QPalette colours = ui_.categorySelector->palette();
   colours.setColor(QPalette::Button, colour);
   colours.setColor(QPalette::Base, colour);
-  ui_.ComboBox1->setPalette(colours);
+  ui_.categorySelector->setPalette(colours);
 }
 
 }  // namespace gascalc::ui

@@ -1,4 +1,4 @@
-// TForm1: the keyboard and the mouse in the grid and the tie-in edit, and the
+// MainWindow: the keyboard and the mouse in the grid and the tie-in edit, and the
 // pickers a click opens.
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,11 +12,11 @@
 #include "CalcTableModel.h"
 #include "ColumnHints.h"
 #include "KeyFilters.h"
+#include "MainWindow.h"
 #include "MaterialCycle.h"
 #include "Pickers.h"
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
-#include "Unit1.h"
 
 namespace gascalc::ui {
 namespace {
@@ -63,7 +63,7 @@ std::optional<char> CharacterKey(const QKeyEvent* event) {
 
 }  // namespace
 
-void TForm1::ShowPopup(QMenu* menu, int x, int y) {
+void MainWindow::ShowPopup(QMenu* menu, int x, int y) {
   popupPosition_ = QPoint(x, y);
   if (menu->isEmpty()) return;
   QPoint at = popupPosition_;
@@ -80,20 +80,20 @@ void TForm1::ShowPopup(QMenu* menu, int x, int y) {
   menu->popup(at);
 }
 
-QRect TForm1::CellOnScreen(const QModelIndex& index) const {
-  const QRect rect = ui_.StringGrid1->visualRect(index);
-  return {ui_.StringGrid1->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+QRect MainWindow::CellOnScreen(const QModelIndex& index) const {
+  const QRect rect = ui_.grid->visualRect(index);
+  return {ui_.grid->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && !replayingKey_ && !destroying_) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == ui_.Edit1) return Edit1KeyPress(key);
+    if (watched == ui_.tieInEdit) return TieInKeyPress(key);
     // With the editor open the keys are the editor's; one the editor passes
     // on to the grid (Enter) has been handled already.
-    QWidget* editor = ui_.StringGrid1->OpenEditor();
-    if (watched == editor || (watched == ui_.StringGrid1 && !editor)) {
-      return StringGrid1KeyPress(key, watched);
+    QWidget* editor = ui_.grid->OpenEditor();
+    if (watched == editor || (watched == ui_.grid && !editor)) {
+      return GridKeyPress(key, watched);
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -101,7 +101,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // Hands a filtered key on to target in place of the one typed (a comma for a
 // full stop), past the filters.
-bool TForm1::SendReplacementKey(QObject* target, QKeyEvent* original, char key) {
+bool MainWindow::SendReplacementKey(QObject* target, QKeyEvent* original, char key) {
   const QString text = key == kBackspace ? QString("\b") : QString(QChar(key));
   QKeyEvent replacement(QEvent::KeyPress, key == ',' ? Qt::Key_Comma : original->key(),
                         original->modifiers(), text);
@@ -111,18 +111,18 @@ bool TForm1::SendReplacementKey(QObject* target, QKeyEvent* original, char key) 
   return true;
 }
 
-bool TForm1::Edit1KeyPress(QKeyEvent* event) {
+bool MainWindow::TieInKeyPress(QKeyEvent* event) {
   const auto key = CharacterKey(event);
   if (!key) return false;
-  const FilteredKey filtered = FilterEditKey(*key, ui_.Edit1->text().toStdString());
+  const FilteredKey filtered = FilterEditKey(*key, ui_.tieInEdit->text().toStdString());
   if (filtered.key == '\0') return true;
-  if (filtered.key != *key) return SendReplacementKey(ui_.Edit1, event, filtered.key);
+  if (filtered.key != *key) return SendReplacementKey(ui_.tieInEdit, event, filtered.key);
   return false;
 }
 
-bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
+bool MainWindow::GridKeyPress(QKeyEvent* event, QObject* target) {
   const auto key = CharacterKey(event);
-  const QModelIndex index = ui_.StringGrid1->currentIndex();
+  const QModelIndex index = ui_.grid->currentIndex();
   if (!key || !index.isValid()) return false;
   const int col = index.column();
   const int row = CalcTableModel::TableRow(index);
@@ -131,7 +131,7 @@ bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
     filtered = FilterGridKey(*key, Table().Cell(col, row));
     if (filtered.emptyCell) {
       model_->Change([&](CalcTable& table) { table.SetCell(col, row, ""); });
-      if (auto* editor = qobject_cast<QLineEdit*>(ui_.StringGrid1->OpenEditor())) editor->clear();
+      if (auto* editor = qobject_cast<QLineEdit*>(ui_.grid->OpenEditor())) editor->clear();
     }
     // Before the key reaches the cell, refused or not.
     RecalcTable();
@@ -141,22 +141,22 @@ bool TForm1::StringGrid1KeyPress(QKeyEvent* event, QObject* target) {
   if (filtered.key == '\0') return true;
   // Only the flow and length columns take typing; elsewhere a key does nothing.
   if (!(index.flags() & Qt::ItemIsEditable)) return true;
-  QWidget* editor = ui_.StringGrid1->OpenEditor();
+  QWidget* editor = ui_.grid->OpenEditor();
   if (filtered.key == kEnter) {
     if (editor) return false;  // the editor closes on Enter
-    ui_.StringGrid1->OpenEditorNow(index);
+    ui_.grid->OpenEditorNow(index);
     return true;
   }
   if (!editor) {
     // The key opens the editor and goes into it, without passing here again.
-    if (!ui_.StringGrid1->OpenEditorNow(index)) return true;
-    return SendReplacementKey(ui_.StringGrid1->OpenEditor(), event, filtered.key);
+    if (!ui_.grid->OpenEditorNow(index)) return true;
+    return SendReplacementKey(ui_.grid->OpenEditor(), event, filtered.key);
   }
   if (filtered.key != *key) return SendReplacementKey(target, event, filtered.key);
   return false;
 }
 
-void TForm1::StringGrid1SetEditText(const QModelIndex& index, const QString& text) {
+void MainWindow::CellTextEdited(const QModelIndex& index, const QString& text) {
   if (!index.isValid()) return;
   Handle([&] {
     model_->setData(index, text, Qt::EditRole);
@@ -164,24 +164,23 @@ void TForm1::StringGrid1SetEditText(const QModelIndex& index, const QString& tex
   });
 }
 
-void TForm1::StringGrid1Click(const QModelIndex& index) {
+void MainWindow::CellClicked(const QModelIndex& index) {
   if (!index.isValid()) return;
   Handle([&] {
     const int col = index.column();
     const int row = CalcTableModel::TableRow(index);
     if (const std::string_view hint = ColumnHint(col, Category()); !hint.empty()) {
-      ui_.StatusBar1->SetPanelText(0,
-                                   QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
+      ui_.hintBar->SetPanelText(0, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
     }
-    ui_.PopupMenu1->SetNodeCount(0);
-    if (col == ColStartNode && row > 1) ui_.PopupMenu1->SetNodeCount(row);
+    ui_.startNodePicker->SetNodeCount(0);
+    if (col == ColStartNode && row > 1) ui_.startNodePicker->SetNodeCount(row);
     const QPoint corner = frameGeometry().topLeft();
     popupCell_ = CellOnScreen(index);
     if (col == ColStartNode) {
       popupRow_ = row;
       const PopupPosition at = StartNodePopupPosition(corner.x(), corner.y(), row);
       popupPosition_ = QPoint(at.x, at.y);
-      ui_.PopupMenu1->PopupAt(popupPosition_, popupCell_);
+      ui_.startNodePicker->PopupAt(popupPosition_, popupCell_);
     }
     const MaterialClick material = ClickMaterialCycle(materialStep_, col);
     materialStep_ = material.step;
@@ -194,10 +193,10 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
       popupRow_ = row;
       switch (PickerForMaterial(Table().Cell(ColMaterial, row))) {
         case DiameterPicker::Steel:
-          ShowPopup(ui_.PopupMenu2, at.x, at.y);
+          ShowPopup(ui_.steelDiameterMenu, at.x, at.y);
           break;
         case DiameterPicker::PolyethyleneSdr:
-          ShowPopup(ui_.PopupMenu3, at.x, at.y);
+          ShowPopup(ui_.sdrMenu, at.x, at.y);
           break;
         case DiameterPicker::None:
           break;
@@ -208,7 +207,7 @@ void TForm1::StringGrid1Click(const QModelIndex& index) {
   });
 }
 
-void TForm1::Vvod(const QString& node) {
+void MainWindow::StartNodePicked(const QString& node) {
   if (popupRow_ < 1 || popupRow_ >= Table().RowCount()) return;
   Handle([&] {
     model_->Change(
@@ -216,7 +215,7 @@ void TForm1::Vvod(const QString& node) {
   });
 }
 
-void TForm1::SteelDiameterClick(const QString& diameter) {
+void MainWindow::SteelDiameterPicked(const QString& diameter) {
   if (popupRow_ < 1 || popupRow_ >= Table().RowCount()) return;
   Handle([&] {
     model_->Change(
@@ -225,12 +224,12 @@ void TForm1::SteelDiameterClick(const QString& diameter) {
   });
 }
 
-void TForm1::SdrClick(const SdrChoice& choice) {
+void MainWindow::SdrPicked(const SdrChoice& choice) {
   pe_.ChooseSdr(choice);
-  ShowPopup(ui_.PopupMenu4, popupPosition_.x(), popupPosition_.y());
+  ShowPopup(ui_.peDiameterMenu, popupPosition_.x(), popupPosition_.y());
 }
 
-void TForm1::PeDiameterClick(int outerMm) {
+void MainWindow::PeDiameterPicked(int outerMm) {
   if (popupRow_ < 1 || popupRow_ >= Table().RowCount()) return;
   Handle([&] {
     model_->Change([&](CalcTable& table) {

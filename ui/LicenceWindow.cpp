@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "LicenceWindow.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -8,7 +8,7 @@
 namespace gascalc::ui {
 namespace {
 
-// Lines 2 to 28 of the agreement; line 1 is the memo's own empty line.
+// Lines 2 to 28 of the agreement; line 1 is left empty.
 QStringList AgreementLines() {
   const QString site = texts::SiteUrl;
   const QString forum = texts::ForumUrl;
@@ -61,7 +61,7 @@ QStringList AgreementLines() {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
+LicenceWindow::LicenceWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(texts::LicenceCaption);
   setAttribute(Qt::WA_QuitOnClose, false);  // closing it only hides it
   QFont font("MS Sans Serif");
@@ -71,18 +71,14 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAutoFillBackground(true);
   move(433, 207);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FormCreate();
-}
-
-void TForm3::FormCreate() {
+  licenceText_ = new QPlainTextEdit(this);
+  licenceText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  licenceText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  licenceText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The size is held for good: maximising or dragging changes nothing.
   setFixedSize(650, 600);
-  Memo1->setGeometry(0, 0, 650, 1000);
-  Memo1->setPlainText("\n" + AgreementLines().join('\n'));
+  licenceText_->setGeometry(0, 0, 650, 1000);
+  licenceText_->setPlainText("\n" + AgreementLines().join('\n'));
 }
 
 }  // namespace gascalc::ui

@@ -1,4 +1,4 @@
-// TForm1: saving, loading and printing a calculation.
+// MainWindow: saving, loading and printing a calculation.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,59 +6,55 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStringList>
 
 #include "AppTexts.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
 #include "DtxtFile.h"
+#include "MainWindow.h"
 #include "RecoveryCopy.h"
 #include "Report.h"
 #include "StatusPanels.h"
-#include "Unit1.h"
 #include "UnknownMaterials.h"
 
 namespace gascalc::ui {
 
-void TForm1::N5Click() {
+void MainWindow::SaveAs() {
   Handle([&] {
-    ui_.Memo1->clear();
     const QString path = dialogs_->SaveFileName();
     if (!path.isEmpty()) {
       const DtxtHeader header{.name = calcName_.toStdString(),
-                              .category = std::to_string(ui_.ComboBox1->currentIndex()),
-                              .tieIn = ui_.Edit1->text().toStdString()};
-      SaveDtxtFile(path, header, Table());  // a failure leaves the buffer as it is
+                              .category = std::to_string(ui_.categorySelector->currentIndex()),
+                              .tieIn = ui_.tieInEdit->text().toStdString()};
+      SaveDtxtFile(path, header, Table());
       sourcePath_ = path;
       DiscardRecoveryCopy();
     }
-    ui_.Memo1->setPlainText(calcName_);
   });
 }
 
-void TForm1::N7Click() {
+void MainWindow::Load() {
   Handle([&] {
     if (!calcName_.isEmpty() && !dialogs_->Confirm(texts::AskLoad)) return;
-    ui_.Memo1->clear();
     const QString path = dialogs_->OpenFileName();
     if (path.isEmpty()) return;
     LoadFile(path);
   });
 }
 
-void TForm1::LoadCalculation(const QString& path) {
+void MainWindow::LoadCalculation(const QString& path) {
   Handle([&] { LoadFile(path); });
 }
 
-void TForm1::LoadFromCommandLine(const QString& path) {
+void MainWindow::LoadFromCommandLine(const QString& path) {
   Handle([&] {
     if (!calcName_.isEmpty() && !dialogs_->Confirm(texts::AskLoad)) return;
     LoadFile(path);
   });
 }
 
-void TForm1::LoadFile(const QString& path) {
+void MainWindow::LoadFile(const QString& path) {
   // The whole file is read and checked before anything of the open
   // calculation changes: a bad file leaves everything as it was.
   DtxtDocument document = LoadDtxtFile(path);
@@ -69,25 +65,25 @@ void TForm1::LoadFile(const QString& path) {
   model_->Change([&](CalcTable& table) { table.SetRowCount(document.table.RowCount()); });
   calcName_ = QString::fromStdString(document.header.name);
   const NetworkCategory category = document.header.Category();
-  ui_.ComboBox1->setCurrentIndex(static_cast<int>(category));  // runs no handler
+  ui_.categorySelector->setCurrentIndex(static_cast<int>(category));  // runs no handler
   params_.FollowCategory(category);
-  ui_.Edit1->setText(QString::fromStdString(document.header.tieIn));  // may run Edit1Change
+  ui_.tieInEdit->setText(QString::fromStdString(document.header.tieIn));  // may run TieInChanged
   // The file's cells, its node counter with them, replace every cell.
   model_->Replace(std::move(document.table));
-  ui_.ComboBox1->setEnabled(true);
+  ui_.categorySelector->setEnabled(true);
   FitGrid();
-  ui_.N5->setEnabled(true);
-  ui_.StatusBar2->SetPanelText(1, calcName_);
-  ui_.StringGrid1->show();
-  ui_.Label1->setEnabled(true);
-  ui_.Label4->setEnabled(true);
-  ui_.Label5->setEnabled(true);
-  ui_.ComboBox1->show();
-  ui_.Edit1->show();
-  ui_.Label1->show();
-  ui_.Label4->show();
-  ui_.Label5->show();
-  SetCaption(ui_.Label1, texts::Label1Prefix + calcName_);
+  ui_.saveAsAction->setEnabled(true);
+  ui_.statusBar->SetPanelText(1, calcName_);
+  ui_.grid->show();
+  ui_.titleLabel->setEnabled(true);
+  ui_.categoryCaption->setEnabled(true);
+  ui_.tieInCaption->setEnabled(true);
+  ui_.categorySelector->show();
+  ui_.tieInEdit->show();
+  ui_.titleLabel->show();
+  ui_.categoryCaption->show();
+  ui_.tieInCaption->show();
+  SetCaption(ui_.titleLabel, texts::TitlePrefix + calcName_);
   LayOutClient();
   sourcePath_ = path;
   DiscardRecoveryCopy();
@@ -102,7 +98,7 @@ void TForm1::LoadFile(const QString& path) {
   if (!notes.isEmpty()) dialogs_->Warning(notes.join("\n\n"));
 }
 
-void TForm1::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing) {
+void MainWindow::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing) {
   recovery_ = std::make_unique<RecoveryCopy>(
       folder, [this] { return Snapshot(); }, timing);
   RecoveryCopy* copy = recovery_.get();
@@ -112,27 +108,28 @@ void TForm1::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing) {
   connect(model_, &QAbstractItemModel::rowsInserted, copy, changed);
   connect(model_, &QAbstractItemModel::rowsRemoved, copy, changed);
   connect(model_, &QAbstractItemModel::modelReset, copy, changed);
-  connect(ui_.Edit1, &QLineEdit::textChanged, copy, changed);
-  connect(ui_.ComboBox1, &QComboBox::currentIndexChanged, copy, changed);
-  connect(ui_.CheckBox1, &QCheckBox::toggled, copy, changed);
+  connect(ui_.tieInEdit, &QLineEdit::textChanged, copy, changed);
+  connect(ui_.categorySelector, &QComboBox::currentIndexChanged, copy, changed);
+  connect(ui_.noiseCheckBox, &QCheckBox::toggled, copy, changed);
 }
 
-std::optional<RecoverySnapshot> TForm1::Snapshot() const {
+std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
   if (calcName_.isEmpty()) return std::nullopt;
-  return RecoverySnapshot{.header = {.name = calcName_.toStdString(),
-                                     .category = std::to_string(ui_.ComboBox1->currentIndex()),
-                                     .tieIn = ui_.Edit1->text().toStdString()},
-                          .table = Table(),
-                          .source = sourcePath_,
-                          .noiseChecked = ui_.CheckBox1->isChecked(),
-                          .noiseShown = !ui_.CheckBox1->isHidden()};
+  return RecoverySnapshot{
+      .header = {.name = calcName_.toStdString(),
+                 .category = std::to_string(ui_.categorySelector->currentIndex()),
+                 .tieIn = ui_.tieInEdit->text().toStdString()},
+      .table = Table(),
+      .source = sourcePath_,
+      .noiseChecked = ui_.noiseCheckBox->isChecked(),
+      .noiseShown = !ui_.noiseCheckBox->isHidden()};
 }
 
-void TForm1::DiscardRecoveryCopy() {
+void MainWindow::DiscardRecoveryCopy() {
   if (recovery_) recovery_->Discard();
 }
 
-void TForm1::OfferRecovery() {
+void MainWindow::OfferRecovery() {
   if (!recovery_) return;
   std::vector<LeftBehindCopy> copies = recovery_->TakeLeftBehind();
   if (copies.empty()) return;
@@ -150,8 +147,8 @@ void TForm1::OfferRecovery() {
   }
   // What the file format does not hold, as the window had it.
   model_->Change([&](CalcTable& table) { chosen.RestoreEmptyCells(table); });
-  ui_.CheckBox1->setChecked(chosen.noiseChecked);  // runs no pass
-  ui_.CheckBox1->setVisible(chosen.noiseShown);
+  ui_.noiseCheckBox->setChecked(chosen.noiseChecked);  // runs no pass
+  ui_.noiseCheckBox->setVisible(chosen.noiseShown);
   sourcePath_ = chosen.source;
   // Unsaved again: kept in this window's own copy before the old one goes;
   // where that copy could not be written, the old one stays to be offered.
@@ -162,16 +159,16 @@ void TForm1::OfferRecovery() {
 
 // Printing changes nothing and recalculates nothing: it shows what the
 // table holds.
-void TForm1::N10Click() {
+void MainWindow::PrintReport() {
   if (calcName_.isEmpty()) {
     dialogs_->Message(texts::NothingToPrint);
     return;
   }
   const ReportHeader header{
       .calculation = {.name = calcName_.toStdString(),
-                      .category = std::to_string(ui_.ComboBox1->currentIndex()),
-                      .tieIn = ui_.Edit1->text().toStdString()},
-      .noise = ui_.CheckBox1->isChecked(),
+                      .category = std::to_string(ui_.categorySelector->currentIndex()),
+                      .tieIn = ui_.tieInEdit->text().toStdString()},
+      .noise = ui_.noiseCheckBox->isChecked(),
       .printed = QDate::currentDate()};
   dialogs_->ShowReport(header, Table());
 }

@@ -28,7 +28,6 @@ class QFont;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTimer;
 
 namespace gascalc::ui {
@@ -39,64 +38,61 @@ class CalcTableModel;
 class RecoveryCopy;
 struct RecoverySnapshot;
 class StatusPanels;
-class TForm3;
+class LicenceWindow;
 enum class EditColour;
 
 // The main window: the calculation table in the grid and the controls that
-// frame a calculation. Components are named by kind and number (StringGrid1),
-// handlers by component and event (StringGrid1Click, N3Click). The program
-// calls UseLayoutFonts before the first window, so that the laid-out faces
-// are found.
+// frame a calculation. The program calls UseLayoutFonts before the first
+// window, so that the laid-out faces are found.
 //
 // The class is one, its code is in one file per concern:
-//   Unit1.cpp            the life of a calculation: create, new, category,
-//                        tie-in pressure, noise, close
-//   Unit1Components.cpp  the controls and menus, built from the layout table
-//   Unit1Sizing.cpp      the window's and the grid's size
-//   Unit1Files.cpp       save, load and print
-//   Unit1Editing.cpp     keys, clicks and pickers in the grid
-//   Unit1Display.cpp     cell colours, growth after a paint, the legend
-//   Unit1Help.cpp        the clock and the help menu
-class TForm1 : public QMainWindow {
+//   MainWindow.cpp            the life of a calculation: create, new, category,
+//                             tie-in pressure, noise, close
+//   MainWindowComponents.cpp  the controls and menus, built from the layout table
+//   MainWindowSizing.cpp      the window's and the grid's size
+//   MainWindowFiles.cpp       save, load and print
+//   MainWindowEditing.cpp     keys, clicks and pickers in the grid
+//   MainWindowDisplay.cpp     cell colours, growth after a paint, the legend
+//   MainWindowHelp.cpp        the clock and the help menu
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // The window's controls. Tests read them through Controls().
   struct Components {
-    QLabel* Label1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    CalcGrid* StringGrid1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QWidget* ControlBar1 = nullptr;
-    StatusPanels* StatusBar1 = nullptr;
-    StatusPanels* StatusBar2 = nullptr;
-    QAction* N1 = nullptr;  // "Файл"
-    QAction* N3 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* N10 = nullptr;
-    QAction* N8 = nullptr;
-    QAction* N2 = nullptr;  // "Помощь"
-    QAction* N6 = nullptr;
-    QAction* N9 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* N4 = nullptr;
-    QTimer* Timer1 = nullptr;
-    StartNodePicker* PopupMenu1 = nullptr;  // start node
-    QMenu* PopupMenu2 = nullptr;            // steel diameters
-    QMenu* PopupMenu3 = nullptr;            // polyethylene SDR
-    QMenu* PopupMenu4 = nullptr;            // polyethylene outer diameters
+    QLabel* titleLabel = nullptr;
+    QLabel* categoryCaption = nullptr;
+    QLabel* tieInCaption = nullptr;
+    QComboBox* categorySelector = nullptr;
+    QLineEdit* tieInEdit = nullptr;
+    QCheckBox* noiseCheckBox = nullptr;
+    CalcGrid* grid = nullptr;
+    QWidget* legendPanel = nullptr;
+    StatusPanels* hintBar = nullptr;
+    StatusPanels* statusBar = nullptr;
+    QAction* fileMenu = nullptr;
+    QAction* newCalculationAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* loadAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* helpMenu = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* methodNoteAction = nullptr;
+    QAction* licenceAction = nullptr;
+    QAction* legendAction = nullptr;  // hides and shows the legend panel
+    QTimer* clockTimer = nullptr;
+    StartNodePicker* startNodePicker = nullptr;
+    QMenu* steelDiameterMenu = nullptr;
+    QMenu* sdrMenu = nullptr;
+    QMenu* peDiameterMenu = nullptr;
   };
 
   // dialogs answers every modal question; the standard boxes when null.
-  explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(std::unique_ptr<UserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  void SetLicenceWindow(TForm3* form3) { Form3 = form3; }
+  void SetLicenceWindow(LicenceWindow* licence) { licenceWindow_ = licence; }
   // Loads a calculation file as "Загрузить" does once its question and dialog
   // are answered: for a file named on the command line.
   void LoadCalculation(const QString& path);
@@ -136,62 +132,49 @@ class TForm1 : public QMainWindow {
   int InitialHeight() const;
   int InitialWidth() const;
   // Sizes the window, never past the screen's available area; a change runs
-  // FormResize at once.
+  // FitWindowToGrid at once.
   void SetWindowHeight(int height);
   void SetWindowWidth(int width);
 
   // Window operations.
-  void FormCreate();
   void ResetWindow();
   void ClearTable();
   void FitGrid();
-  void FormResize();
 
-  // Handlers.
-  void N3Click();
-  void N5Click();
-  void N7Click();
-  void N8Click();
-  void N6Click();
-  void N9Click();
-  void N10Click();
-  void N11Click();
-  void ComboBox1Change();
-  void Edit1Change();
-  void CheckBox1Click();
-  void Timer1Timer();
-
-  // Table editing and pickers.
-  void StringGrid1Click(const QModelIndex& index);
-  // Each returns true when it consumed the key.
-  bool StringGrid1KeyPress(QKeyEvent* event, QObject* target);
-  bool Edit1KeyPress(QKeyEvent* event);
-  void StringGrid1SetEditText(const QModelIndex& index, const QString& text);
-  void Vvod(const QString& node);
-  void SteelDiameterClick(const QString& diameter);  // N251Click … N4001Click
-  void SdrClick(const SdrChoice& choice);            // SDR91Click, SDR111Click, SDR1761Click
-  void PeDiameterClick(int outerMm);                 // N502Click … N3151Click
-
-  // Display, growth and legend.
-  void StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index);
-  void PaintLegend(QPainter& painter);
-  void DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);
-  // Paints a cell's colour by the colour rule, fixed row included, with its
-  // text over it; false when the rule leaves the cell as the grid drew it.
-  bool PaintCellColour(QPainter* painter, const QRect& rect, std::string_view text, int col,
-                       bool current, const QFont& font, const QColor& textColour);
-  void N4Click();
+ public slots:
+  // The file menu's commands, each with the questions and dialogs the menu
+  // item asks.
+  void NewCalculation();
+  void SaveAs();
+  void Load();
+  void PrintReport();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
+ private slots:
+  void Exit();
+  void ShowAbout();
+  void ShowMethodNote();
+  void ShowLicence();
+  void ToggleLegend();
+  void CategoryChosen();
+  void TieInChanged();
+  void NoiseToggled();
+  void ClockTick();
+  void CellClicked(const QModelIndex& index);
+  void CellTextEdited(const QModelIndex& index, const QString& text);
+  void StartNodePicked(const QString& node);
+  void SteelDiameterPicked(const QString& diameter);
+  void SdrPicked(const SdrChoice& choice);  // opens the diameter menu of that SDR
+  void PeDiameterPicked(int outerMm);
+
  private:
-  // Unit1Components.cpp
+  // MainWindowComponents.cpp
   void CreateComponents();
   void CreateGrid(QWidget* client);
   void CreateMenu();
@@ -199,7 +182,7 @@ class TForm1 : public QMainWindow {
   // Shows a caption in a label that sizes itself to it.
   static void SetCaption(QLabel* label, const QString& text);
 
-  // Unit1.cpp
+  // MainWindow.cpp
   // Runs a handler body: the core's errors go to the error box, the program
   // goes on, and the grid shows whatever the body wrote.
   void Handle(const std::function<void()>& body);
@@ -212,34 +195,45 @@ class TForm1 : public QMainWindow {
   double TieInValue() const;
   void RejectTieIn();
 
-  // Unit1Editing.cpp
+  // MainWindowEditing.cpp
   void ShowPopup(QMenu* menu, int x, int y);
   QRect CellOnScreen(const QModelIndex& index) const;
   bool SendReplacementKey(QObject* target, QKeyEvent* original, char key);
+  // Each returns true when it consumed the key.
+  bool GridKeyPress(QKeyEvent* event, QObject* target);
+  bool TieInKeyPress(QKeyEvent* event);
 
-  // Unit1Display.cpp
+  // MainWindowDisplay.cpp
+  void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+  void PaintLegend(QPainter& painter);
+  void DrawLegendSwatch(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);
+  // Paints a cell's colour by the colour rule, fixed row included, with its
+  // text over it; false when the rule leaves the cell as the grid drew it.
+  bool PaintCellColour(QPainter* painter, const QRect& rect, std::string_view text, int col,
+                       bool current, const QFont& font, const QColor& textColour);
   void AfterGridPaint();
   void GrowAfterPaint();
   void FollowGrid();
   void SetEditColour(EditColour colour);
   void SetComboColour(const QColor& colour);
 
-  // Unit1Files.cpp
+  // MainWindowFiles.cpp
   void LoadFile(const QString& path);
   std::optional<RecoverySnapshot> Snapshot() const;
   // The calculation needs no recovery copy: saved, loaded, begun or closed.
   void DiscardRecoveryCopy();
 
-  // Unit1Sizing.cpp
+  // MainWindowSizing.cpp
   QSize ClientSize() const;
   void LayOutClient();
   void SizeChanged();
   void FrameMaybeChanged();
   int MaxWindowHeight() const;
   void KeepGridAboveLegend();
+  void FitWindowToGrid();
 
   Components ui_;
-  TForm3* Form3 = nullptr;
+  LicenceWindow* licenceWindow_ = nullptr;
   std::unique_ptr<UserDialogs> dialogs_;
   CalcTableModel* model_;
   std::unique_ptr<RecoveryCopy> recovery_;

@@ -8,16 +8,17 @@ namespace gascalc::ui {
 
 // The licence-agreement window: created hidden at start-up, shown modeless by
 // the menu, hidden again by its close button. Its size never changes.
-class TForm3 : public QWidget {
+class LicenceWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm3(QWidget* parent = nullptr);
+  explicit LicenceWindow(QWidget* parent = nullptr);
 
-  QPlainTextEdit* Memo1;
+  // The agreement's text, shown whole, its size held for good.
+  QPlainTextEdit* LicenceText() const { return licenceText_; }
 
  private:
-  void FormCreate();
+  QPlainTextEdit* licenceText_;
 };
 
 }  // namespace gascalc::ui
