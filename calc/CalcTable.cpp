@@ -128,7 +128,7 @@ CalcTable::RowRange CalcTable::TakeChangedRows() {
   return std::exchange(changed_, RowRange{});
 }
 
-void CalcTable::ResetWindow() {
+void CalcTable::ResetToStartUp() {
   for (int col = 0; col < ColCount; ++col) {
     Write(col, 0, HeaderText(col, NetworkCategory::None));
   }

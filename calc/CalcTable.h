@@ -19,7 +19,7 @@ namespace gascalc {
 class CalcTable {
  public:
   // Two rows of empty cells; callers bring it to its start-up state with
-  // ResetWindow.
+  // ResetToStartUp.
   CalcTable();
 
   int RowCount() const { return static_cast<int>(cells_[0].size()); }
@@ -54,7 +54,7 @@ class CalcTable {
   // Writes the start-up headers and row 1's number and nodes ("1", "1",
   // "2"), NodeCounter 2. The other rows stay until ClearTable, which ends
   // every reset.
-  void ResetWindow();
+  void ResetToStartUp();
   // Empties columns 1..8 of every data row and leaves one data row "1", "1",
   // "2" with NodeCounter 2. The header row stays as it is.
   void ClearTable();

@@ -37,7 +37,7 @@ class TextArena {
   }
   PackedText Pack(std::string_view text);
 
-  // Bytes held, for the benchmarks.
+  // Bytes held: the blocks and the texts longer than a block.
   std::size_t Capacity() const;
 
  private:

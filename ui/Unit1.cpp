@@ -93,7 +93,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ResetWindow() {
-  model_->Change([](CalcTable& table) { table.ResetWindow(); });
+  model_->Change([](CalcTable& table) { table.ResetToStartUp(); });
   ui_.ComboBox1->setCurrentIndex(-1);
   FitGrid();
   SetWindowWidth(ui_.StringGrid1->width());

@@ -17,7 +17,7 @@ using RowTexts = std::array<std::string, 8>;
 // A table with start-up headers and the given data rows, numbered 1, 2, ...
 CalcTable MakeTable(std::initializer_list<RowTexts> rows) {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetRowCount(static_cast<int>(rows.size()) + 1);
   int row = 1;
   for (const auto& texts : rows) {
@@ -50,12 +50,12 @@ std::string Column(const CalcTable& table, int col) {
   return texts;
 }
 
-TEST(CalcTable, ResetWindowGivesTheStartUpTable) {
+TEST(CalcTable, ResetToStartUpGivesTheStartUpTable) {
   CalcTable table = MakeTable({Pipe("1", "2", "0,6", "0,57"), Pipe("5", "3", "x", "y")});
   table.SetCategoryHeaders(NetworkCategory::High);
   table.SetCell(ColNo, 1, "7");
   table.SetCell(ColStartNode, 1, "4");
-  table.ResetWindow();
+  table.ResetToStartUp();
   // Rows below row 1 stay until the clear that ends every reset.
   EXPECT_EQ(table.RowCount(), 3);
   EXPECT_EQ(table.Cell(ColStartNode, 2), "5");
@@ -94,7 +94,7 @@ TEST(CalcTable, CategoryHeaders) {
 
 TEST(CalcTable, ClearTableOnTwentyRows) {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetCategoryHeaders(NetworkCategory::Low);
   table.SetRowCount(21);
   for (int row = 1; row <= 20; ++row) {
@@ -141,7 +141,7 @@ TEST(CalcTable, RowCompleteness) {
 
 TEST(RecalcTable, FreshTableCalculatesNothingAndDoesNotGrow) {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetCell(ColEndPressure, 1, "stale");
   Recalc(table);
   EXPECT_EQ(table.Cell(ColEndPressure, 1), "");

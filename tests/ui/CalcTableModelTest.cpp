@@ -44,7 +44,7 @@ std::string Record(CalcTableModel& model, const std::function<void()>& action) {
 // A model of five data rows, numbered, with a text in every flow cell.
 void FiveRows(CalcTableModel& model) {
   model.Change([](CalcTable& table) {
-    table.ResetWindow();
+    table.ResetToStartUp();
     table.SetRowCount(6);
     for (int row = 1; row < 6; ++row) {
       table.SetCell(ColNo, row, std::to_string(row));
