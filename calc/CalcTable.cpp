@@ -78,14 +78,8 @@ std::string_view HeaderText(int col, NetworkCategory category) {
       "№", "№ н.уч.", "№ к.уч.", "Q,м3/ч", "L,м", "Мат.трубы", "Dy,мм"};
   if (col >= 0 && col < ColStartPressure) return fixed[col];
   const bool start = col == ColStartPressure;
-  switch (category) {
-    case NetworkCategory::High:
-    case NetworkCategory::Medium:
-      return start ? "Pн, МПа" : "Pк, МПа";
-    case NetworkCategory::Low:
-      return start ? "Pн, Па" : "Pк, Па";
-    case NetworkCategory::None:
-      break;
+  if (const CategoryFacts* facts = FactsOf(category)) {
+    return start ? facts->startHeader : facts->endHeader;
   }
   return start ? "Pн,Па" : "Pк,Па";
 }
