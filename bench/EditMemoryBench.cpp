@@ -1,4 +1,6 @@
-// The table's memory over a long session of typing. Run: build/bench/edit_memory_bench
+// The table's memory over a long session of typing.
+//   build/bench/edit_memory_bench            4,000,000 edits
+//   build/bench/edit_memory_bench 16000000   as many edits as given
 // 4,000,000 edits, each a different 9-character text, into the flow and
 // length cells of a 1,000-row table that remembers its results as the
 // window's does; the process's resident set before and after. Target: the
@@ -6,6 +8,7 @@
 // stays within a few MB of the figure before, however long the session.
 // MB here are 10^6 bytes.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -26,10 +29,10 @@ double ResidentMb() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace gascalc;
   constexpr int kRows = 1000;
-  constexpr int kEdits = 4'000'000;
+  const int kEdits = argc > 1 ? std::atoi(argv[1]) : 4'000'000;
   CalcTable table = bench::MakeNetwork(kRows);
   table.RememberResults();
   const double before = ResidentMb();

@@ -44,6 +44,8 @@ struct CalcParams {
   void FollowCategory(NetworkCategory category) {
     if (const CategoryFacts* facts = FactsOf(category)) Law = facts->law;
   }
+
+  bool operator==(const CalcParams&) const = default;
 };
 
 // Everything a recalculation pass reads besides the table: the parameters,
@@ -53,6 +55,9 @@ struct PassSettings {
   CalcParams params;
   NetworkCategory category = NetworkCategory::None;
   bool noise = false;
+
+  // Two passes with equal settings give every row the same result.
+  bool operator==(const PassSettings&) const = default;
 };
 
 // Result markers written into the end-pressure column.
