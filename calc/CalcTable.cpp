@@ -83,7 +83,10 @@ CalcTable::CalcTable() {
 
 void CalcTable::SetRowCount(int rows) {
   assert(rows >= 2);
-  const int kept = std::min(rows, RowCount());
+  const int before = RowCount();
+  const int kept = std::min(rows, before);
+  RowCountObserver* const observer = rows != before ? observer_.observer : nullptr;
+  if (observer) observer->RowCountChanging(before, rows);
   for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
   sourcesFound_ = false;
   memory_.SetRowCount(rows);
@@ -93,6 +96,7 @@ void CalcTable::SetRowCount(int rows) {
     MarkChanged(kept);
     MarkChanged(rows - 1);
   }
+  if (observer) observer->RowCountChanged();
 }
 
 std::string_view CalcTable::Cell(int col, int row) const {

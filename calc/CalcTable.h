@@ -14,6 +14,18 @@
 
 namespace gascalc {
 
+// Hears of a change of a table's row count before it is made and after, for
+// whoever shows the rows and must not be told of them after the fact.
+class RowCountObserver {
+ public:
+  // The table is about to go from `from` rows to `to` (header row included).
+  virtual void RowCountChanging(int from, int to) = 0;
+  virtual void RowCountChanged() = 0;
+
+ protected:
+  ~RowCountObserver() = default;
+};
+
 // The one calculation: a table of cell texts. Row 0 holds the headers, column 0
 // the row numbers; data rows 1..RowCount()-1 are pipe segments in calculation
 // order. Every datum is a text; numbers exist only inside CalcSegment.
@@ -24,8 +36,14 @@ class CalcTable {
   CalcTable();
 
   int RowCount() const { return static_cast<int>(cells_[0].size()); }
-  // Keeps the first rows' texts; rows added are empty. At least 2.
+  // Keeps the first rows' texts; rows added are empty. At least 2. Every
+  // change of the row count goes through here.
   void SetRowCount(int rows);
+
+  // The observer hears of every later change of the row count; null for
+  // none. A copy of the table has none, and one put in place by assignment
+  // keeps the observer of the table it replaces.
+  void SetRowCountObserver(RowCountObserver* observer) { observer_.observer = observer; }
 
   // A view that stays valid until the table next changes: a change may move
   // the texts it keeps to give memory back.
@@ -150,6 +168,13 @@ class CalcTable {
   std::vector<int> emptied_;
   std::size_t liveTextBytes_ = 0;  // in arena_ after it was last tidied
   PassMemory memory_;
+  // Belongs to this object, not to its texts: neither copied nor moved.
+  struct ObserverSlot {
+    RowCountObserver* observer = nullptr;
+    ObserverSlot() = default;
+    ObserverSlot(const ObserverSlot&) {}
+    ObserverSlot& operator=(const ObserverSlot&) { return *this; }
+  } observer_;
 };
 
 // Recalculates a calculation as it was loaded from a file, without a window:
