@@ -12,7 +12,7 @@ CalcTable MakeNetwork(int rows) {
   const char* flows[] = {"5", "12,5", "40", "100", "250"};
   const char* lengths[] = {"10", "35,5", "120", "400"};
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetCategoryHeaders(NetworkCategory::High);
   table.SetRowCount(rows + 1);
   for (int row = 1; row <= rows; ++row) {

@@ -64,13 +64,6 @@ class LastRowEndingAt {
   std::unordered_map<std::string_view, int> others_;
 };
 
-// Two passes with equal settings give every row the same result.
-bool SameSettings(const PassSettings& a, const PassSettings& b) {
-  return a.params.Re1 == b.params.Re1 && a.params.Re2 == b.params.Re2 &&
-         a.params.Re3 == b.params.Re3 && a.params.Law == b.params.Law && a.category == b.category &&
-         a.noise == b.noise;
-}
-
 }  // namespace
 
 std::string_view HeaderText(int col, NetworkCategory category) {
@@ -78,14 +71,8 @@ std::string_view HeaderText(int col, NetworkCategory category) {
       "№", "№ н.уч.", "№ к.уч.", "Q,м3/ч", "L,м", "Мат.трубы", "Dy,мм"};
   if (col >= 0 && col < ColStartPressure) return fixed[col];
   const bool start = col == ColStartPressure;
-  switch (category) {
-    case NetworkCategory::High:
-    case NetworkCategory::Medium:
-      return start ? "Pн, МПа" : "Pк, МПа";
-    case NetworkCategory::Low:
-      return start ? "Pн, Па" : "Pк, Па";
-    case NetworkCategory::None:
-      break;
+  if (const CategoryFacts* facts = FactsOf(category)) {
+    return start ? facts->startHeader : facts->endHeader;
   }
   return start ? "Pн,Па" : "Pк,Па";
 }
@@ -96,22 +83,20 @@ CalcTable::CalcTable() {
 
 void CalcTable::SetRowCount(int rows) {
   assert(rows >= 2);
-  const int kept = std::min(rows, RowCount());
+  const int before = RowCount();
+  const int kept = std::min(rows, before);
+  RowCountObserver* const observer = rows != before ? observer_.observer : nullptr;
+  if (observer) observer->RowCountChanging(before, rows);
   for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
   sourcesFound_ = false;
-  resumable_ = false;
-  if (!remembered_.empty()) {
-    remembered_.resize(static_cast<std::size_t>(rows), 0);
-    rememberedStart_.resize(static_cast<std::size_t>(rows));
-    rememberedResult_.resize(static_cast<std::size_t>(rows));
-    calculatedLast_.resize(static_cast<std::size_t>(rows), 0);
-  }
+  memory_.SetRowCount(rows);
   // Rows added are new to whoever shows the table, even where rows of the
   // same number were shown before a shrink.
   if (rows > kept) {
     MarkChanged(kept);
     MarkChanged(rows - 1);
   }
+  if (observer) observer->RowCountChanged();
 }
 
 std::string_view CalcTable::Cell(int col, int row) const {
@@ -122,13 +107,14 @@ std::string_view CalcTable::Cell(int col, int row) const {
 void CalcTable::SetCell(int col, int row, std::string_view text) {
   assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
   Write(col, row, text);
+  KeepTextsTidy();
 }
 
 CalcTable::RowRange CalcTable::TakeChangedRows() {
   return std::exchange(changed_, RowRange{});
 }
 
-void CalcTable::ResetWindow() {
+void CalcTable::ResetToStartUp() {
   for (int col = 0; col < ColCount; ++col) {
     Write(col, 0, HeaderText(col, NetworkCategory::None));
   }
@@ -137,6 +123,7 @@ void CalcTable::ResetWindow() {
   Write(ColStartNode, 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
   Write(ColEndNode, 1, std::to_string(nodeCounter_));
+  KeepTextsTidy();
 }
 
 void CalcTable::ClearTable() {
@@ -148,6 +135,26 @@ void CalcTable::ClearTable() {
   Write(ColStartNode, 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
   Write(ColEndNode, 1, std::to_string(nodeCounter_));
+  for (auto& column : cells_) column.shrink_to_fit();
+  for (std::vector<int>* scratch : {&sources_, &lastRowByNode_, &emptied_}) {
+    scratch->clear();
+    scratch->shrink_to_fit();
+  }
+  sourcesFound_ = false;
+  KeepTextsTidy(true);
+}
+
+void CalcTable::KeepTextsTidy(bool force) {
+  const std::size_t cellBytes =
+      static_cast<std::size_t>(RowCount()) * ColCount * sizeof(PackedText);
+  const std::size_t slack = std::max(TextArena::kBlockBytes, cellBytes);
+  if (!force && arena_.Bytes() <= 2 * liveTextBytes_ + slack) return;
+  TextArena fresh;
+  for (auto& column : cells_) {
+    for (PackedText& cell : column) cell = fresh.Pack(arena_.View(cell));
+  }
+  arena_ = std::move(fresh);
+  liveTextBytes_ = arena_.Bytes();
 }
 
 void CalcTable::SetCategoryHeaders(NetworkCategory category) {
@@ -228,6 +235,7 @@ void CalcTable::PropagatePressures() {
   if (RowCount() < 2) return;
   FindPressureSources();
   ApplySources();
+  KeepTextsTidy();
 }
 
 // The rule this pass reproduces calculates rows top to bottom and propagates
@@ -243,36 +251,17 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   const std::vector<int>& sources = sources_;
   std::vector<int>& emptiedSinceLastCalculated = emptied_;
   emptiedSinceLastCalculated.clear();
-  int lastCalculated = 0;
   std::string scratch;
-  const bool remembering = !remembered_.empty();
-  if (remembering && !SameSettings(settings, rememberedFor_)) {
-    std::fill(remembered_.begin(), remembered_.end(), 0);
-    rememberedFor_ = settings;
-    resumable_ = false;
-  }
-
   // Above the first row that differs, this pass would do what the last one
   // did: it starts there, in the state the last pass was in at that row.
-  int first = 1;
-  bool propagateAll = true;
-  if (remembering && resumable_) {
-    first = std::min(resumeFrom_, rows);
-    for (int row = first - 1; row >= 1 && lastCalculated == 0; --row) {
-      if (calculatedLast_[row]) lastCalculated = row;
-    }
-    for (int row = lastCalculated + 1; row < first; ++row)
-      emptiedSinceLastCalculated.push_back(row);
-    propagateAll = !lastPassPropagated_;
-  }
-  resumable_ = false;
-  inPass_ = true;
-  changedInPass_ = std::numeric_limits<int>::max();
+  const PassMemory::Resume resume = memory_.BeginPass(settings, rows);
+  const int first = resume.first;
+  int lastCalculated = resume.lastCalculated;
+  for (int row = lastCalculated + 1; row < first; ++row) emptiedSinceLastCalculated.push_back(row);
 
   const auto finish = [&] {
-    if (lastCalculated > 0) ApplySources(propagateAll ? 1 : first);
+    if (lastCalculated > 0) ApplySources(resume.propagateAll ? 1 : first);
     for (int row : emptiedSinceLastCalculated) Write(ColEndPressure, row, "");
-    inPass_ = false;
   };
 
   try {
@@ -282,7 +271,7 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
                                                  : SourceText(sources[row]);
       if (!IsRowComplete(row, startPressure)) {
         emptiedSinceLastCalculated.push_back(row);
-        if (remembering) calculatedLast_[row] = 0;
+        memory_.Calculated(row, false);
         continue;
       }
       const std::string_view result = Calculate(row, startPressure, settings, scratch);
@@ -290,47 +279,26 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
       emptiedSinceLastCalculated.clear();
       Write(ColEndPressure, row, result);
       lastCalculated = row;
-      if (remembering) calculatedLast_[row] = 1;
+      memory_.Calculated(row, true);
     }
   } catch (...) {
     finish();
+    KeepTextsTidy();
     throw;
   }
   finish();
-  if (remembering) {
-    resumable_ = true;
-    resumeFrom_ = changedInPass_;
-    lastPassPropagated_ = lastCalculated > 0;
-  }
-}
-
-void CalcTable::RememberResults() {
-  if (!remembered_.empty()) return;
-  const auto rows = static_cast<std::size_t>(RowCount());
-  remembered_.assign(rows, 0);
-  rememberedStart_.assign(rows, PackedText{});
-  rememberedResult_.assign(rows, PackedText{});
-  calculatedLast_.assign(rows, 0);
-  resumable_ = false;
+  memory_.EndPass(lastCalculated > 0);
+  KeepTextsTidy();
 }
 
 std::string_view CalcTable::Calculate(int row, std::string_view startPressure,
                                       const PassSettings& settings, std::string& scratch) {
-  const bool remembering = !remembered_.empty();
-  if (remembering && remembered_[row] && arena_.View(rememberedStart_[row]) == startPressure) {
-    return arena_.View(rememberedResult_[row]);
-  }
-  scratch = CalcSegment({.diameter = Text(ColDiameter, row),
-                         .flow = Text(ColFlow, row),
-                         .length = Text(ColLength, row),
-                         .startPressure = startPressure,
-                         .material = Text(ColMaterial, row)},
-                        settings, row);
-  if (remembering) {
-    rememberedStart_[row] = arena_.Pack(startPressure);
-    rememberedResult_[row] = arena_.Pack(scratch);
-    remembered_[row] = 1;
-  }
+  if (const auto remembered = memory_.Result(row, startPressure)) return *remembered;
+  SegmentTexts texts;
+  texts.startPressure = startPressure;
+  for (const auto& [field, col] : kSegmentInputs) texts.*field = Text(col, row);
+  scratch = CalcSegment(texts, settings, row);
+  memory_.Keep(row, startPressure, scratch);
   return scratch;
 }
 

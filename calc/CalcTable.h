@@ -10,8 +10,21 @@
 
 #include "CalcTypes.h"
 #include "CellStore.h"
+#include "PassMemory.h"
 
 namespace gascalc {
+
+// Hears of a change of a table's row count before it is made and after, for
+// whoever shows the rows and must not be told of them after the fact.
+class RowCountObserver {
+ public:
+  // The table is about to go from `from` rows to `to` (header row included).
+  virtual void RowCountChanging(int from, int to) = 0;
+  virtual void RowCountChanged() = 0;
+
+ protected:
+  ~RowCountObserver() = default;
+};
 
 // The one calculation: a table of cell texts. Row 0 holds the headers, column 0
 // the row numbers; data rows 1..RowCount()-1 are pipe segments in calculation
@@ -19,15 +32,21 @@ namespace gascalc {
 class CalcTable {
  public:
   // Two rows of empty cells; callers bring it to its start-up state with
-  // ResetWindow.
+  // ResetToStartUp.
   CalcTable();
 
   int RowCount() const { return static_cast<int>(cells_[0].size()); }
-  // Keeps the first rows' texts; rows added are empty. At least 2.
+  // Keeps the first rows' texts; rows added are empty. At least 2. Every
+  // change of the row count goes through here.
   void SetRowCount(int rows);
 
-  // A view that stays valid until this cell changes or rows are added or
-  // removed.
+  // The observer hears of every later change of the row count; null for
+  // none. A copy of the table has none, and one put in place by assignment
+  // keeps the observer of the table it replaces.
+  void SetRowCountObserver(RowCountObserver* observer) { observer_.observer = observer; }
+
+  // A view that stays valid until the table next changes: a change may move
+  // the texts it keeps to give memory back.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
 
@@ -46,6 +65,10 @@ class CalcTable {
     MarkChanged(RowCount() - 1);
   }
 
+  // Bytes held for the texts too long for their cells, for the tests and
+  // the benchmarks.
+  std::size_t TextCapacity() const { return arena_.Capacity(); }
+
   // The highest node number handed out. Only a reset, GrowTable and a load
   // change it; nothing in the calculation reads it.
   long long NodeCounter() const { return nodeCounter_; }
@@ -54,9 +77,10 @@ class CalcTable {
   // Writes the start-up headers and row 1's number and nodes ("1", "1",
   // "2"), NodeCounter 2. The other rows stay until ClearTable, which ends
   // every reset.
-  void ResetWindow();
+  void ResetToStartUp();
   // Empties columns 1..8 of every data row and leaves one data row "1", "1",
-  // "2" with NodeCounter 2. The header row stays as it is.
+  // "2" with NodeCounter 2. The header row stays as it is. The memory of the
+  // rows that went is given back.
   void ClearTable();
   // Writes the pressure headers of columns 7 and 8 for the category; None
   // gives the start-up texts.
@@ -78,15 +102,11 @@ class CalcTable {
   // propagates after every calculated row, at a cost linear in the rows.
   void RecalcTable(const PassSettings& settings);
 
-  // Keeps, for every row, the last result the segment calculation gave and
-  // what it was given, so that the next pass calculates again only the rows
-  // whose inputs have changed since; each result is the one the calculation
-  // would give. A pass also starts no higher than the first row that differs
-  // from what the last pass started from: a pass reads nothing below the row
-  // it is at, so above that row it would do again exactly what it did. For a
-  // window that runs a pass on every key; a batch that runs one pass saves
-  // the memory.
-  void RememberResults();
+  // Keeps what each pass did for the next one (PassMemory), so that a pass
+  // calculates again only from the first row written since and only the rows
+  // whose inputs changed. For a window that runs a pass on every key; a batch
+  // that runs one pass saves the memory.
+  void RememberResults() { memory_.Start(RowCount()); }
 
   // Copies end pressures into the start pressures of the rows downstream:
   // a row that starts where row 1 starts takes row 1's start pressure; any
@@ -110,15 +130,15 @@ class CalcTable {
     if (Text(col, row) == text) return;
     cells_[col][row] = arena_.Pack(text);
     MarkChanged(row);
-    const int fromRow = std::max(row, 1);
-    if (inPass_) {
-      changedInPass_ = std::min(changedInPass_, fromRow);
-    } else {
-      resumeFrom_ = std::min(resumeFrom_, fromRow);
-    }
+    memory_.Written(col, row);
     if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
-    if (col >= ColFlow && col <= ColDiameter && !remembered_.empty()) remembered_[row] = 0;
   }
+  // Moves the texts the cells hold to a fresh arena once the old one holds
+  // much more than they need (always when forced), so that the arena never
+  // holds more than twice the texts of the cells plus a slack of the larger
+  // of one block and the cells' own size. Runs only where no view of a cell
+  // is held: at the end of a public change.
+  void KeepTextsTidy(bool force = false);
   // The end-pressure text of a complete row, from its remembered result when
   // its inputs are those it was calculated from.
   std::string_view Calculate(int row, std::string_view startPressure, const PassSettings& settings,
@@ -146,21 +166,15 @@ class CalcTable {
   bool sourcesFound_ = false;
   std::vector<int> lastRowByNode_;
   std::vector<int> emptied_;
-  // The remembered results: per row, whether its own inputs are unchanged
-  // since (1), the start pressure it was calculated from, and the result;
-  // all for the settings rememberedFor_. Empty while nothing is remembered.
-  std::vector<std::uint8_t> remembered_;
-  std::vector<PackedText> rememberedStart_;
-  std::vector<PackedText> rememberedResult_;
-  PassSettings rememberedFor_;
-  // Where the next pass resumes, and what it resumes from: which rows the
-  // last pass calculated, and whether it propagated. Only while remembering.
-  std::vector<std::uint8_t> calculatedLast_;
-  bool resumable_ = false;  // the last pass ran to its end
-  bool lastPassPropagated_ = false;
-  int resumeFrom_ = 1;  // the first row written since the last pass started
-  bool inPass_ = false;
-  int changedInPass_ = 1;
+  std::size_t liveTextBytes_ = 0;  // in arena_ after it was last tidied
+  PassMemory memory_;
+  // Belongs to this object, not to its texts: neither copied nor moved.
+  struct ObserverSlot {
+    RowCountObserver* observer = nullptr;
+    ObserverSlot() = default;
+    ObserverSlot(const ObserverSlot&) {}
+    ObserverSlot& operator=(const ObserverSlot&) { return *this; }
+  } observer_;
 };
 
 // Recalculates a calculation as it was loaded from a file, without a window:

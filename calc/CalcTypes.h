@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
+
+#include "Categories.h"
 
 namespace gascalc {
 
@@ -27,21 +28,6 @@ inline constexpr std::array<int, ColCount> ColumnWidths = {64, 52, 51, 77, 78, 8
 // loaded again.
 inline constexpr int MaxRowCount = 1'000'000;
 
-// The item index of the category selector; None when nothing is selected.
-enum class NetworkCategory : int { None = -1, High = 0, Medium = 1, Low = 2 };
-
-// Maps a stored or selected index to a category; anything else is None.
-NetworkCategory CategoryFromIndex(long long index);
-
-// The category as the selector lists it ("низкого давления"); empty for None.
-std::string_view CategoryItemText(NetworkCategory category);
-
-// The unit of the category's pressures: "МПа" for high and medium pressure,
-// "Па" for low; empty for None.
-std::string_view PressureUnit(NetworkCategory category);
-
-enum class PressureLaw { Linear, Quadratic };
-
 // Calculation parameters. The Reynolds limits are those of SP 42-101-2003:
 // laminar flow up to 2000, the critical zone up to 4000, the 0.3164 formula
 // for a smooth wall up to 100000.
@@ -55,7 +41,11 @@ struct CalcParams {
 
   // Puts the law of the category in force; with no category the law last in
   // force stays.
-  void FollowCategory(NetworkCategory category);
+  void FollowCategory(NetworkCategory category) {
+    if (const CategoryFacts* facts = FactsOf(category)) Law = facts->law;
+  }
+
+  bool operator==(const CalcParams&) const = default;
 };
 
 // Everything a recalculation pass reads besides the table: the parameters,
@@ -65,11 +55,10 @@ struct PassSettings {
   CalcParams params;
   NetworkCategory category = NetworkCategory::None;
   bool noise = false;
-};
 
-// The gas velocity above which a segment counts as noisy, in m/s; none when no
-// category is selected.
-std::optional<double> NoiseLimit(NetworkCategory category);
+  // Two passes with equal settings give every row the same result.
+  bool operator==(const PassSettings&) const = default;
+};
 
 // Result markers written into the end-pressure column.
 inline constexpr std::string_view NoPressureMarker = "нет давления";

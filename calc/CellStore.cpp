@@ -18,7 +18,7 @@ std::uint32_t GetU32(const PackedText& cell, std::size_t at, int bytes = 4) {
 
 }  // namespace
 
-TextArena::TextArena(const TextArena& other) : large_(other.large_) {
+TextArena::TextArena(const TextArena& other) : bytes_(other.bytes_), large_(other.large_) {
   blocks_.reserve(other.blocks_.size());
   for (std::size_t i = 0; i < other.blocks_.size(); ++i) {
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
@@ -57,6 +57,7 @@ std::uint32_t TextArena::Append(std::string_view text) {
   const auto offset = static_cast<std::uint32_t>((blocks_.size() - 1) * kBlockBytes + used_);
   std::memcpy(blocks_.back().get() + used_, text.data(), text.size());
   used_ += text.size();
+  bytes_ += text.size();
   return offset;
 }
 
@@ -70,6 +71,7 @@ PackedText TextArena::Pack(std::string_view text) {
   if (text.size() > kBlockBytes) {  // its own string; a block-sized length fits 24 bits
     PutU32(cell, 0, static_cast<std::uint32_t>(large_.size()));
     large_.emplace_back(text);
+    bytes_ += text.size();
     cell.bytes[7] = kLarge;
     return cell;
   }

@@ -20,8 +20,10 @@ struct PackedText {
 };
 
 // The longer cell texts of one table, in blocks that never move, so that a
-// view of a text stays valid while other cells change. A text that is
-// written often (a material, a marker) is kept once.
+// view of a text stays valid while the arena grows. Nothing is taken back: a
+// table moves the texts its cells still hold to a fresh arena when the old
+// one has grown well past them. A text that is written often (a material, a
+// marker) is kept once.
 class TextArena {
  public:
   TextArena() = default;
@@ -37,11 +39,15 @@ class TextArena {
   }
   PackedText Pack(std::string_view text);
 
-  // Bytes held, for the benchmarks.
+  // Bytes held: the blocks and the texts longer than a block.
   std::size_t Capacity() const;
+  // Bytes of the texts written to it: what Capacity holds, less the free end
+  // of the last block. Texts that are kept once count once.
+  std::size_t Bytes() const { return bytes_; }
+
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   static constexpr unsigned char kInArena = 0xFF;
   static constexpr unsigned char kLarge = 0xFE;  // a text longer than a block
   static constexpr std::size_t kMaxInterned = std::size_t{1} << 16;
@@ -53,6 +59,7 @@ class TextArena {
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = 0;  // bytes used in the last block
+  std::size_t bytes_ = 0;
   std::vector<std::string> large_;
   std::unordered_map<std::string_view, std::uint32_t> interned_;
 };

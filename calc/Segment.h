@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "CalcTypes.h"
 #include "Units.h"
@@ -16,6 +18,25 @@ struct SegmentTexts {
   std::string_view startPressure;  // column 7, MPa or Pa, or a marker
   std::string_view material;       // column 5
 };
+
+// Which column of its row fills which of the texts: with the start pressure,
+// all that a row's result depends on. The pass reads a row through this list,
+// and a remembered result is forgotten when one of these cells is written.
+inline constexpr std::array<std::pair<std::string_view SegmentTexts::*, int>, 4> kSegmentInputs = {{
+    {&SegmentTexts::diameter, ColDiameter},
+    {&SegmentTexts::flow, ColFlow},
+    {&SegmentTexts::length, ColLength},
+    {&SegmentTexts::material, ColMaterial},
+}};
+// A text added to SegmentTexts must be listed above (or be the start pressure).
+static_assert(sizeof(SegmentTexts) == (kSegmentInputs.size() + 1) * sizeof(std::string_view));
+
+constexpr bool IsSegmentInput(int col) {
+  for (const auto& [field, inputCol] : kSegmentInputs) {
+    if (inputCol == col) return true;
+  }
+  return false;
+}
 
 // Absolute roughness of the pipe wall by the exact material text; 0 for any
 // text that is not one of the three materials.

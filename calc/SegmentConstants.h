@@ -63,9 +63,4 @@ inline constexpr double kPolyethyleneRoughness = 0.0007;
 inline constexpr double kSteelRoughness = 0.01;
 inline constexpr double kUsedSteelRoughness = 0.1;
 
-// The gas velocity above which a segment is noisy, m/s, by network category.
-inline constexpr double kHighPressureNoiseLimit = 25;
-inline constexpr double kMediumPressureNoiseLimit = 15;
-inline constexpr double kLowPressureNoiseLimit = 7;
-
 }  // namespace gascalc

@@ -13,6 +13,11 @@ CalcTableModel::CalcTableModel(QObject* parent)
     : QAbstractTableModel(parent), shownDataRows_(table_.RowCount() - 1) {
   // The window runs a pass on every key: each calculates only what changed.
   table_.RememberResults();
+  table_.SetRowCountObserver(this);
+}
+
+CalcTableModel::~CalcTableModel() {
+  table_.SetRowCountObserver(nullptr);
 }
 
 int CalcTableModel::rowCount(const QModelIndex& parent) const {
@@ -23,10 +28,8 @@ int CalcTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColCount;
 }
 
-// A row the views still know of may have left the table already: the views
-// hear of removed rows after the table has shrunk.
 bool CalcTableModel::InTable(const QModelIndex& index) const {
-  return index.isValid() && index.row() < shownDataRows_ && TableRow(index) < table_.RowCount();
+  return index.isValid() && index.row() < shownDataRows_;
 }
 
 QVariant CalcTableModel::data(const QModelIndex& index, int role) const {
@@ -76,24 +79,34 @@ bool CalcTableModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 void CalcTableModel::Replace(CalcTable table) {
-  Change([&](CalcTable& mine) {
-    mine = std::move(table);
-    mine.MarkAllChanged();
-    mine.RememberResults();
-  });
+  beginResetModel();
+  table_ = std::move(table);
+  table_.TakeChangedRows();  // the reset tells all
+  table_.RememberResults();
+  shownDataRows_ = table_.RowCount() - 1;
+  endResetModel();
+}
+
+// Table rows are model rows + 1; the header row is no model row.
+void CalcTableModel::RowCountChanging(int from, int to) {
+  inserting_ = to > from;
+  if (inserting_) {
+    beginInsertRows({}, from - 1, to - 2);
+  } else {
+    beginRemoveRows({}, to - 1, from - 2);
+  }
+}
+
+void CalcTableModel::RowCountChanged() {
+  shownDataRows_ = table_.RowCount() - 1;
+  if (inserting_) {
+    endInsertRows();
+  } else {
+    endRemoveRows();
+  }
 }
 
 void CalcTableModel::TellViews() {
-  const int dataRows = table_.RowCount() - 1;
-  if (dataRows > shownDataRows_) {
-    beginInsertRows({}, shownDataRows_, dataRows - 1);
-    shownDataRows_ = dataRows;
-    endInsertRows();
-  } else if (dataRows < shownDataRows_) {
-    beginRemoveRows({}, dataRows, shownDataRows_ - 1);
-    shownDataRows_ = dataRows;
-    endRemoveRows();
-  }
   const CalcTable::RowRange changed = table_.TakeChangedRows();
   if (changed.Empty()) return;
   if (changed.first == 0) emit headerDataChanged(Qt::Horizontal, 0, ColCount - 1);

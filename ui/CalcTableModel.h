@@ -14,16 +14,23 @@ namespace gascalc::ui {
 // header; model row r is table row r + 1. Column 0 holds the row numbers,
 // coloured and inert like a fixed column. Only the flow and length columns
 // take typing.
-class CalcTableModel : public QAbstractTableModel {
+//
+// Qt's contract holds through every change: the table announces a change of
+// its row count before and after it makes it, and the model brackets exactly
+// that with beginInsertRows/beginRemoveRows and end…; texts written are told
+// with dataChanged and headerDataChanged once the operation is over; a table
+// put in place as a whole is a reset.
+class CalcTableModel : public QAbstractTableModel, private RowCountObserver {
   Q_OBJECT
 
  public:
   explicit CalcTableModel(QObject* parent = nullptr);
+  ~CalcTableModel() override;
 
   const CalcTable& Table() const { return table_; }
 
-  // Runs change(table) and then tells the views what it changed: rows added
-  // or removed, the header, the range of rows whose texts differ. The views
+  // Runs change(table); rows added or removed are told as they come and go,
+  // and then the header and the range of rows whose texts differ. The views
   // are told also when the change throws; what it wrote before stays.
   template <typename Body>
   decltype(auto) Change(Body&& change) {
@@ -41,7 +48,7 @@ class CalcTableModel : public QAbstractTableModel {
       throw;
     }
   }
-  // Puts a whole table in place of this one, a loaded file's.
+  // Puts a whole table in place of this one, a loaded file's: a reset.
   void Replace(CalcTable table);
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -55,11 +62,14 @@ class CalcTableModel : public QAbstractTableModel {
   static int TableRow(const QModelIndex& index) { return index.row() + 1; }
 
  private:
+  void RowCountChanging(int from, int to) override;
+  void RowCountChanged() override;
   void TellViews();
   bool InTable(const QModelIndex& index) const;
 
   CalcTable table_;
-  int shownDataRows_;  // the data rows the views know of
+  int shownDataRows_;       // the data rows the views know of
+  bool inserting_ = false;  // between RowCountChanging and RowCountChanged
 };
 
 }  // namespace gascalc::ui

@@ -89,7 +89,7 @@ void MainWindow::PropagatePressures() {
 }
 
 void MainWindow::ResetWindow() {
-  model_->Change([](CalcTable& table) { table.ResetWindow(); });
+  model_->Change([](CalcTable& table) { table.ResetToStartUp(); });
   ui_.categorySelector->setCurrentIndex(-1);
   FitGrid();
   SetWindowWidth(ui_.grid->width());

@@ -5,8 +5,10 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "CalcError.h"
+#include "LiteralReference.h"
 
 namespace gascalc {
 namespace {
@@ -17,7 +19,7 @@ using RowTexts = std::array<std::string, 8>;
 // A table with start-up headers and the given data rows, numbered 1, 2, ...
 CalcTable MakeTable(std::initializer_list<RowTexts> rows) {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetRowCount(static_cast<int>(rows.size()) + 1);
   int row = 1;
   for (const auto& texts : rows) {
@@ -50,12 +52,12 @@ std::string Column(const CalcTable& table, int col) {
   return texts;
 }
 
-TEST(CalcTable, ResetWindowGivesTheStartUpTable) {
+TEST(CalcTable, ResetToStartUpGivesTheStartUpTable) {
   CalcTable table = MakeTable({Pipe("1", "2", "0,6", "0,57"), Pipe("5", "3", "x", "y")});
   table.SetCategoryHeaders(NetworkCategory::High);
   table.SetCell(ColNo, 1, "7");
   table.SetCell(ColStartNode, 1, "4");
-  table.ResetWindow();
+  table.ResetToStartUp();
   // Rows below row 1 stay until the clear that ends every reset.
   EXPECT_EQ(table.RowCount(), 3);
   EXPECT_EQ(table.Cell(ColStartNode, 2), "5");
@@ -94,7 +96,7 @@ TEST(CalcTable, CategoryHeaders) {
 
 TEST(CalcTable, ClearTableOnTwentyRows) {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetCategoryHeaders(NetworkCategory::Low);
   table.SetRowCount(21);
   for (int row = 1; row <= 20; ++row) {
@@ -141,7 +143,7 @@ TEST(CalcTable, RowCompleteness) {
 
 TEST(RecalcTable, FreshTableCalculatesNothingAndDoesNotGrow) {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetCell(ColEndPressure, 1, "stale");
   Recalc(table);
   EXPECT_EQ(table.Cell(ColEndPressure, 1), "");
@@ -339,6 +341,90 @@ TEST(CalcTable, ReportsTheRowsItsTextsChangedIn) {
   changed = table.TakeChangedRows();
   EXPECT_EQ(changed.first, 5);
   EXPECT_EQ(changed.last, 5);
+}
+
+// A remembered result holds only while every cell its row's calculation
+// reads is as it was: a change in any of them gives the row its fresh result.
+TEST(RememberResults, EveryInputOfARowCalculatesItAgain) {
+  struct Case {
+    int col;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ColFlow, "150"},     {ColLength, "50"},         {ColMaterial, "полиэтилен"},
+      {ColDiameter, "100"}, {ColStartPressure, "0,3"}, {ColStartNode, "1"},
+      {ColEndNode, "7"},    {ColEndPressure, "старое"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3"), Pipe("3", "4")});
+    table.RememberResults();
+    Recalc(table);
+    table.SetCell(c.col, 2, c.text);
+    CalcTable fresh = table;  // its copy of the memory goes with a reset
+    Recalc(table);
+    reference::RecalcTable(fresh, kHighQuietly);
+    EXPECT_EQ(Column(table, ColEndPressure), Column(fresh, ColEndPressure));
+    EXPECT_EQ(Column(table, ColStartPressure), Column(fresh, ColStartPressure));
+  }
+}
+
+// The text store moves what the cells hold to a fresh arena from time to
+// time to give memory back; every text, and every remembered result, must
+// come through as it was.
+TEST(CalcTable, TextsComeThroughTheStoreGivingMemoryBack) {
+  constexpr int kRows = 40;
+  CalcTable table;
+  table.ResetToStartUp();
+  table.SetRowCount(kRows + 1);
+  table.RememberResults();
+  std::vector<std::string> materials(kRows + 1);
+  PassSettings low{.params = {}, .category = NetworkCategory::Low, .noise = false};
+  low.params.FollowCategory(NetworkCategory::Low);
+  for (int row = 1; row <= kRows; ++row) {
+    table.SetCell(ColNo, row, std::to_string(row));
+    table.SetCell(ColStartNode, row, std::to_string(row));
+    table.SetCell(ColEndNode, row, std::to_string(row + 1));
+    table.SetCell(ColFlow, row, "5");
+    table.SetCell(ColLength, row, "100");
+    table.SetCell(ColDiameter, row, "50");
+  }
+  const std::size_t startCapacity = table.TextCapacity();
+  std::size_t highest = 0;
+  for (int edit = 0; edit < 300'000; ++edit) {
+    const int row = 1 + edit % kRows;
+    // Never the same text twice, too long for a cell and never a material.
+    materials[row] = "материал №" + std::to_string(edit);
+    table.SetCell(ColMaterial, row, materials[row]);
+    if (edit % 5000 == 0) {
+      // Long start pressures give long results, which the memory keeps.
+      table.SetCell(ColStartPressure, 1, "1000000," + std::to_string(edit));
+      CalcTable reference = table;
+      table.RecalcTable(low);
+      reference::RecalcTable(reference, low);
+      ASSERT_EQ(Column(table, ColEndPressure), Column(reference, ColEndPressure)) << edit;
+    }
+    highest = std::max(highest, table.TextCapacity());
+  }
+  EXPECT_GT(highest, startCapacity) << "the store must have been full enough to tidy";
+  EXPECT_LT(table.TextCapacity(), highest) << "and must have given memory back";
+  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(table.Cell(ColMaterial, row), materials[row]);
+  EXPECT_EQ(table.Cell(ColStartPressure, 1), "1000000,295000");
+}
+
+// A new calculation keeps nothing of the texts of the last one.
+TEST(CalcTable, ClearTableGivesTheTextsMemoryBack) {
+  CalcTable cleared;
+  cleared.ResetToStartUp();
+  cleared.ClearTable();
+  CalcTable table;
+  table.ResetToStartUp();
+  table.SetRowCount(100'001);
+  for (int row = 1; row < table.RowCount(); ++row) {
+    table.SetCell(ColMaterial, row, "материал трубы №" + std::to_string(row));
+  }
+  ASSERT_GT(table.TextCapacity(), 1'000'000u);
+  table.ClearTable();
+  EXPECT_EQ(table.TextCapacity(), cleared.TextCapacity());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class RandomTables {
 
   CalcTable Make(int maxRows) {
     CalcTable table;
-    table.ResetWindow();
+    table.ResetToStartUp();
     const int rows = Uniform(1, maxRows);
     table.SetRowCount(rows + 1);
     for (int row = 1; row <= rows; ++row) {

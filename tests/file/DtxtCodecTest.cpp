@@ -22,7 +22,7 @@ using testing::TestDataPath;
 // tie-in pressure of 3000 typed.
 CalcTable NewLowCalculation() {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   table.SetCategoryHeaders(NetworkCategory::Low);
   table.SetCell(ColStartPressure, 1, "3000");
   return table;

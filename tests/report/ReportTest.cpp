@@ -194,7 +194,7 @@ void ReportTest::smallCalculation() {
 
 void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   constexpr int kRows = 300;
   table.SetRowCount(kRows + 1);
   for (int row = 1; row <= kRows; ++row) {
@@ -302,7 +302,7 @@ void ReportTest::unknownMaterialIsMarked() {
       "материал не из списка программы: участок рассчитан как гладкая труба "
       "(шероховатость 0)";
   CalcTable table;
-  table.ResetWindow();
+  table.ResetToStartUp();
   const char* const materials[] = {"сталь", "медь", "полиэтилен", "Сталь", "б/у сталь", " "};
   constexpr int kRows = std::size(materials);
   table.SetRowCount(kRows + 1);

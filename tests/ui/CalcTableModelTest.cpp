@@ -1,13 +1,17 @@
-// What the grid's model tells the views after each kind of table change:
-// exactly the rows and the header that changed, and nothing when nothing did.
+// What the grid's model tells the views for each kind of table change:
+// exactly the rows and the header that changed, and nothing when nothing did;
+// rows announced before they come or go, so that whoever reads the model in
+// between finds it as it was.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "CalcTableModel.h"
 
@@ -15,7 +19,7 @@ namespace gascalc::ui {
 namespace {
 
 // The model's signals in the order they came, as "data 2-4" (model rows),
-// "header", "inserted 5-5", "removed 1-3".
+// "header", "inserted 5-5", "removed 1-3", "reset".
 std::string Record(CalcTableModel& model, const std::function<void()>& action) {
   std::string log;
   const auto add = [&](const std::string& entry) { log += (log.empty() ? "" : ", ") + entry; };
@@ -37,6 +41,7 @@ std::string Record(CalcTableModel& model, const std::function<void()>& action) {
   QObject::connect(
       &model, &QAbstractItemModel::rowsRemoved, &context,
       [&](const QModelIndex&, int first, int last) { add("removed " + range(first, last)); });
+  QObject::connect(&model, &QAbstractItemModel::modelReset, &context, [&] { add("reset"); });
   action();
   return log;
 }
@@ -44,7 +49,7 @@ std::string Record(CalcTableModel& model, const std::function<void()>& action) {
 // A model of five data rows, numbered, with a text in every flow cell.
 void FiveRows(CalcTableModel& model) {
   model.Change([](CalcTable& table) {
-    table.ResetWindow();
+    table.ResetToStartUp();
     table.SetRowCount(6);
     for (int row = 1; row < 6; ++row) {
       table.SetCell(ColNo, row, std::to_string(row));
@@ -82,7 +87,7 @@ TEST(CalcTableModel, TellsTheViewsWhatChanged) {
          t.SetRowCount(3);
          t.SetRowCount(6);
        }),
-       "data 2-4"},
+       "removed 2-4, inserted 2-4, data 2-4"},
       {"typed text", [](CalcTableModel& m) { m.setData(m.index(1, ColFlow), "25", Qt::EditRole); },
        "data 1-1"},
       {"typed into a column that takes no typing",
@@ -93,7 +98,14 @@ TEST(CalcTableModel, TellsTheViewsWhatChanged) {
          other.SetCell(ColLength, 2, "7");
          m.Replace(std::move(other));
        },
-       "header, data 0-4"},
+       "reset"},
+      {"a longer table put in place",
+       [](CalcTableModel& m) {
+         CalcTable other = m.Table();
+         other.SetRowCount(9);
+         m.Replace(std::move(other));
+       },
+       "reset"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +113,56 @@ TEST(CalcTableModel, TellsTheViewsWhatChanged) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     FiveRows(model);
     EXPECT_EQ(Record(model, [&] { c.action(model); }), c.told);
+  }
+}
+
+// A proxy or a second view may read the model while rows come and go: up to
+// the end of the announcement it must find the rows as they were, and after
+// it the rows as they are, every row it is told of with its texts.
+TEST(CalcTableModel, ListenersReadAConsistentModelWhileRowsComeAndGo) {
+  struct Case {
+    const char* name;
+    std::function<void(CalcTable&)> operation;
+  };
+  const Case cases[] = {
+      {"a grown row",
+       [](CalcTable& t) {
+         t.SetCell(ColEndPressure, 5, "0,5");
+         t.GrowTable();
+       }},
+      {"cleared", [](CalcTable& t) { t.ClearTable(); }},
+      {"shrunk", [](CalcTable& t) { t.SetRowCount(3); }},
+      {"grown by many", [](CalcTable& t) { t.SetRowCount(40); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalcTableModel model;
+    FiveRows(model);
+    // Each row the model counts is a row of the table, with its number.
+    std::vector<std::string> seen;
+    const auto read = [&](const char* when) {
+      seen.push_back(when);
+      EXPECT_EQ(model.rowCount(), model.Table().RowCount() - 1) << when;
+      for (int row = 0; row < model.rowCount(); ++row) {
+        EXPECT_TRUE(model.data(model.index(row, ColNo), Qt::DisplayRole).isValid())
+            << when << ", model row " << row;
+      }
+    };
+    QObject context;
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, &context,
+                     [&] { read("before insert"); });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &context,
+                     [&] { read("after insert"); });
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, &context,
+                     [&] { read("before removal"); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &context,
+                     [&] { read("after removal"); });
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.Change(c.operation);
+    EXPECT_EQ(seen.size(), 2u) << "one announcement, before and after";
+    EXPECT_EQ(proxy.rowCount(), model.Table().RowCount() - 1);
   }
 }
 

@@ -92,7 +92,7 @@ void MainWindowSizingTest::windowStaysOnTheScreen() {
   const QString path = dir.filePath("long.dtxt");
   {
     CalcTable table;
-    table.ResetWindow();
+    table.ResetToStartUp();
     table.SetRowCount(300);
     for (int row = 1; row < 300; ++row) table.SetCell(ColNo, row, std::to_string(row));
     table.SetCell(ColEndPressure, 299, " ");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "CellColours.h"
+#include "ColumnHints.h"
 #include "KeyFilters.h"
 #include "MaterialCycle.h"
 #include "Pickers.h"
@@ -122,6 +124,34 @@ TEST(TieInLimits, InclusiveLimitsByCategory) {
   for (const Case& c : cases) {
     EXPECT_EQ(CheckTieIn(c.category, c.value), c.verdict)
         << "category " << static_cast<int>(c.category) << ", value " << c.value;
+  }
+}
+
+TEST(ColumnHints, PressureColumnsAndTheCategoryByCategory) {
+  using enum NetworkCategory;
+  struct Case {
+    NetworkCategory category;
+    std::string_view start;
+    std::string_view end;
+    std::string_view chosen;
+  };
+  const Case cases[] = {
+      {High, "Давление газа в начале участка Рн, МПа", "Давление газа в конце участка Рк, МПа",
+       "Давление газа в газопроводе выс. давления 1-ой категории P=0,6-1,2 МПа, 2-ой категории "
+       "Р=0,3-0,6 МПа"},
+      {Medium, "Давление газа в начале участка Рн, МПа", "Давление газа в конце участка Рк, МПа",
+       "Давление газа в газопроводе среднего давления Р=0,005-0,3 МПа"},
+      {Low, "Давление газа в начале участка Рн, Па", "Давление газа в конце участка Рк, Па",
+       "Давление газа в газопроводе низкого давления до Р=0,005 МПа"},
+      {None, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.category));
+    EXPECT_EQ(ColumnHint(ColStartPressure, c.category), c.start);
+    EXPECT_EQ(ColumnHint(ColEndPressure, c.category), c.end);
+    EXPECT_EQ(CategoryHint(c.category), c.chosen);
+    // The other columns' hints do not depend on the category.
+    EXPECT_EQ(ColumnHint(ColFlow, c.category), "Расход газа на участке, м3/ч");
   }
 }
 

@@ -1,0 +1,91 @@
+#include "PassMemory.h"
+
+namespace gascalc {
+
+void PassMemory::Start(int rows) {
+  if (active_) return;
+  active_ = true;
+  const auto size = static_cast<std::size_t>(rows);
+  remembered_.assign(size, 0);
+  start_.assign(size, PackedText{});
+  result_.assign(size, PackedText{});
+  calculatedLast_.assign(size, 0);
+  resumable_ = false;
+}
+
+void PassMemory::SetRowCount(int rows) {
+  resumable_ = false;
+  if (!active_) return;
+  const auto size = static_cast<std::size_t>(rows);
+  remembered_.resize(size, 0);
+  start_.resize(size);
+  result_.resize(size);
+  calculatedLast_.resize(size, 0);
+  if (size * 2 < remembered_.capacity()) {
+    remembered_.shrink_to_fit();
+    start_.shrink_to_fit();
+    result_.shrink_to_fit();
+    calculatedLast_.shrink_to_fit();
+  }
+}
+
+PassMemory::Resume PassMemory::BeginPass(const PassSettings& settings, int rows) {
+  Resume resume;
+  if (active_) {
+    KeepTextsTidy();
+    if (settings != settings_) {
+      std::fill(remembered_.begin(), remembered_.end(), 0);
+      settings_ = settings;
+      resumable_ = false;
+    }
+    if (resumable_) {
+      resume.first = std::min(firstWritten_, rows);
+      for (int row = resume.first - 1; row >= 1 && resume.lastCalculated == 0; --row) {
+        if (calculatedLast_[row]) resume.lastCalculated = row;
+      }
+      resume.propagateAll = !lastPassPropagated_;
+    }
+  }
+  resumable_ = false;
+  firstWritten_ = std::numeric_limits<int>::max();
+  return resume;
+}
+
+void PassMemory::EndPass(bool propagated) {
+  if (!active_) return;
+  resumable_ = true;
+  lastPassPropagated_ = propagated;
+}
+
+std::optional<std::string_view> PassMemory::Result(int row, std::string_view startPressure) const {
+  if (!active_ || !remembered_[row] || texts_.View(start_[row]) != startPressure) {
+    return std::nullopt;
+  }
+  return texts_.View(result_[row]);
+}
+
+void PassMemory::Keep(int row, std::string_view startPressure, std::string_view result) {
+  if (!active_) return;
+  start_[row] = texts_.Pack(startPressure);
+  result_[row] = texts_.Pack(result);
+  remembered_[row] = 1;
+}
+
+void PassMemory::KeepTextsTidy() {
+  const std::size_t slack =
+      std::max(TextArena::kBlockBytes, remembered_.size() * 2 * sizeof(PackedText));
+  if (texts_.Bytes() <= 2 * liveBytes_ + slack) return;
+  TextArena fresh;
+  for (std::size_t row = 0; row < remembered_.size(); ++row) {
+    if (remembered_[row]) {
+      start_[row] = fresh.Pack(texts_.View(start_[row]));
+      result_[row] = fresh.Pack(texts_.View(result_[row]));
+    } else {
+      start_[row] = result_[row] = PackedText{};
+    }
+  }
+  texts_ = std::move(fresh);
+  liveBytes_ = texts_.Bytes();
+}
+
+}  // namespace gascalc
