@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "CalcTypes.h"
@@ -116,6 +117,17 @@ void FixedRowHeader::paintSection(QPainter* painter, const QRect& rect, int logi
       model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString());
   painter->restore();
   paintOver_(painter, rect.adjusted(0, 0, -1, -1), logicalIndex);  // the lines stay
+}
+
+void FixedRowHeader::paintEvent(QPaintEvent* event) {
+  QHeaderView::paintEvent(event);
+  const int last = logicalIndex(count() - 1);
+  const int end = count() > 0 ? sectionViewportPosition(last) + sectionSize(last) : 0;
+  if (end >= viewport()->width()) return;
+  QPainter painter(viewport());
+  const QWidget* grid = parentWidget();
+  painter.fillRect(QRect(end, 0, viewport()->width() - end, viewport()->height()),
+                   (grid ? grid->palette() : palette()).color(QPalette::Base));
 }
 
 CellPainter::CellPainter(QObject* parent, PaintOver paintOver)

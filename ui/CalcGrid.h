@@ -57,6 +57,9 @@ class FixedRowHeader : public QHeaderView {
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  // Right of the last column the header row is the grid's own background, as
+  // the rows below it are, not the window's.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   PaintOver paintOver_;

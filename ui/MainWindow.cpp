@@ -37,6 +37,7 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
   CreateMenu();
   // The client area is laid out 688 × 479; the menu bar comes on top of it.
   resize(layout::ClientWidth, layout::ClientHeight + menuBar()->sizeHint().height());
+  setMinimumSize(size());
   initialSize_ = size();
   SizeChanged();
   ResetWindow();

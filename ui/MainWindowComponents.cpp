@@ -18,6 +18,7 @@
 #include "CalcTableModel.h"
 #include "Colours.h"
 #include "DtxtCodec.h"
+#include "EditMenu.h"
 #include "Layout.h"
 #include "LengthLimit.h"
 #include "MainWindow.h"
@@ -128,6 +129,7 @@ void MainWindow::CreateComponents() {
   // of it than a line of the file holds.
   LimitLength(ui_.tieInEdit, kMaxLineBytes,
               [this](const QString& message) { dialogs_->Warning(message); });
+  UseMenuWithoutKeyTexts(ui_.tieInEdit);
   connect(ui_.tieInEdit, &QLineEdit::textChanged, this, [this] { TieInChanged(); });
   ui_.tieInEdit->installEventFilter(this);
 
@@ -181,6 +183,7 @@ void MainWindow::CreateGrid(QWidget* client) {
             if (auto* line = qobject_cast<QLineEdit*>(editor)) {
               LimitLength(line, kMaxLineBytes,
                           [this](const QString& message) { dialogs_->Warning(message); });
+              UseMenuWithoutKeyTexts(line);
               const QPersistentModelIndex cell(index);
               connect(line, &QLineEdit::textEdited, this,
                       [this, cell](const QString& text) { CellTextEdited(cell, text); });

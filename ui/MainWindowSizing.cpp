@@ -44,8 +44,13 @@ void MainWindow::SetWindowHeight(int outerHeight) {
     const int overflow = frameGeometry().top() + outerHeight - (available.bottom() + 1);
     if (overflow > 0) move(x(), std::max(available.top(), frameGeometry().top() - overflow));
   }
+  // The size the program lays the window out to is its least: a drag can
+  // only make it larger, never cut off the grid, the legend or the status
+  // bars. Set last, after the resizes that this one runs in turn.
+  setMinimumHeight(0);
   resize(width(), inner);
   SizeChanged();
+  setMinimumHeight(height());
 }
 
 void MainWindow::SetWindowWidth(int outerWidth) {
@@ -55,8 +60,10 @@ void MainWindow::SetWindowWidth(int outerWidth) {
   }
   const int inner = outerWidth - (WindowWidth() - width());
   if (inner == width()) return;
+  setMinimumWidth(0);
   resize(inner, height());
   SizeChanged();
+  setMinimumWidth(width());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -98,11 +97,11 @@ bool PasteByContextMenu(QLineEdit* edit) {
   // The user reads the menu before picking from it; closed before it is up,
   // it takes the cell editor down with it.
   if (!menu || !QTest::qWaitForWindowExposed(menu)) return false;
-  // The item shows the paste shortcut, in any language.
-  const QString shortcut =
-      '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  // The item by its text in the language the edit speaks, a key text beside
+  // it or not.
+  const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
   for (QAction* action : menu->actions()) {
-    if (action->text().endsWith(shortcut)) {
+    if (action->text().section('\t', 0, 0) == paste) {
       menu->close();
       action->trigger();
       return true;

@@ -127,6 +127,12 @@ void MainWindowDisplayTest::fixedRowDrawnLikeCells() {
   QCOMPARE(inside(ColLength), kFixedGreen);
   QCOMPARE(inside(ColFlow), kSilver);
   QCOMPARE(inside(ColEndPressure), kRed);
+  // Right of the last column the header row is the grid's white, as the rows
+  // below it, not the window's cream.
+  const int end =
+      header->sectionViewportPosition(ColEndPressure) + header->sectionSize(ColEndPressure);
+  QVERIFY2(end + 2 < image.width(), "no room right of the last column");
+  QCOMPARE(image.pixelColor(end + 2, header->height() / 2), kWhite);
   // "Q,м3/ч" starts at the cell's left, not in its middle.
   const int left = header->sectionViewportPosition(ColFlow);
   const int width = header->sectionSize(ColFlow);

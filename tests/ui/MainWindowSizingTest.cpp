@@ -21,6 +21,7 @@ class MainWindowSizingTest : public QObject {
  private slots:
   void sizingOfTheWindow();
   void maximising();
+  void leastSizeIsTheLaidOutSize();
   void windowStaysOnTheScreen();
   void gridEndsAboveTheLegend();
   void crowdedGrid();
@@ -67,6 +68,32 @@ void MainWindowSizingTest::sizingOfTheWindow() {
   form.ResetWindow();
   QCOMPARE(form.WindowHeight(), form.InitialHeight());
   QCOMPARE(form.WindowWidth(), 705);
+}
+
+// A drag can make the window larger, never smaller than the program laid it
+// out: its least size follows the grid as the table grows, and a reset.
+void MainWindowSizingTest::leastSizeIsTheLaidOutSize() {
+  Window window = OpenWindow();
+  MainWindow& form = *window.form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const QSize start = form.size();
+  QCOMPARE(form.minimumSize(), start);
+  QCOMPARE(form.WindowWidth(), 705);
+  form.resize(300, 18);  // as a drag of the corner would ask
+  QCOMPARE(form.size(), start);
+
+  // Each size the program gives the window, as for a grid that grew, is
+  // its least from then on.
+  form.SetWindowHeight(form.WindowHeight() + 60);
+  QCOMPARE(form.height(), start.height() + 60);
+  QCOMPARE(form.minimumSize(), form.size());
+  // Taller is the user's to make; the width follows the grid as before.
+  form.resize(form.width(), form.height() + 50);
+  QCOMPARE(form.height(), form.minimumHeight() + 50);
+
+  form.ResetWindow();
+  QCOMPARE(form.minimumSize(), start);
 }
 
 // The window maximises like any other: no fixed size keeps the window

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -28,6 +30,7 @@ class MainWindowTypingTest : public QObject {
   void backspaceOnOneCharacterCells();
   void cyrillicAndControlKeys();
   void tieInEditFilter();
+  void editMenusPromiseNoKeys();
   void pastesAreCutToAFileLine_data();
   void pastesAreCutToAFileLine();
   void tabIntoTheGrid();
@@ -220,6 +223,33 @@ void MainWindowTypingTest::tieInEditFilter() {
   Key(Qt::Key_Backspace);
   QCOMPARE(form.Controls().tieInEdit->text(),
            QString("0"));  // emptied, then the "0" of the empty edit
+}
+
+// The filters refuse control keys, so the edits' menus show no key texts
+// beside their items; the items stay, a paste among them.
+void MainWindowTypingTest::editMenusPromiseNoKeys() {
+  Window window = OpenReadyWindow();
+  MainWindow& form = *window.form;
+  Click(form, ColFlow, 1);
+  QVERIFY(form.Controls().grid->OpenEditorNow(IndexOf(form, ColFlow, 1)));
+  auto* cellEditor = qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor());
+  QVERIFY(cellEditor);
+  for (QLineEdit* edit : {form.Controls().tieInEdit, cellEditor}) {
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QCoreApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text();
+    }
+    menu->close();
+    QVERIFY2(texts.size() >= 6, qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QCoreApplication::translate("QLineEdit", "&Paste")),
+             qPrintable(texts.join('|')));
+    for (const QString& text : texts) QVERIFY2(!text.contains('\t'), qPrintable(text));
+  }
 }
 
 // The key filters keep letters out, not length: a paste brings any text. One

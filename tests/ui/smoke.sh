@@ -2,7 +2,7 @@
 # Starts the real program on a virtual X server, with no locale set as on a
 # fresh machine, and looks at it as the desktop does:
 #  - the main window is found by its caption, which reads right in both of
-#    X11's title properties, and carries its icon;
+#    X11's title properties, carries its icon and tells its least size;
 #  - a calculation file named on the command line loads without a message,
 #    and a damaged one is refused with the load's message box;
 #  - a recovery copy left in the state folder is offered back at start-up.
@@ -34,7 +34,11 @@ for property in WM_NAME _NET_WM_NAME; do
   [ "$value" = "$property = \"$caption\"" ] || fail "$value"
 done
 xprop -id "$window" -len 16 _NET_WM_ICON | grep -q "^_NET_WM_ICON(CARDINAL)" || fail "no window icon"
-echo "main window found, caption and icon right"
+# The least size the window manager is told is the laid-out size: a drag
+# can only make the window larger.
+xprop -id "$window" WM_NORMAL_HINTS | grep -q "program specified minimum size: 705 by 497" ||
+  fail "least size: $(xprop -id "$window" WM_NORMAL_HINTS)"
+echo "main window found, caption, icon and least size right"
 stop
 
 start "$SMOKE_DATA/network-high.dtxt"
