@@ -21,6 +21,7 @@ run_packages=(
 package_packages=(
   help2man # manual pages from --help
   dpkg-dev # dpkg-shlibdeps, for the package's dependencies
+  file     # cpack's DEB generator finds the programs to give dpkg-shlibdeps with it
 )
 test_packages=(
   libgtest-dev
