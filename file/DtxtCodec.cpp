@@ -128,23 +128,35 @@ std::string TooLong() {
          " знаков, а строка файла расчета не может быть длиннее";
 }
 
+// Why a text cannot be written, and what the user can do about it.
+struct Unwritable {
+  std::string reason;
+  const char* advice;
+};
+
+// Appends a text in the code page, or says why it cannot be written. The one
+// place that decides what a calculation file can hold.
+std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return Unwritable{kLineBreak, ""};
+  if (text.find('\0') != std::string_view::npos) {
+    return Unwritable{kZeroCharacter, " Удалите его."};
+  }
+  const std::size_t start = out.size();
+  if (const auto bad = AppendEncodedCp1251(out, text)) {
+    return Unwritable{MissingCharacter(*bad), " Замените его."};
+  }
+  if (out.size() - start > std::size_t{kMaxLineBytes})
+    return Unwritable{TooLong(), " Сократите его."};
+  return std::nullopt;
+}
+
 // Appends a text in the code page. where() names the text's place in the
 // message, built only when the text cannot be written.
 template <typename Where>
 void AppendText(std::string& out, std::string_view text, Where where) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
-    throw DtxtError("Расчет не сохранен: " + where() + " " + kLineBreak + ".");
-  }
-  if (text.find('\0') != std::string_view::npos) {
-    throw DtxtError("Расчет не сохранен: " + where() + " " + kZeroCharacter + ". Удалите его.");
-  }
-  const std::size_t start = out.size();
-  if (const auto bad = AppendEncodedCp1251(out, text)) {
-    throw DtxtError("Расчет не сохранен: " + where() + " " + MissingCharacter(*bad) +
-                    ". Замените его.");
-  }
-  if (out.size() - start > std::size_t{kMaxLineBytes}) {
-    throw DtxtError("Расчет не сохранен: " + where() + " " + TooLong() + ". Сократите его.");
+  if (const auto problem = AppendWritable(out, text)) {
+    throw DtxtError("Расчет не сохранен: " + where() + " " + problem->reason + "." +
+                    problem->advice);
   }
 }
 
@@ -221,11 +233,8 @@ std::pair<long long, std::string_view> LineAt(std::string_view bytes, std::size_
 }  // namespace
 
 std::optional<std::string> UnwritableReason(std::string_view text) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) return kLineBreak;
-  if (text.find('\0') != std::string_view::npos) return kZeroCharacter;
   std::string scratch;
-  if (const auto bad = AppendEncodedCp1251(scratch, text)) return MissingCharacter(*bad);
-  if (scratch.size() > std::size_t{kMaxLineBytes}) return TooLong();
+  if (const auto problem = AppendWritable(scratch, text)) return problem->reason;
   return std::nullopt;
 }
 
@@ -293,12 +302,10 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   const EncodingScan scan = ScanEncoding(bytes);
   if (MostlyUtf8(scan)) {
     const auto [line, text] = LineAt(bytes, scan.firstStray);
-    char stray[8];
-    std::snprintf(stray, sizeof stray, "\\x%02X",
-                  static_cast<unsigned char>(bytes[scan.firstStray]));
     LineChecker{TextEncoding::Utf8}.Refuse(
         line, text,
-        std::string("файл в кодировке UTF-8, но в этой строке стоит байт ") + stray +
+        "файл в кодировке UTF-8, но в этой строке стоит байт " +
+            VisibleText(bytes.substr(scan.firstStray, 1)) +
             ", которого в UTF-8 быть не может: файл поврежден или сохранен в смешанной "
             "кодировке. Исправьте эту строку в текстовом редакторе.");
   }

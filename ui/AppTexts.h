@@ -17,8 +17,8 @@ inline constexpr const char* TitleDesign = "Гидравлический рас�
 inline constexpr const char* TitlePrefix = "Гидравлический расчет - №";
 inline constexpr const char* CategoryCaption = "Система газораспределения:";
 inline constexpr const char* TieInCaptionDesign = "Давление газа в точке врезки, Па";
-inline constexpr const char* TieInCaptionMpa = "Давление газа в точке врезки, МПа";
-inline constexpr const char* TieInCaptionPa = "Давление газа в точке врезки, Па";
+// Followed by the unit of the category chosen.
+inline constexpr const char* TieInCaptionPrefix = "Давление газа в точке врезки, ";
 inline constexpr const char* ChooseCategory = "Выбирете категорию";
 inline constexpr const char* NoiseCheck = "Расчет вести с учетом степени шума";
 

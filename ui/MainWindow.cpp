@@ -181,8 +181,9 @@ void MainWindow::CategoryChosen() {
     const NetworkCategory category = Category();
     if (category != NetworkCategory::None) {
       model_->Change([&](CalcTable& table) { table.SetCategoryHeaders(category); });
-      SetCaption(ui_.tieInCaption,
-                 category == NetworkCategory::Low ? texts::TieInCaptionPa : texts::TieInCaptionMpa);
+      const std::string_view unit = PressureUnit(category);
+      SetCaption(ui_.tieInCaption, texts::TieInCaptionPrefix +
+                                       QString::fromUtf8(unit.data(), qsizetype(unit.size())));
       ui_.tieInEdit->setEnabled(true);
       SetComboColour(kCream);
       const std::string_view hint = CategoryHint(category);

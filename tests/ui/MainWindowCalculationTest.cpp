@@ -34,6 +34,17 @@ class MainWindowCalculationTest : public QObject {
   void closeAsks();
 };
 
+namespace {
+
+// The controls that frame an open calculation: hidden until one is begun.
+QList<QWidget*> CalculationControls(const MainWindow& form) {
+  const MainWindow::Components& ui = form.Controls();
+  return {ui.titleLabel, ui.categoryCaption, ui.tieInCaption, ui.categorySelector,
+          ui.tieInEdit,  ui.noiseCheckBox,   ui.grid};
+}
+
+}  // namespace
+
 void MainWindowCalculationTest::startUpState() {
   Window window = MakeWindow();
   MainWindow& form = *window.form;
@@ -41,13 +52,7 @@ void MainWindowCalculationTest::startUpState() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
 
   QCOMPARE(form.windowTitle(), QString("Расчетная таблица"));
-  for (QWidget* hidden : {static_cast<QWidget*>(form.Controls().titleLabel),
-                          static_cast<QWidget*>(form.Controls().categoryCaption),
-                          static_cast<QWidget*>(form.Controls().tieInCaption),
-                          static_cast<QWidget*>(form.Controls().categorySelector),
-                          static_cast<QWidget*>(form.Controls().tieInEdit),
-                          static_cast<QWidget*>(form.Controls().noiseCheckBox),
-                          static_cast<QWidget*>(form.Controls().grid)}) {
+  for (QWidget* hidden : CalculationControls(form)) {
     QVERIFY2(!hidden->isVisible(), qPrintable(hidden->metaObject()->className()));
   }
   QVERIFY(form.Controls().legendPanel->isVisible());
@@ -95,13 +100,7 @@ void MainWindowCalculationTest::newCalculationWhenNoneIsOpen() {
   QCOMPARE(form.CalcName(), QString("Заречный-7"));
   QCOMPARE(form.Controls().titleLabel->text(), QString("Гидравлический расчет - №Заречный-7"));
   QCOMPARE(form.Controls().statusBar->PanelText(1), QString("Заречный-7"));
-  for (QWidget* shown : {static_cast<QWidget*>(form.Controls().titleLabel),
-                         static_cast<QWidget*>(form.Controls().categoryCaption),
-                         static_cast<QWidget*>(form.Controls().tieInCaption),
-                         static_cast<QWidget*>(form.Controls().categorySelector),
-                         static_cast<QWidget*>(form.Controls().tieInEdit),
-                         static_cast<QWidget*>(form.Controls().noiseCheckBox),
-                         static_cast<QWidget*>(form.Controls().grid)}) {
+  for (QWidget* shown : CalculationControls(form)) {
     QVERIFY(!shown->isHidden());
   }
   QVERIFY(form.Controls().grid->isEnabled());
