@@ -196,11 +196,14 @@ void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings&
 void CalcTable::FindPressureSources() {
   if (sourcesFound_) return;
   sourcesFound_ = true;
+  FillPressureSources(sources_, lastRowByNode_);
+}
+
+void CalcTable::FillPressureSources(std::vector<int>& sources, std::vector<int>& byNumber) const {
   const int rows = RowCount();
-  std::vector<int>& sources = sources_;
   sources.assign(static_cast<std::size_t>(rows), kNoSource);
   const std::string_view rootNode = Text(ColStartNode, 1);
-  LastRowEndingAt lastRowEndingAt(rows, lastRowByNode_);
+  LastRowEndingAt lastRowEndingAt(rows, byNumber);
   for (int a = 1; a < rows; ++a) {
     lastRowEndingAt.Set(Text(ColEndNode, a), a);  // the target row itself counts too
     const std::string_view startNode = Text(ColStartNode, a);
@@ -210,6 +213,13 @@ void CalcTable::FindPressureSources() {
       sources[a] = k;
     }
   }
+}
+
+std::vector<int> CalcTable::PressureSources() const {
+  std::vector<int> sources;
+  std::vector<int> byNumber;
+  FillPressureSources(sources, byNumber);
+  return sources;
 }
 
 // Row 1's start pressure as propagation leaves it: a row 1 that ends where it

@@ -114,6 +114,14 @@ class CalcTable {
   // where it starts; a row with no such row keeps its start pressure.
   void PropagatePressures();
 
+  // Where each row's start pressure comes from when pressures are
+  // propagated, by row (row 0 unused): the row whose end pressure it takes,
+  // kFromTieIn for row 1's start pressure, kNoSource for none. A source is
+  // never below its row; a row that is its own source ends where it starts.
+  static constexpr int kNoSource = -1;
+  static constexpr int kFromTieIn = 0;
+  std::vector<int> PressureSources() const;
+
   // Appends one row when the last row's end pressure holds any text (the blank
   // marker too), unless the table already has MaxRowCount rows. Returns
   // whether it did.
@@ -144,14 +152,13 @@ class CalcTable {
   std::string_view Calculate(int row, std::string_view startPressure, const PassSettings& settings,
                              std::string& scratch);
 
-  // Where a row's start pressure comes from when pressures are propagated.
-  static constexpr int kNoSource = -1;
-  static constexpr int kRow1Start = 0;  // row 1's start pressure (after row 1 itself)
+  static constexpr int kRow1Start = kFromTieIn;  // row 1's start pressure (after row 1 itself)
   // Completeness of a row whose start pressure is startPressure.
   bool IsRowComplete(int row, std::string_view startPressure) const;
   // Fills sources_ for the rows as they stand, unless no node has changed
   // since it last did.
   void FindPressureSources();
+  void FillPressureSources(std::vector<int>& sources, std::vector<int>& byNumber) const;
   std::string_view SourceText(int source) const;
   // Propagation to rows from..RowCount()-1.
   void ApplySources(int from = 1);

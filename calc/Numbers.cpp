@@ -137,6 +137,17 @@ std::string FormatFixed2(double value) {
   return text;
 }
 
+std::string FormatFixed(double value, int decimals) {
+  assert(std::isfinite(value) && decimals >= 0 && decimals <= 6);
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (const auto point = text.find('.'); point != std::string::npos) text[point] = ',';
+  return text;
+}
+
 std::optional<long long> ReadWholeNumber(std::string_view text) {
   const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
   if (digits.empty()) return std::nullopt;

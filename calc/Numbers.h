@@ -18,6 +18,12 @@ std::optional<double> ReadNumber(std::string_view text);
 // Only for finite values.
 std::string FormatFixed2(double value);
 
+// Formats a figure that no cell holds (a loss, a velocity) with the given
+// number of decimals (0 to 6): the nearest such number to the exact binary
+// value, a decimal comma, no grouping, never a minus zero. Only for finite
+// values.
+std::string FormatFixed(double value, int decimals);
+
 // Reads a whole number written as an optional "-" and digits, nothing else;
 // nothing when the text is not one or the value does not fit.
 std::optional<long long> ReadWholeNumber(std::string_view text);

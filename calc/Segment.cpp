@@ -91,7 +91,8 @@ std::string PressureText(GaugePressure end, int row) {
 
 }  // namespace
 
-std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row) {
+SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings,
+                                  int row) {
   const CalcParams& params = settings.params;
   // Every input is read before anything is computed, in the order 6, 3, 4, 7.
   const Millimetres diameter{ReadCellNumber(texts.diameter, row, ColDiameter)};
@@ -100,42 +101,60 @@ std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings,
   const bool markerStart =
       texts.startPressure == NoPressureMarker || texts.startPressure == NoiseMarker;
   // A marker start has no pressure left at all.
-  const AbsolutePressure p =
-      markerStart
-          ? AbsolutePressure{0.0}
-          : ToAbsolute(GaugePressure{ReadCellNumber(texts.startPressure, row, ColStartPressure)});
+  const std::optional<GaugePressure> start =
+      markerStart ? std::nullopt
+                  : std::optional(
+                        GaugePressure{ReadCellNumber(texts.startPressure, row, ColStartPressure)});
+  const AbsolutePressure p = start ? ToAbsolute(*start) : AbsolutePressure{0.0};
   const WallRoughness n = Roughness(texts.material);
 
   if (diameter.value == 0) ThrowZero(texts.diameter, row, ColDiameter);
   if (q == 0) ThrowZero(texts.flow, row, ColFlow);
 
+  SegmentDetails details;
+  details.diameter = diameter;
+  details.law = params.Law;
+  details.start = start;
   const Centimetres d = ToCentimetres(diameter);
   const double re = (kReynoldsCoefficient * q) / (kKinematicViscosity * d.value / kViscosityScale);
   const double velocity =
       q / (d.value * d.value * kVelocityFactor * kVelocityPi) * kVelocityScale;  // m/s
   const double lambda = FrictionFactor(re, n, d, params);
+  details.reynolds = re;
+  details.velocity = velocity;
+  details.friction = lambda;
   const double q2 = q * q;
   const double d5 = d.value * d.value * d.value * d.value * d.value;
 
-  std::string result;
   if (params.Law == PressureLaw::Linear) {
     const double loss = kLinearCoefficient * lambda * q2 * kGasDensity * l / d5;  // Pa
-    result = PressureText(ToGauge(AbsolutePressure{p.value - loss}), row);
+    const GaugePressure end = ToGauge(AbsolutePressure{p.value - loss});
+    details.text = PressureText(end, row);
+    if (std::isfinite(loss)) details.loss = loss;
+    if (details.text != NoPressureMarker) details.end = end;
   } else {
     const double delta = kQuadraticCoefficient * lambda * q2 * kGasDensity * l / d5;  // MPa²
     if (p.value * p.value < delta) {
-      result = std::string(NoPressureMarker);
+      details.text = std::string(NoPressureMarker);
     } else {
-      result = PressureText(ToGauge(AbsolutePressure{std::sqrt(p.value * p.value - delta)}), row);
+      const AbsolutePressure end{std::sqrt(p.value * p.value - delta)};
+      details.text = PressureText(ToGauge(end), row);
+      details.loss = p.value - end.value;
+      if (details.text != NoPressureMarker) details.end = ToGauge(end);
     }
   }
 
   if (settings.noise) {
     if (const auto limit = NoiseLimit(settings.category); limit && velocity > *limit) {
-      result = std::string(NoiseMarker);
+      details.text = std::string(NoiseMarker);
+      details.noisy = true;
     }
   }
-  return result;
+  return details;
+}
+
+std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row) {
+  return CalcSegmentDetails(texts, settings, row).text;
 }
 
 }  // namespace gascalc

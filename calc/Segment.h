@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,10 +48,34 @@ WallRoughness Roughness(std::string_view material);
 // factor stays 0 (no loss).
 double FrictionFactor(double re, WallRoughness n, Centimetres d, const CalcParams& params);
 
-// The end-pressure text of one complete row: a "0.00" number or a marker.
-// Throws CalcError, naming the row and the offending text, when a text is not
-// a number, when the flow or the diameter is zero, or when the result is not a
-// number at all.
+// What the calculation of one segment finds, before the end pressure becomes
+// the text of column 8. Pressures are gauge pressures in the unit of the law
+// in force (MPa under the quadratic law, Pa under the linear one).
+struct SegmentDetails {
+  Millimetres diameter{0};  // the inner diameter the formulas took: column 6's number
+  double reynolds = 0;
+  double friction = 0;  // the friction factor λ
+  double velocity = 0;  // of the gas, m/s
+  PressureLaw law = PressureLaw::Quadratic;
+  // The start pressure as read; none for a marker start, which has no
+  // pressure left at all.
+  std::optional<GaugePressure> start;
+  // The pressure the gas loses on the segment: under the linear law always,
+  // under the quadratic law when the gas reaches the end.
+  std::optional<double> loss;
+  // The end pressure before it is rounded; none when the gas does not reach
+  // the end (the text is then the no-pressure marker).
+  std::optional<GaugePressure> end;
+  bool noisy = false;  // over the category's velocity limit with the noise test on
+  std::string text;    // column 8: a "0.00" number or a marker
+};
+
+// The calculation of one complete row. Throws CalcError, naming the row and
+// the offending text, when a text is not a number, when the flow or the
+// diameter is zero, or when the result is not a number at all.
+SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings, int row);
+
+// The end-pressure text of one complete row, as CalcSegmentDetails gives it.
 std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row);
 
 }  // namespace gascalc

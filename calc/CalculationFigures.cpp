@@ -1,0 +1,187 @@
+#include "CalculationFigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_set>
+
+#include "CalcError.h"
+#include "Numbers.h"
+#include "UnknownMaterials.h"
+
+namespace gascalc {
+namespace {
+
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+bool HasAnything(const CalcTable& table, int row) {
+  for (int col = ColStartNode; col < ColCount; ++col) {
+    if (HasValue(table.Cell(col, row))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CalculationFigures::CalculationFigures(const CalcTable& table, const PassSettings& settings)
+    : table_(table), settings_(settings) {
+  const auto rowCount = static_cast<std::size_t>(table.RowCount());
+  std::vector<bool> listed(rowCount, false);
+  for (int row = 1; row < table.RowCount(); ++row) {
+    if (!HasAnything(table, row)) continue;
+    rows_.push_back(row);
+    listed[static_cast<std::size_t>(row)] = true;
+  }
+
+  const std::vector<int> sources = table.PressureSources();
+  parents_.assign(rowCount, kNoSource);
+  routeLength_.assign(rowCount, kUnknown);
+  depth_.assign(rowCount, 0);
+  head_.assign(rowCount, 0);
+  // A source is never below its row, so every parent is done before its rows.
+  for (const int row : rows_) {
+    const int source = sources[static_cast<std::size_t>(row)];
+    int parent = kNoSource;
+    if (source == kFromTieIn) {
+      parent = kFromTieIn;
+    } else if (source > 0 && source != row && listed[static_cast<std::size_t>(source)]) {
+      parent = source;
+    }
+    parents_[static_cast<std::size_t>(row)] = parent;
+    const std::optional<double> length = Length(row);
+    if (length) totalLength_ += *length;
+    const double before = parent > 0 ? routeLength_[static_cast<std::size_t>(parent)] : 0.0;
+    routeLength_[static_cast<std::size_t>(row)] = length ? before + *length : kUnknown;
+    const int depth = parent > 0 ? depth_[static_cast<std::size_t>(parent)] + 1 : 1;
+    depth_[static_cast<std::size_t>(row)] = depth;
+    head_[static_cast<std::size_t>(row)] =
+        depth <= kRouteEnds ? row : head_[static_cast<std::size_t>(parent)];
+  }
+
+  unknownMaterial_.assign(rowCount, false);
+  for (const int row : RowsWithUnknownMaterial(table)) {
+    unknownMaterial_[static_cast<std::size_t>(row)] = true;
+  }
+}
+
+std::optional<SegmentDetails> CalculationFigures::Details(int row) const {
+  if (!table_.IsRowComplete(row)) return std::nullopt;
+  SegmentTexts texts;
+  texts.startPressure = table_.Cell(ColStartPressure, row);
+  for (const auto& [field, col] : kSegmentInputs) texts.*field = table_.Cell(col, row);
+  try {
+    return CalcSegmentDetails(texts, settings_, row);
+  } catch (const CalcError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<double> CalculationFigures::Length(int row) const {
+  const auto length = ReadNumber(table_.Cell(ColLength, row));
+  if (!length || !std::isfinite(*length)) return std::nullopt;
+  return length;
+}
+
+bool CalculationFigures::OverVelocityLimit(const SegmentDetails& details) const {
+  const auto limit = NoiseLimit(settings_.category);
+  return limit && details.velocity > *limit;
+}
+
+bool CalculationFigures::UnknownMaterial(int row) const {
+  return unknownMaterial_[static_cast<std::size_t>(row)];
+}
+
+std::vector<CalculationFigures::PipeGroup> CalculationFigures::PipeList() const {
+  // Diameters that are numbers go by their value, before any that are not.
+  using Key = std::tuple<std::string_view, double, std::string_view>;
+  std::map<Key, PipeGroup> groups;
+  for (const int row : rows_) {
+    const std::string_view material = table_.Cell(ColMaterial, row);
+    const std::string_view diameter = table_.Cell(ColDiameter, row);
+    const std::optional<double> length = Length(row);
+    if (!HasValue(material) || !HasValue(diameter) || !length) continue;
+    const auto number = ReadNumber(diameter);
+    const Key key{material, number ? *number : std::numeric_limits<double>::infinity(), diameter};
+    PipeGroup& group = groups[key];
+    if (group.segments == 0) {
+      group.material = std::string(material);
+      group.diameter = std::string(diameter);
+    }
+    ++group.segments;
+    group.length += *length;
+  }
+  std::vector<PipeGroup> list;
+  list.reserve(groups.size());
+  for (auto& [key, group] : groups) list.push_back(std::move(group));
+  return list;
+}
+
+std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds() const {
+  std::unordered_set<std::string_view> startNodes;
+  for (const int row : rows_) startNodes.insert(table_.Cell(ColStartNode, row));
+
+  std::vector<DeadEnd> deadEnds;
+  for (const int row : rows_) {
+    if (startNodes.contains(table_.Cell(ColEndNode, row))) continue;
+    DeadEnd deadEnd;
+    deadEnd.row = row;
+    if (const double length = routeLength_[static_cast<std::size_t>(row)]; !std::isnan(length)) {
+      deadEnd.length = length;
+    }
+    const Route route = RouteTo(row);
+    if (const auto start = ReadNumber(table_.Cell(ColStartPressure, route.first.front()));
+        start && std::isfinite(*start)) {
+      deadEnd.start = start;
+    }
+    if (const auto details = Details(row)) {
+      deadEnd.calculated = true;
+      if (details->end) deadEnd.end = details->end->value;
+    }
+    deadEnds.push_back(deadEnd);
+  }
+
+  // Every dead end the gas does not reach is the lowest; else the one with
+  // the lowest end pressure is.
+  const auto notReached = [](const DeadEnd& deadEnd) { return deadEnd.calculated && !deadEnd.end; };
+  bool anyNotReached = false;
+  std::optional<std::size_t> lowest;
+  for (std::size_t i = 0; i < deadEnds.size(); ++i) {
+    const DeadEnd& deadEnd = deadEnds[i];
+    if (notReached(deadEnd)) {
+      anyNotReached = true;
+    } else if (deadEnd.end && (!lowest || *deadEnd.end < *deadEnds[*lowest].end)) {
+      lowest = i;
+    }
+  }
+  for (std::size_t i = 0; i < deadEnds.size(); ++i) {
+    deadEnds[i].lowest = anyNotReached ? notReached(deadEnds[i]) : lowest == i;
+  }
+  std::stable_partition(deadEnds.begin(), deadEnds.end(),
+                        [](const DeadEnd& deadEnd) { return deadEnd.lowest; });
+  return deadEnds;
+}
+
+CalculationFigures::Route CalculationFigures::RouteTo(int row) const {
+  const auto parent = [&](int at) { return parents_[static_cast<std::size_t>(at)]; };
+  Route route;
+  route.segments = depth_[static_cast<std::size_t>(row)];
+  const bool whole = route.segments <= 2 * kRouteEnds;
+  std::vector<int>& tail = whole ? route.first : route.last;
+  for (int at = row;
+       at > 0 && static_cast<int>(tail.size()) < (whole ? route.segments : kRouteEnds);
+       at = parent(at)) {
+    tail.push_back(at);
+  }
+  std::reverse(tail.begin(), tail.end());
+  if (!whole) {
+    for (int at = head_[static_cast<std::size_t>(row)]; at > 0; at = parent(at)) {
+      route.first.push_back(at);
+    }
+    std::reverse(route.first.begin(), route.first.end());
+  }
+  return route;
+}
+
+}  // namespace gascalc

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CalcTable.h"
+#include "Segment.h"
+
+namespace gascalc {
+
+// What the calculation document adds to the table: each segment's details,
+// the network as a tree of segments, the pipe list and the dead ends. Every
+// figure comes from CalcSegmentDetails, the call the pass itself makes, on
+// the texts the table holds. Reads the table, which must not change while
+// this object lives; a row's details are worked out when asked for, so that
+// the memory kept grows by a few numbers a row.
+class CalculationFigures {
+ public:
+  CalculationFigures(const CalcTable& table, const PassSettings& settings);
+
+  const CalcTable& Table() const { return table_; }
+  const PassSettings& Settings() const { return settings_; }
+
+  // The data rows that hold anything besides their number, in table order.
+  const std::vector<int>& Rows() const { return rows_; }
+
+  // A row's calculation; none when the row is incomplete or its texts do not
+  // calculate.
+  std::optional<SegmentDetails> Details(int row) const;
+  // Column 4's length, m, when it is a number.
+  std::optional<double> Length(int row) const;
+
+  // Marks of a row besides its end-pressure text.
+  bool OverVelocityLimit(const SegmentDetails& details) const;
+  bool UnknownMaterial(int row) const;
+
+  // The segment a row continues: its pressure source when that is a row of
+  // Rows() other than itself; kFromTieIn when it starts where row 1 starts;
+  // kNoSource when it starts at no row of the table.
+  int Parent(int row) const { return parents_[static_cast<std::size_t>(row)]; }
+  static constexpr int kFromTieIn = CalcTable::kFromTieIn;
+  static constexpr int kNoSource = CalcTable::kNoSource;
+
+  // The sum of the lengths that are numbers, and the number of rows listed.
+  double TotalLength() const { return totalLength_; }
+
+  // One line of the pipe list: the segments of one material and diameter.
+  struct PipeGroup {
+    std::string material;
+    std::string diameter;  // as column 6 holds it
+    int segments = 0;
+    double length = 0;  // m
+  };
+  // By material, then by diameter (as a number where it is one); rows
+  // without a material, a diameter or a length that is a number are left out.
+  std::vector<PipeGroup> PipeList() const;
+
+  // A segment whose end node no listed segment starts from.
+  struct DeadEnd {
+    int row = 0;
+    std::optional<double> length;  // along the route, m; none when a length on it is no number
+    // The pressure the route starts with (the tie-in for a route from it)
+    // and the pressure at its end, before rounding; none where there is none.
+    std::optional<double> start;
+    std::optional<double> end;
+    bool calculated = false;  // the row is complete and calculates
+    bool lowest = false;      // the lowest end pressure, or the gas does not reach it
+  };
+  // The lowest first (all the ones the gas does not reach, or the one with
+  // the lowest end pressure), then the others in table order.
+  std::vector<DeadEnd> DeadEnds() const;
+
+  // The segments from the tie-in (or from where no segment leads) to a row,
+  // in that order: all of them, or for a long route its first and its last
+  // kRouteEnds with the rest left out.
+  struct Route {
+    std::vector<int> first;  // the whole route when it is not long
+    std::vector<int> last;   // empty when first holds the whole route
+    int segments = 0;        // on the whole route
+  };
+  static constexpr int kRouteEnds = 10;
+  Route RouteTo(int row) const;
+
+ private:
+  const CalcTable& table_;
+  PassSettings settings_;
+  std::vector<int> rows_;
+  std::vector<int> parents_;         // by row
+  std::vector<double> routeLength_;  // by row: from the route's start to the row's end; NaN unknown
+  std::vector<int> depth_;           // by row: segments on its route
+  // By row: its route's kRouteEnds-th segment, or the row itself on a
+  // shorter route, so that a route's start is found without walking it all.
+  std::vector<int> head_;
+  std::vector<bool> unknownMaterial_;  // by row
+  double totalLength_ = 0;
+};
+
+}  // namespace gascalc
