@@ -25,6 +25,11 @@ bool HasAnything(const CalcTable& table, int row) {
 
 }  // namespace
 
+FigureUnits UnitsOfFigures(PressureLaw law) {
+  if (law == PressureLaw::Quadratic) return {"кПа", "кПа/км", 1000, 1000};
+  return {"Па", "Па/м", 1, 1};
+}
+
 CalculationFigures::CalculationFigures(const CalcTable& table, const PassSettings& settings)
     : table_(table), settings_(settings) {
   const auto rowCount = static_cast<std::size_t>(table.RowCount());
@@ -82,6 +87,27 @@ std::optional<double> CalculationFigures::Length(int row) const {
   const auto length = ReadNumber(table_.Cell(ColLength, row));
   if (!length || !std::isfinite(*length)) return std::nullopt;
   return length;
+}
+
+CalculationFigures::FigureTexts CalculationFigures::Texts(
+    const std::optional<SegmentDetails>& details, int row) const {
+  FigureTexts texts;
+  if (!details) return texts;
+  // Numbers too large for a double leave the figure empty.
+  const auto figure = [](double value, int decimals) {
+    return std::isfinite(value) ? FormatFixed(value, decimals) : std::string();
+  };
+  const FigureUnits units = UnitsOfFigures(details->law);
+  texts.innerDiameter = figure(details->diameter.value, 2);
+  texts.velocity = figure(details->velocity, 2);
+  if (details->loss) {
+    const double loss = *details->loss * units.lossScale;
+    texts.loss = figure(loss, 2);
+    if (const auto length = Length(row)) {
+      texts.specificLoss = figure(loss / *length * units.metresPerLength, 3);
+    }
+  }
+  return texts;
 }
 
 bool CalculationFigures::OverVelocityLimit(const SegmentDetails& details) const {

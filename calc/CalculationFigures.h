@@ -16,6 +16,16 @@ namespace gascalc {
 // the texts the table holds. Reads the table, which must not change while
 // this object lives; a row's details are worked out when asked for, so that
 // the memory kept grows by a few numbers a row.
+// The units of a loss and of a loss per length: Pa and Pa/m where the
+// pressures are in Pa, kPa and kPa/km where they are in MPa.
+struct FigureUnits {
+  std::string_view loss;
+  std::string_view specificLoss;
+  double lossScale;        // from the law's pressure unit to `loss`
+  double metresPerLength;  // in the length of `specificLoss`
+};
+FigureUnits UnitsOfFigures(PressureLaw law);
+
 class CalculationFigures {
  public:
   CalculationFigures(const CalcTable& table, const PassSettings& settings);
@@ -31,6 +41,16 @@ class CalculationFigures {
   std::optional<SegmentDetails> Details(int row) const;
   // Column 4's length, m, when it is a number.
   std::optional<double> Length(int row) const;
+
+  // A row's figures as the document and the export print them, in the units
+  // of FigureUnits; empty where the row has none.
+  struct FigureTexts {
+    std::string innerDiameter;  // mm, two decimals
+    std::string loss;           // two decimals
+    std::string specificLoss;   // three decimals
+    std::string velocity;       // m/s, two decimals
+  };
+  FigureTexts Texts(const std::optional<SegmentDetails>& details, int row) const;
 
   // Marks of a row besides its end-pressure text.
   bool OverVelocityLimit(const SegmentDetails& details) const;

@@ -13,11 +13,16 @@
 #include <QTextLayout>
 
 #include "CalcTypes.h"
-#include "UnknownMaterials.h"
+#include "CalculationFigures.h"
+#include "Numbers.h"
+#include "PipeCatalogue.h"
+#include "SegmentConstants.h"
 #include "Version.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -99,56 +104,161 @@ QString CutToFit(const QString& text, const Fits& fits) {
   return cut(low);
 }
 
-// The text above the table: title, the whole name when the title is cut,
-// category, tie-in pressure, noise check, date, method and program.
+QString Html(std::string_view text) {
+  return FromUtf8(text).toHtmlEscaped();
+}
+
+// A constant of the method as the document prints it: as few digits as give
+// its value, a decimal comma.
+QString Constant(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return QString::fromLatin1(buffer, result.ptr - buffer).replace('.', ',');
+}
+
+// A length or a sum: two decimals at most, no trailing zeros.
+QString Amount(double value) {
+  QString text = QString::fromStdString(FormatFixed(value, 2));
+  if (text.endsWith(",00"))
+    text.chop(3);
+  else if (text.endsWith('0'))
+    text.chop(1);
+  return text;
+}
+
+QString H3(const char* title) {
+  return QString("<h3>") + title + "</h3>";
+}
+
+bool QuadraticLaw(const PassSettings& settings) {
+  return settings.params.Law == PressureLaw::Quadratic;
+}
+
+QString PressureHeader(const char* symbol, NetworkCategory category) {
+  const std::string_view unit = PressureUnit(category);
+  return unit.empty() ? QString(symbol) : QString(symbol) + ", " + FromUtf8(unit);
+}
+
+// The first section: the title, what was calculated, and how.
 QString IntroHtml(const ReportHeader& header, const QString& titleName) {
   const NetworkCategory category = header.calculation.Category();
+  const PassSettings settings = header.Settings();
   const QString name = FromUtf8(header.calculation.name);
-  const QString tieIn = FromUtf8(header.calculation.TieInWithUnit()).toHtmlEscaped();
   const QString categoryText = category == NetworkCategory::None
                                    ? QString("не выбрана")
                                    : FromUtf8(CategoryItemText(category));
   const QString wholeName =
       titleName == name ? QString() : "<p>Название расчета полностью: " + NameHtml(name) + "</p>";
-  return TitleHtml(titleName) + wholeName + "<p>Система газораспределения: <b>" +
-         categoryText.toHtmlEscaped() + "</b><br>" + "Давление газа в точке врезки: <b>" + tieIn +
-         "</b><br>" + QString("Расчет с учетом степени шума: <b>") + (header.noise ? "да" : "нет") +
-         "</b><br>" + "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
-         QString("Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» ") +
-         kVersion + "</p>";
+  const QString law = QuadraticLaw(settings)
+                          ? "квадратичный (высокое и среднее давление, давления в МПа)"
+                          : "линейный (низкое давление, давления в Па)";
+  QString html = TitleHtml(titleName) + wholeName + H3("Исходные данные и методика расчета");
+  html += "<p>Система газораспределения: <b>" + categoryText.toHtmlEscaped() + "</b><br>" +
+          "Давление газа в точке врезки: <b>" + Html(header.calculation.TieInWithUnit()) +
+          "</b><br>" + "Закон падения давления: <b>" + law + "</b><br>" +
+          "Расчет с учетом степени шума: <b>" + (header.noise ? "да" : "нет") + "</b><br>" +
+          "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
+          "Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» " + kVersion +
+          "</p>";
+
+  // The formulas with the constants the calculation uses.
+  const QString v = Constant(kKinematicViscosity);
+  html += "<p><b>Число Рейнольдса:</b> Re = " + Constant(kReynoldsCoefficient) +
+          "·Q / (ν·d), где "
+          "Q — расход газа, м³/ч; d — внутренний диаметр, см; ν = " +
+          v + "·10<sup>−6</sup> м²/с — кинематическая вязкость газа.</p>";
+  html +=
+      "<p><b>Коэффициент гидравлического трения λ</b> по режиму движения газа:<br>"
+      "ламинарный, Re ≤ 2000: λ = " +
+      Constant(kLaminarCoefficient) +
+      " / Re;<br>"
+      "критический, 2000 &lt; Re ≤ 4000: λ = " +
+      Constant(kCriticalCoefficient) + "·Re<sup>" + Constant(kCriticalExponent) +
+      "</sup>;<br>"
+      "турбулентный, Re &gt; 4000, гидравлически гладкая стенка (Re·n/d &lt; " +
+      Constant(kRoughnessThreshold) + "): λ = " + Constant(kSmoothCoefficient) + " / Re<sup>" +
+      Constant(kSmoothExponent) + "</sup> при Re ≤ 100000, λ = 1 / (" +
+      Constant(kSmoothLogCoefficient) + "·lg Re − " + Constant(kSmoothLogOffset) +
+      ")<sup>2</sup> при Re &gt; 100000;<br>"
+      "турбулентный, шероховатая стенка (Re·n/d &gt; " +
+      Constant(kRoughnessThreshold) + "): λ = " + Constant(kRoughCoefficient) + "·(n/d + " +
+      Constant(kRoughReynoldsTerm) + "/Re)<sup>" + Constant(kRoughExponent) +
+      "</sup>, где n — эквивалентная абсолютная "
+      "шероховатость стенки, см.</p>";
+  html +=
+      "<p><b>Падение давления на участке</b> с надбавкой 10 % на местные сопротивления "
+      "(ρ = " +
+      Constant(kGasDensity) +
+      " кг/м³ — плотность газа, l — длина участка, м):<br>"
+      "низкое давление, линейный закон: Рн − Рк = 626,1·1,1·λ·Q²·ρ·l/d<sup>5</sup> = " +
+      Constant(kLinearCoefficient) +
+      "·λ·Q²·ρ·l/d<sup>5</sup>, Па;<br>"
+      "высокое и среднее давление, квадратичный закон: Рн² − Рк² = "
+      "1,2687·10<sup>−4</sup>·1,1·λ·Q²·ρ·l/d<sup>5</sup> = " +
+      Constant(kQuadraticCoefficient * 1e4) +
+      "·10<sup>−4</sup>·λ·Q²·ρ·l/d<sup>5</sup>, "
+      "МПа², где Рн и Рк — абсолютные давления (избыточное давление + " +
+      Constant(kAtmosphericPressure) + " МПа).</p>";
+  html += "<p><b>Скорость газа:</b> v = Q·" + Constant(kVelocityScale) + " / (" +
+          Constant(kVelocityFactor) + "·π·d²), м/с, π = " + Constant(kVelocityPi) + ", d в см.</p>";
+
+  html +=
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Материал трубы</th>"
+      "<th>Шероховатость n, см</th></tr>";
+  for (const std::string_view material : MaterialNames) {
+    html += "<tr><td>" + Html(material) + "</td><td>" + Constant(Roughness(material).value) +
+            "</td></tr>";
+  }
+  html += "<tr><td>другой (не из списка)</td><td>0 (гладкая труба)</td></tr></table><br>";
+  html +=
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Система "
+      "газораспределения</th><th>Допустимая скорость газа по шуму, м/с</th></tr>";
+  for (const NetworkCategory each :
+       {NetworkCategory::High, NetworkCategory::Medium, NetworkCategory::Low}) {
+    html += "<tr><td>" + Html(CategoryItemText(each)) + "</td><td>" + Constant(*NoiseLimit(each)) +
+            "</td></tr>";
+  }
+  return html + "</table>";
 }
 
-QString LegendHtml(bool unknownMaterials) {
-  QString legend = "<p>Обозначения: <span style=\"" + MarkStyle() +
-                   "\">шум</span> — скорость газа "
-                   "на участке выше допустимой по шуму; <span style=\"" +
-                   MarkStyle() +
-                   "\">нет давления</span> — давление в конце участка не получено (газа не "
-                   "хватает); пустая ячейка — значение не введено или не рассчитано.";
+QString MarkSpan(const QString& text) {
+  return "<span style=\"" + MarkStyle() + "\">" + text + "</span>";
+}
+
+QString LegendHtml(const PassSettings& settings, bool unknownMaterials) {
+  QString legend = "<p>Обозначения: " + MarkSpan("шум") +
+                   " — скорость газа на участке выше допустимой по шуму; " +
+                   MarkSpan("нет давления") +
+                   " — давление в конце участка не получено (газа не хватает); ";
+  if (const auto limit = NoiseLimit(settings.category)) {
+    legend += MarkSpan("v &gt; " + Constant(*limit) + " м/с") +
+              " — скорость выше допустимой по шуму, когда расчет шума не включен; ";
+  }
+  legend += "пустая ячейка — значение не введено или не рассчитано.";
   if (unknownMaterials) {
-    legend += "<br><span style=\"" + MarkStyle() +
-              "\">материал</span> — материал не из списка программы: участок рассчитан как "
-              "гладкая труба (шероховатость 0).";
+    legend += "<br>" + MarkSpan("материал") +
+              " — материал не из списка программы: участок рассчитан как гладкая труба "
+              "(шероховатость 0).";
   }
   return legend + "</p>";
 }
 
-QFont BodyFace(bool bold = false) {
+QFont BodyFace(bool bold = false, qreal points = 10) {
   QFont face("Liberation Serif");
-  face.setPointSizeF(10);
+  face.setPointSizeF(points);
   face.setBold(bold);
   return face;
 }
 
-// A text laid out for the device at the page's width; with a page height,
-// in pages of that height, no line split between two.
+// A text laid out for the device at the page's width.
 std::unique_ptr<QTextDocument> TextBlock(const QString& html, QPagedPaintDevice& device,
-                                         qreal width, qreal pageHeight = -1) {
+                                         qreal width) {
   auto block = std::make_unique<QTextDocument>();
   block->documentLayout()->setPaintDevice(&device);
   block->setDefaultFont(BodyFace());
   block->setDocumentMargin(0);
-  block->setPageSize(QSizeF(width, pageHeight));
+  block->setPageSize(QSizeF(width, -1));
   block->setHtml(html);
   return block;
 }
@@ -163,193 +273,526 @@ QString TitleName(const QString& name, QPagedPaintDevice& device, qreal width) {
   return fits(name) ? name : CutToFit(name, fits);
 }
 
-// The table drawn cell by cell: its geometry on the device.
-class TableDrawing {
+// A text that runs over pages as it needs, cut only between its lines.
+class TextPiece {
  public:
-  TableDrawing(const CalcTable& table, QPagedPaintDevice& device, qreal width)
-      : table_(table),
-        plain_(BodyFace(), &device),
-        bold_(BodyFace(true), &device),
-        unknownMaterial_(static_cast<std::size_t>(table.RowCount()), false) {
-    // The grid's column proportions.
-    const int total = std::accumulate(ColumnWidths.begin(), ColumnWidths.end(), 0);
+  TextPiece(const QString& html, QPagedPaintDevice& device, qreal width)
+      : text_(TextBlock(html, device, width)), width_(width) {
+    QAbstractTextDocumentLayout* layout = text_->documentLayout();
+    for (QTextBlock block = text_->begin(); block.isValid(); block = block.next()) {
+      const QRectF box = layout->blockBoundingRect(block);
+      const QTextLayout* lines = block.layout();
+      for (int i = 0; i < lines->lineCount(); ++i) {
+        const QRectF line = lines->lineAt(i).rect().translated(box.topLeft());
+        lines_.push_back({line.top(), line.bottom()});
+      }
+    }
+    height_ = text_->size().height();
+  }
+
+  qreal Height() const { return height_; }
+
+  // The lowest place at or above `limit`, below `from`, where no line is cut;
+  // `from` when there is none.
+  qreal CutAbove(qreal from, qreal limit) const {
+    qreal cut = limit;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [top, bottom] : lines_) {
+        if (top < cut && cut < bottom) {
+          cut = top;
+          moved = true;
+        }
+      }
+    }
+    return cut > from ? cut : from;
+  }
+
+  // Paints the part [from, to) of the text with `from` at `top`.
+  void Paint(QPainter& painter, qreal top, qreal from, qreal to) const {
+    painter.save();
+    painter.translate(0, top - from);
+    // A sliver off each edge keeps a line that ends on the edge on its own page.
+    text_->drawContents(&painter, QRectF(0, from + 0.5, width_, to - from - 1));
+    painter.restore();
+  }
+
+ private:
+  std::unique_ptr<QTextDocument> text_;
+  qreal width_;
+  qreal height_ = 0;
+  std::vector<std::pair<qreal, qreal>> lines_;
+};
+
+// One cell of a table as the document prints it.
+struct Cell {
+  QString text;
+  bool bold = false;
+  bool marked = false;  // bold on light red
+};
+
+struct Column {
+  QString title;
+  int weight;  // of the page's width
+  Qt::Alignment align = Qt::AlignLeft;
+};
+
+// A table drawn cell by cell: its header on every page, no row split.
+class TablePiece {
+ public:
+  using Rows = std::function<std::vector<Cell>(int)>;
+
+  TablePiece(std::vector<Column> columns, int rowCount, Rows rows, QPagedPaintDevice& device,
+             qreal width, qreal points)
+      : columns_(std::move(columns)),
+        rows_(std::move(rows)),
+        points_(points),
+        plain_(BodyFace(false, points), &device),
+        bold_(BodyFace(true, points), &device) {
+    const int total =
+        std::accumulate(columns_.begin(), columns_.end(), 0,
+                        [](int sum, const Column& column) { return sum + column.weight; });
     qreal left = 0;
-    for (int col = 0; col < ColCount; ++col) {
-      lefts_[col] = left;
-      widths_[col] = width * ColumnWidths[col] / total;
-      left += widths_[col];
+    for (const Column& column : columns_) {
+      lefts_.push_back(left);
+      widths_.push_back(width * column.weight / total);
+      left += widths_.back();
     }
     pad_ = 3.0 * device.logicalDpiY() / 96.0;
-    for (const int row : RowsWithUnknownMaterial(table)) {
-      unknownMaterial_[static_cast<std::size_t>(row)] = true;
-      hasUnknownMaterial_ = true;
-    }
     const QString lines = QString("x\n").repeated(kCellLines - 1) + "x";
     maxTextHeight_ =
         plain_.boundingRect(QRectF(0, 0, 1e9, 1e9), kWrap, lines).height() + plain_.height() / 2;
+    std::vector<Cell> header;
+    for (const Column& column : columns_) header.push_back({column.title, true, false});
+    header_ = Shown(header, kHeaderWrap);
+    headerHeight_ = Height(header_);
+    heights_.reserve(static_cast<std::size_t>(rowCount));
+    for (int row = 0; row < rowCount; ++row) {
+      heights_.push_back(Height(Shown(rows_(row), kWrap)));
+    }
   }
 
-  bool HasUnknownMaterial() const { return hasUnknownMaterial_; }
+  int RowCount() const { return static_cast<int>(heights_.size()); }
+  qreal HeaderHeight() const { return headerHeight_; }
+  qreal RowHeight(int row) const { return heights_[static_cast<std::size_t>(row)]; }
 
-  // A row's height: one line, or as many as its longest text wraps to.
-  qreal RowHeight(int row) const {
-    qreal height = plain_.height();
-    for (int col = 0; col < ColCount; ++col) height = std::max(height, Shown(row, col).height);
-    return height + 2 * pad_;
-  }
-
-  void DrawRow(QPainter& painter, int row, qreal top, qreal height) const {
-    for (int col = 0; col < ColCount; ++col) {
-      const QRectF cell(lefts_[col], top, widths_[col], height);
-      const bool mark = Marked(row, col);
-      if (row == 0) painter.fillRect(cell, kHeaderColour);
-      if (mark) painter.fillRect(cell, kMarkColour);
-      painter.setFont(BodyFace(mark || row == 0));
-      painter.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), kWrap, Shown(row, col).text);
-      painter.drawRect(cell);
+  // The header at `top`, then rows [first, end).
+  void Paint(QPainter& painter, qreal top, int first, int end) const {
+    DrawRow(painter, header_, top, headerHeight_, true);
+    top += headerHeight_;
+    for (int row = first; row < end; ++row) {
+      DrawRow(painter, Shown(rows_(row), kWrap), top, RowHeight(row), false);
+      top += RowHeight(row);
     }
   }
 
  private:
-  static constexpr int kWrap =
-      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+  static constexpr int kWrap = Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+  // The titles are the program's own, made to break between words.
+  static constexpr int kHeaderWrap = Qt::AlignTop | Qt::TextWordWrap;
 
-  struct CellText {
-    QString text;
+  struct ShownCell {
+    Cell cell;
     qreal height = 0;
   };
 
-  // A result marker, or a material the calculation took as a smooth pipe.
-  bool Marked(int row, int col) const {
-    return IsMark(table_.Cell(col, row)) ||
-           (col == ColMaterial && unknownMaterial_[static_cast<std::size_t>(row)]);
-  }
-
-  // A cell as the report prints it: a blank marker as empty, a text longer
-  // than kCellLines lines cut with "…".
-  CellText Shown(int row, int col) const {
-    const std::string_view cell = table_.Cell(col, row);
-    if (cell == BlankMarker) return {};
-    const QFontMetricsF& metrics = Marked(row, col) || row == 0 ? bold_ : plain_;
-    const qreal room = widths_[col] - 2 * pad_;
-    const auto height = [&](const QString& text) {
-      if (metrics.horizontalAdvance(text) <= room) return metrics.height();
-      return metrics.boundingRect(QRectF(0, 0, room, 1e9), kWrap, text).height();
-    };
-    CellText shown{FromUtf8(cell), 0};
-    shown.height = height(shown.text);
-    if (shown.height > maxTextHeight_) {
-      shown.text =
-          CutToFit(shown.text, [&](const QString& text) { return height(text) <= maxTextHeight_; });
-      shown.height = height(shown.text);
+  // The cells as printed: a text longer than kCellLines lines cut with "…".
+  std::vector<ShownCell> Shown(const std::vector<Cell>& cells, int wrap) const {
+    std::vector<ShownCell> shown;
+    shown.reserve(cells.size());
+    for (std::size_t col = 0; col < cells.size() && col < columns_.size(); ++col) {
+      const Cell& cell = cells[col];
+      const QFontMetricsF& metrics = cell.bold || cell.marked ? bold_ : plain_;
+      const qreal room = widths_[col] - 2 * pad_;
+      const auto height = [&](const QString& text) {
+        if (!text.contains('\n') && metrics.horizontalAdvance(text) <= room) {
+          return metrics.height();
+        }
+        return metrics.boundingRect(QRectF(0, 0, room, 1e9), wrap, text).height();
+      };
+      ShownCell each{cell, height(cell.text)};
+      if (each.height > maxTextHeight_) {
+        each.cell.text = CutToFit(
+            cell.text, [&](const QString& text) { return height(text) <= maxTextHeight_; });
+        each.height = height(each.cell.text);
+      }
+      shown.push_back(std::move(each));
     }
     return shown;
   }
 
-  const CalcTable& table_;
+  qreal Height(const std::vector<ShownCell>& cells) const {
+    qreal height = plain_.height();
+    for (const ShownCell& cell : cells) height = std::max(height, cell.height);
+    return height + 2 * pad_;
+  }
+
+  void DrawRow(QPainter& painter, const std::vector<ShownCell>& cells, qreal top, qreal height,
+               bool header) const {
+    for (std::size_t col = 0; col < columns_.size(); ++col) {
+      const QRectF box(lefts_[col], top, widths_[col], height);
+      const Cell* cell = col < cells.size() ? &cells[col].cell : nullptr;
+      if (header) painter.fillRect(box, kHeaderColour);
+      if (cell && cell->marked) painter.fillRect(box, kMarkColour);
+      if (cell) {
+        painter.setFont(BodyFace(cell->bold || cell->marked, points_));
+        const int flags = header ? kHeaderWrap : kWrap | columns_[col].align;
+        painter.drawText(box.adjusted(pad_, pad_, -pad_, -pad_), flags, cell->text);
+      }
+      painter.drawRect(box);
+    }
+  }
+
+  std::vector<Column> columns_;
+  Rows rows_;
+  qreal points_;
   QFontMetricsF plain_;
   QFontMetricsF bold_;
-  std::vector<bool> unknownMaterial_;  // by row
-  bool hasUnknownMaterial_ = false;
-  qreal lefts_[ColCount]{};
-  qreal widths_[ColCount]{};
+  std::vector<qreal> lefts_;
+  std::vector<qreal> widths_;
   qreal pad_ = 3;
   qreal maxTextHeight_ = 0;  // kCellLines lines and a little
+  std::vector<ShownCell> header_;
+  qreal headerHeight_ = 0;
+  std::vector<qreal> heights_;
 };
 
-// What one page holds: a page of the text above the table, the table's
-// header and some of its rows, the legend; each where it starts.
-struct Page {
-  int introPage = -1;
-  qreal tableTop = -1;
-  int firstRow = 1;
-  int endRow = 1;
-  qreal legendTop = -1;
-};
+QString CellText(std::string_view text) {
+  return text == BlankMarker ? QString() : FromUtf8(text);
+}
+
+// The hydraulic table: the grid's columns with the figures of the calculation.
+std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
+                                           QPagedPaintDevice& device, qreal width) {
+  const PassSettings& settings = figures.Settings();
+  const NetworkCategory category = settings.category;
+  const FigureUnits units = UnitsOfFigures(settings.params.Law);
+  const auto right = Qt::AlignRight;
+  std::vector<Column> columns = {
+      {"№ уч.", 5},
+      {"Нач. узел", 6},
+      {"Кон. узел", 6},
+      {"Q, м³/ч", 7, right},
+      {"L, м", 7, right},
+      {"Материал", 9},
+      {"Dy, мм", 6, right},
+      {"dвн, мм", 6, right},
+      {PressureHeader("Рн", category), 7, right},
+      {PressureHeader("Рк", category), 9, right},
+      {"ΔP, " + FromUtf8(units.loss), 7, right},
+      {"ΔP/L,\n" + FromUtf8(units.specificLoss), 8, right},
+      {"v, м/с", 6, right},
+      {"Отметка", 11},
+  };
+  const std::vector<int>& rows = figures.Rows();
+  const int count = static_cast<int>(rows.size());
+  const CalcTable& table = figures.Table();
+  auto rowAt = [&figures, &table, &rows, count, settings](int index) {
+    std::vector<Cell> cells;
+    if (index == count) {  // the totals
+      cells.resize(14);
+      cells[0] = {"Итого", true};
+      cells[4] = {Amount(figures.TotalLength()), true};
+      cells[5] = {QString("участков: %1").arg(count), true};
+      return cells;
+    }
+    const int row = rows[static_cast<std::size_t>(index)];
+    for (const int col : {int(ColNo), int(ColStartNode), int(ColEndNode), int(ColFlow),
+                          int(ColLength), int(ColMaterial), int(ColDiameter)}) {
+      cells.push_back({CellText(table.Cell(col, row))});
+    }
+    cells[5].marked = figures.UnknownMaterial(row);
+    const auto details = figures.Details(row);
+    const CalculationFigures::FigureTexts texts = figures.Texts(details, row);
+    cells.push_back({QString::fromStdString(texts.innerDiameter)});
+    cells.push_back({CellText(table.Cell(ColStartPressure, row))});
+    const std::string_view end = table.Cell(ColEndPressure, row);
+    cells.push_back({CellText(end), false, IsMark(end)});
+    QStringList marks;
+    if (details) {
+      if (end == NoiseMarker) marks << "шум";
+      if (end == NoPressureMarker) marks << "нет давления";
+      if (end != NoiseMarker && figures.OverVelocityLimit(*details)) {
+        marks << "v > " + Constant(*NoiseLimit(settings.category)) + " м/с";
+      }
+    } else if (!table.IsRowComplete(row)) {
+      marks << "нет данных";
+    } else {
+      marks << "не рассчитан";
+    }
+    if (figures.UnknownMaterial(row)) marks << "материал не из списка";
+    cells.push_back({QString::fromStdString(texts.loss)});
+    cells.push_back({QString::fromStdString(texts.specificLoss)});
+    cells.push_back({QString::fromStdString(texts.velocity)});
+    const bool warn = !marks.isEmpty() && !(marks.size() == 1 && marks[0] == "нет данных");
+    cells.push_back({marks.join("; "), false, warn});
+    return cells;
+  };
+  return std::make_unique<TablePiece>(std::move(columns), count + 1, rowAt, device, width, 9);
+}
+
+std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
+                                          QPagedPaintDevice& device, qreal width) {
+  // The list's lines: each group, a total after each material, a grand total.
+  auto lines = std::make_shared<std::vector<std::vector<Cell>>>();
+  const auto list = figures.PipeList();
+  int allSegments = 0;
+  double allLength = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& group = list[i];
+    lines->push_back({{FromUtf8(group.material)},
+                      {CellText(group.diameter)},
+                      {QString::number(group.segments)},
+                      {Amount(group.length)}});
+    allSegments += group.segments;
+    allLength += group.length;
+    const bool lastOfMaterial = i + 1 == list.size() || list[i + 1].material != group.material;
+    if (!lastOfMaterial) continue;
+    int segments = 0;
+    double length = 0;
+    for (const auto& each : list) {
+      if (each.material != group.material) continue;
+      segments += each.segments;
+      length += each.length;
+    }
+    lines->push_back({{"Итого: " + FromUtf8(group.material), true},
+                      {},
+                      {QString::number(segments), true},
+                      {Amount(length), true}});
+  }
+  lines->push_back(
+      {{"Всего", true}, {}, {QString::number(allSegments), true}, {Amount(allLength), true}});
+  const auto right = Qt::AlignRight;
+  std::vector<Column> columns = {{"Материал трубы", 30},
+                                 {"Dy, мм", 15, right},
+                                 {"Участков", 15, right},
+                                 {"Длина, м", 20, right}};
+  const int count = static_cast<int>(lines->size());
+  return std::make_unique<TablePiece>(
+      std::move(columns), count,
+      [lines](int index) { return (*lines)[static_cast<std::size_t>(index)]; }, device, width * 0.6,
+      10);
+}
+
+// A route as a chain of nodes: the start of its first segment, then the end
+// of each; a long one with its middle left out.
+QString RouteText(const CalculationFigures& figures, int row) {
+  const CalcTable& table = figures.Table();
+  const CalculationFigures::Route route = figures.RouteTo(row);
+  QStringList nodes = {CellText(table.Cell(ColStartNode, route.first.front()))};
+  for (const int each : route.first) nodes << CellText(table.Cell(ColEndNode, each));
+  if (!route.last.empty()) {
+    const auto left = route.segments - static_cast<int>(route.first.size() + route.last.size());
+    nodes << QString("… (еще участков: %1) …").arg(left);
+    for (const int each : route.last) nodes << CellText(table.Cell(ColEndNode, each));
+  }
+  return nodes.join(" → ");
+}
+
+std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
+                                         QPagedPaintDevice& device, qreal width) {
+  const PassSettings& settings = figures.Settings();
+  auto deadEnds = std::make_shared<std::vector<CalculationFigures::DeadEnd>>(figures.DeadEnds());
+  const auto right = Qt::AlignRight;
+  std::vector<Column> columns = {
+      {"Узел", 7},
+      {"Участок", 7},
+      {"Маршрут от точки врезки (узлы)", 40},
+      {"Длина маршрута, м", 10, right},
+      {PressureHeader("Давление в конце", settings.category), 11, right},
+      {"Потери от точки врезки, " + FromUtf8(UnitsOfFigures(settings.params.Law).loss), 11, right},
+      {"Отметка", 14},
+  };
+  const CalcTable& table = figures.Table();
+  auto rowAt = [&figures, &table, deadEnds, settings](int index) {
+    const auto& deadEnd = (*deadEnds)[static_cast<std::size_t>(index)];
+    const std::string_view end = table.Cell(ColEndPressure, deadEnd.row);
+    QString loss;
+    if (deadEnd.start && deadEnd.end) {
+      const double inUnit =
+          (*deadEnd.start - *deadEnd.end) * UnitsOfFigures(settings.params.Law).lossScale;
+      if (std::isfinite(inUnit)) loss = QString::fromStdString(FormatFixed(inUnit, 2));
+    }
+    QString mark;
+    if (deadEnd.lowest) mark = deadEnd.end ? "наименьшее давление" : "нет давления";
+    return std::vector<Cell>{
+        {CellText(table.Cell(ColEndNode, deadEnd.row)), deadEnd.lowest},
+        {CellText(table.Cell(ColNo, deadEnd.row))},
+        {RouteText(figures, deadEnd.row)},
+        {deadEnd.length ? Amount(*deadEnd.length) : QString()},
+        {CellText(end), false, IsMark(end)},
+        {loss},
+        {mark, false, deadEnd.lowest},
+    };
+  };
+  return std::make_unique<TablePiece>(std::move(columns), static_cast<int>(deadEnds->size()), rowAt,
+                                      device, width, 9);
+}
 
 }  // namespace
 
-void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device) {
-  const QRectF paper = Paper(device);
-  const qreal foot = FootHeight(device);
-  const qreal pageHeight = paper.height() - foot;
-  // The text above the table runs over more than one page if a long name
-  // needs it; the layout keeps each line on one page.
-  const QString titleName = TitleName(FromUtf8(header.calculation.name), device, paper.width());
-  const auto intro = TextBlock(IntroHtml(header, titleName), device, paper.width(), pageHeight);
-  const TableDrawing drawing(table, device, paper.width());
-  const auto legend = TextBlock(LegendHtml(drawing.HasUnknownMaterial()), device, paper.width());
-  const qreal gap = QFontMetricsF(BodyFace(), &device).height() / 2;
+PassSettings ReportHeader::Settings() const {
+  PassSettings settings{.params = {}, .category = calculation.Category(), .noise = noise};
+  settings.params.FollowCategory(settings.category);
+  return settings;
+}
 
+// What one page shows: pieces of texts and tables, each where it starts.
+struct CalculationDocument::Layout {
+  struct Part {
+    const TextPiece* text = nullptr;
+    const TablePiece* table = nullptr;
+    qreal top = 0;
+    qreal from = 0;  // of a text: the part's span; of a table: its rows
+    qreal to = 0;
+  };
+  struct Page {
+    std::vector<Part> parts;
+  };
+
+  std::unique_ptr<CalculationFigures> figures;
+  std::vector<std::unique_ptr<TextPiece>> texts;
+  std::vector<std::unique_ptr<TablePiece>> tables;
   std::vector<Page> pages;
-  const qreal introEnd = intro->documentLayout()->blockBoundingRect(intro->lastBlock()).bottom();
-  const int introPages = std::max(1, static_cast<int>(std::ceil(introEnd / pageHeight)));
-  for (int page = 0; page < introPages; ++page) pages.push_back({.introPage = page});
-  qreal y = introEnd - (introPages - 1) * pageHeight + gap;
+  QRectF paper;
+  qreal foot = 0;
+  qreal pageHeight = 0;
+  qreal y = 0;  // where the next piece goes on the last page
 
-  // The table starts under the text when its header and first row fit
-  // there; a page that does not hold the next row whole ends before it.
-  const qreal headerHeight = drawing.RowHeight(0);
-  std::vector<qreal> heights(static_cast<std::size_t>(table.RowCount()), 0);
-  for (int row = 1; row < table.RowCount(); ++row) {
-    heights[static_cast<std::size_t>(row)] = drawing.RowHeight(row);
-  }
-  const qreal firstRowHeight = table.RowCount() > 1 ? heights[1] : 0;
-  if (y + headerHeight + firstRowHeight > pageHeight) {
+  void NewPage() {
     pages.emplace_back();
     y = 0;
   }
-  pages.back().tableTop = y;
-  y += headerHeight;
-  for (int row = 1; row < table.RowCount(); ++row) {
-    const qreal height = heights[static_cast<std::size_t>(row)];
-    if (row > pages.back().firstRow && y + height > pageHeight) {
-      pages.push_back({.tableTop = 0, .firstRow = row});
-      y = headerHeight;
-    }
-    pages.back().endRow = row + 1;
-    y += height;
+  // Starts a new page unless `height` still fits on this one.
+  void KeepTogether(qreal height) {
+    if (y > 0 && y + height > pageHeight) NewPage();
   }
-  // The legend goes after the last row, on a page of its own when it does not fit.
-  if (y + gap + legend->size().height() > pageHeight) {
-    pages.push_back({.legendTop = 0});
-  } else {
-    pages.back().legendTop = y + gap;
+  void Gap(qreal height) { y = std::min(pageHeight, y + height); }
+
+  void Add(const TextPiece& text) {
+    for (qreal from = 0; from < text.Height();) {
+      const qreal room = pageHeight - y;
+      if (text.Height() - from <= room) {
+        pages.back().parts.push_back({&text, nullptr, y, from, text.Height()});
+        y += text.Height() - from;
+        return;
+      }
+      qreal cut = text.CutAbove(from, from + room);
+      if (cut <= from) {
+        if (y > 0) {
+          NewPage();
+          continue;
+        }
+        cut = from + room;  // a line taller than a page
+      }
+      pages.back().parts.push_back({&text, nullptr, y, from, cut});
+      NewPage();
+      from = cut;
+    }
   }
 
-  QPainter painter(&device);
-  painter.setPen(QPen(Qt::black, 0));
-  const int pageCount = static_cast<int>(pages.size());
-  for (int number = 1; number <= pageCount; ++number) {
-    const Page& page = pages[static_cast<std::size_t>(number - 1)];
-    if (number > 1) device.newPage();
-    if (page.introPage >= 0) {
-      // A sliver off each edge keeps a line that ends on the edge on its own page.
-      const qreal top = page.introPage * pageHeight;
-      painter.save();
-      painter.translate(0, -top);
-      intro->drawContents(&painter, QRectF(0, top + 0.5, paper.width(), pageHeight - 1));
-      painter.restore();
-    }
-    if (page.tableTop >= 0) {
-      qreal top = page.tableTop;
-      drawing.DrawRow(painter, 0, top, headerHeight);
-      top += headerHeight;
-      for (int row = page.firstRow; row < page.endRow; ++row) {
-        drawing.DrawRow(painter, row, top, heights[static_cast<std::size_t>(row)]);
-        top += heights[static_cast<std::size_t>(row)];
+  void Add(const TablePiece& table) {
+    KeepTogether(table.HeaderHeight() + (table.RowCount() > 0 ? table.RowHeight(0) : 0));
+    pages.back().parts.push_back({nullptr, &table, y, 0, 0});
+    y += table.HeaderHeight();
+    for (int row = 0; row < table.RowCount(); ++row) {
+      const qreal height = table.RowHeight(row);
+      Part* part = &pages.back().parts.back();
+      if (row > part->from && y + height > pageHeight) {
+        NewPage();
+        pages.back().parts.push_back({nullptr, &table, 0, qreal(row), qreal(row)});
+        part = &pages.back().parts.back();
+        y = table.HeaderHeight();
       }
+      part->to = row + 1;
+      y += height;
     }
-    if (page.legendTop >= 0) {
-      painter.save();
-      painter.translate(0, page.legendTop);
-      legend->drawContents(&painter);
-      painter.restore();
+  }
+
+  const TextPiece& Text(const QString& html, QPagedPaintDevice& device) {
+    texts.push_back(std::make_unique<TextPiece>(html, device, paper.width()));
+    return *texts.back();
+  }
+  const TablePiece& Table(std::unique_ptr<TablePiece> table) {
+    tables.push_back(std::move(table));
+    return *tables.back();
+  }
+};
+
+CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcTable& table,
+                                         QPagedPaintDevice& device)
+    : layout_(std::make_unique<Layout>()) {
+  Layout& layout = *layout_;
+  layout.paper = Paper(device);
+  layout.foot = FootHeight(device);
+  layout.pageHeight = layout.paper.height() - layout.foot;
+  layout.figures = std::make_unique<CalculationFigures>(table, header.Settings());
+  const CalculationFigures& figures = *layout.figures;
+  const qreal width = layout.paper.width();
+  const qreal gap = QFontMetricsF(BodyFace(), &device).height();
+  const auto heading = [&](const char* title) -> const TextPiece& {
+    return layout.Text(H3(title), device);
+  };
+
+  layout.NewPage();
+  const QString titleName = TitleName(FromUtf8(header.calculation.name), device, width);
+  layout.Add(layout.Text(IntroHtml(header, titleName), device));
+  layout.Gap(gap);
+
+  bool unknownMaterials = false;
+  for (const int row : figures.Rows())
+    unknownMaterials = unknownMaterials || figures.UnknownMaterial(row);
+  const TextPiece& tableTitle = heading("Таблица гидравлического расчета");
+  const TablePiece& hydraulic = layout.Table(HydraulicTable(figures, device, width));
+  layout.KeepTogether(tableTitle.Height() + hydraulic.HeaderHeight() + hydraulic.RowHeight(0));
+  layout.Add(tableTitle);
+  layout.Add(hydraulic);
+  layout.Gap(gap / 2);
+  layout.Add(layout.Text(LegendHtml(figures.Settings(), unknownMaterials), device));
+  layout.Gap(gap);
+
+  const TextPiece& pipesTitle = heading("Ведомость труб");
+  const TablePiece& pipes = layout.Table(PipeListTable(figures, device, width));
+  layout.KeepTogether(pipesTitle.Height() + pipes.HeaderHeight() + pipes.RowHeight(0));
+  layout.Add(pipesTitle);
+  layout.Add(pipes);
+  layout.Gap(gap);
+
+  const TextPiece& deadEndsTitle = heading("Тупиковые узлы");
+  const TablePiece& deadEnds = layout.Table(DeadEndTable(figures, device, width));
+  layout.KeepTogether(deadEndsTitle.Height() + deadEnds.HeaderHeight() +
+                      (deadEnds.RowCount() > 0 ? deadEnds.RowHeight(0) : 0));
+  layout.Add(deadEndsTitle);
+  layout.Add(deadEnds);
+}
+
+CalculationDocument::~CalculationDocument() = default;
+
+int CalculationDocument::PageCount() const {
+  return static_cast<int>(layout_->pages.size());
+}
+
+void CalculationDocument::PaintPage(QPainter& painter, int page) const {
+  const Layout& layout = *layout_;
+  painter.setPen(QPen(Qt::black, 0));
+  for (const Layout::Part& part : layout.pages[static_cast<std::size_t>(page)].parts) {
+    if (part.text) part.text->Paint(painter, part.top, part.from, part.to);
+    if (part.table) {
+      part.table->Paint(painter, part.top, static_cast<int>(part.from), static_cast<int>(part.to));
     }
-    painter.setFont(FootFace());
-    painter.drawText(QRectF(0, paper.height() - foot, paper.width(), foot),
-                     Qt::AlignRight | Qt::AlignBottom,
-                     QString("Стр. %1 из %2").arg(number).arg(pageCount));
+  }
+  painter.setFont(FootFace());
+  painter.drawText(
+      QRectF(0, layout.paper.height() - layout.foot, layout.paper.width(), layout.foot),
+      Qt::AlignRight | Qt::AlignBottom, QString("Стр. %1 из %2").arg(page + 1).arg(PageCount()));
+}
+
+void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device) {
+  const CalculationDocument document(header, table, device);
+  QPainter painter(&device);
+  for (int page = 0; page < document.PageCount(); ++page) {
+    if (page > 0) device.newPage();
+    document.PaintPage(painter, page);
   }
 }
 

@@ -3,31 +3,60 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 #include "CalcTable.h"
 #include "DtxtCodec.h"
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace gascalc {
+
+class CalculationFigures;
 
 // What the report says besides the table.
 struct ReportHeader {
   DtxtHeader calculation;  // name, category, tie-in pressure as the file holds them
   bool noise = false;      // whether the noise check was on
   QDate printed;           // the date of printing
+
+  // The settings the table was calculated with: the category's law, its
+  // velocity limit and the noise check.
+  PassSettings Settings() const;
 };
 
-// Paints the calculation report on the device's pages (A4 landscape is what
-// it is made for): the title, the category, the tie-in pressure with its
-// unit, the noise check, the date, the method and the program, running on
-// over pages when a long name needs it (a title longer than two lines is cut
-// with "…" and the whole name follows it); then the table exactly as it
-// stands, its header row on every page and no row split across pages (a
-// blank marker printed as empty, a text longer than six lines of its cell cut
-// with "…", the result markers and a material the calculation does not know
-// in bold on light red); then a legend of the marks; "Стр. N из M" at each
-// foot. Reads the table, changes nothing. For a printer, the print preview
-// and a PDF writer alike.
+// The calculation document, laid out for a device's pages (A4 landscape is
+// what it is made for), each page painted when asked for:
+// - "Исходные данные и методика расчета": the title (a name longer than two
+//   lines is cut with "…" and follows whole), the category, the tie-in
+//   pressure, the law, the noise check, the date, the method, its formulas,
+//   the roughness of each material and the velocity limit of each category;
+// - "Таблица гидравлического расчета": every data row with its inner
+//   diameter, loss, specific loss, velocity and marks, its header on every
+//   page and no row split between pages, then the totals and a legend;
+// - "Ведомость труб": segments and length by material and diameter;
+// - "Тупиковые узлы": the route to every dead end, the lowest first;
+// - "Расчетная схема": the network as a tree, over as many pages as it needs,
+//   or, for a network too large to be read on paper, where to find it.
+// "Стр. N из M" at each foot. A text too long for its place wraps or ends
+// with "…". Reads the table, which must not change while the document lives.
+class CalculationDocument {
+ public:
+  CalculationDocument(const ReportHeader& header, const CalcTable& table,
+                      QPagedPaintDevice& device);
+  ~CalculationDocument();
+
+  int PageCount() const;
+  // Paints page `page` (0-based) on a painter that paints on the device.
+  void PaintPage(QPainter& painter, int page) const;
+
+ private:
+  struct Layout;
+  std::unique_ptr<Layout> layout_;
+};
+
+// Paints the whole document on the device, a page after a page.
 void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device);
 
 // The report as PDF bytes: A4 landscape, fonts embedded, text as text.

@@ -54,6 +54,13 @@ class ReportTest : public QObject {
   static QString DocumentText(const QString& pdf) {
     return Run("pdftotext", {"-layout", pdf, "-"});
   }
+  // The page where the hydraulic table starts.
+  static int TablePage(const QString& pdf) {
+    for (int page = 1; page <= Pages(pdf); ++page) {
+      if (PageText(pdf, page).contains("Таблица гидравлического расчета")) return page;
+    }
+    return -1;
+  }
   // A text without the page feet and without white space, so that a text
   // wrapped over lines and pages reads as one.
   static QString Unwrapped(QString text) {
@@ -94,15 +101,22 @@ class ReportTest : public QObject {
     }
     return {};
   }
-  // The words of a page, each with whether it stands on the mark colour. The
-  // page is drawn at 72 dpi, so that a pixel is a point of pdftotext's boxes.
-  QList<std::pair<QString, bool>> WordsOnMark(const QString& pdf, int page) {
+  // The words of a page above the first `stop` word (all of them when it is
+  // not there), each with whether it stands on the mark colour. The page is
+  // drawn at 72 dpi, so that a pixel is a point of pdftotext's boxes.
+  QList<std::pair<QString, bool>> WordsOnMark(const QString& pdf, int page,
+                                              const QString& stop = {}) {
     const QString number = QString::number(page);
     const QString picture = dir_.filePath("page");
     Run("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", number, "-l", number, pdf, picture});
     const QImage image(picture + ".png");
     QList<std::pair<QString, bool>> words;
-    for (const Word& word : Words(pdf, page)) {
+    const QList<Word> all = Words(pdf, page);
+    const auto end =
+        std::find_if(all.begin(), all.end(), [&](const Word& word) { return word.text == stop; });
+    const qreal bottom = end == all.end() ? 1e9 : end->box.top();
+    for (const Word& word : all) {
+      if (word.box.top() >= bottom) continue;
       const QRect box = word.box.toAlignedRect();
       int onMark = 0;
       for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -166,16 +180,17 @@ void ReportTest::smallCalculation() {
   document.table.SetCell(ColEndPressure, 3, "нет давления");  // as a table may hold it
   const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
   const QString pdf = WritePdf(header, document.table, "small.pdf");
-  QCOMPARE(Pages(pdf), 1);
-  const QString text = PageText(pdf, 1);
+  QCOMPARE(Pages(pdf), 2);
+  const QString text = DocumentText(pdf);
   for (const char* part :
        {"Гидравлический расчет газопровода - №Поселок Заречный",
         "высокого давления (1,2 категории)", "0,6 МПа", "с учетом степени шума: нет", "16.12.2026",
-        "СП 42-101-2003", "№ н.уч.", "Pн, МПа", "Pк, МПа", "Стр. 1 из 1", "Обозначения"}) {
+        "СП 42-101-2003", "Нач. узел", "Рн, МПа", "Рк, МПа", "Стр. 1 из 2", "Стр. 2 из 2",
+        "Обозначения"}) {
     QVERIFY2(text.contains(QString::fromUtf8(part)), part);
   }
   // Every row with its end pressure, the mark included, on one line.
-  for (const char* row : {"1 +1 +2 +300 +500 +сталь +50 +0,6 +0,57", "2 +2 +3 .* 0,57 +0,54",
+  for (const char* row : {"1 +1 +2 +300 +500 +сталь +50 +50,00 +0,6 +0,57", "2 +2 +3 .* 0,57 +0,54",
                           "3 +1 +4 .* 0,6 +нет давления"}) {
     QVERIFY2(
         QRegularExpression(QString("(^|\\n) *") + QString::fromUtf8(row)).match(text).hasMatch(),
@@ -210,11 +225,13 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
   QList<int> seen;
   for (int page = 1; page <= pages; ++page) {
     const QString text = PageText(pdf, page);
-    QVERIFY2(text.contains("№ к.уч."), qPrintable(QString("no header on page %1").arg(page)));
     QVERIFY(text.contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
     // A row is whole on its page: its number, its nodes, pipe and results on one line.
     const QRegularExpression rowLine(
-        "(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +сталь +50 +0,3 +(0,29|шум)");
+        "(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +сталь +50 +50,00 +0,3 +(0,29|шум)");
+    if (rowLine.match(text).hasMatch()) {
+      QVERIFY2(text.contains("Кон. узел"), qPrintable(QString("no header on page %1").arg(page)));
+    }
     for (auto match = rowLine.globalMatch(text); match.hasNext();) {
       const auto found = match.next();
       const int row = found.captured(1).toInt();
@@ -251,7 +268,7 @@ void ReportTest::longNameLosesNothing() {
   for (const char* line : {"Система газораспределения: высокого давления (1,2 категории)",
                            "Давление газа в точке врезки: 0,6 МПа",
                            "Расчет с учетом степени шума: нет", "Дата печати: 16.12.2026",
-                           "Расчет по методике СП 42-101-2003", "№ н.уч.", "Обозначения:"}) {
+                           "Расчет по методике СП 42-101-2003", "Нач. узел", "Обозначения:"}) {
     QVERIFY2(unwrapped.contains(Unwrapped(QString::fromUtf8(line))), line);
   }
   for (int row = 1; row <= 3; ++row) {
@@ -285,12 +302,14 @@ void ReportTest::longCellIsCutVisibly() {
   const QString pdf = WritePdf(header, document.table, "long-cell.pdf");
   const QString text = DocumentText(pdf);
 
-  // The cut is marked, and only the long text is cut.
-  QCOMPARE(text.count(QString("…")), 1);
-  QVERIFY2(text.contains(QRegularExpression("\\S…")), "the mark ends the cell's text");
+  // The cut is marked (in the table and where the pipe list names the
+  // material), and only the long text is cut.
+  QVERIFY(text.count(QString("…")) >= 1);
+  QVERIFY2(!text.contains(QRegularExpression("\\s…")), "the mark ends the cell's text");
   // The cut row stays a row of a sensible height, among the others.
-  QCOMPARE(Pages(pdf), 1);
-  QCOMPARE(WordInTheFoot(pdf, 1), QString());
+  const int pages = Pages(pdf);
+  QVERIFY(pages > 0 && pages <= 3);
+  for (int page = 1; page <= pages; ++page) QCOMPARE(WordInTheFoot(pdf, page), QString());
   const QString start = QRegularExpression::escape(cell.left(3));
   QVERIFY(HasRow(text, 1, "300 +500 +сталь +50"));
   QVERIFY(HasRow(text, 2, column == ColFlow ? start : "300 +500 +" + start));
@@ -315,13 +334,13 @@ void ReportTest::unknownMaterialIsMarked() {
   }
   const ReportHeader header{{"материалы", "0", "0,3"}, false, QDate(2026, 12, 16)};
   const QString pdf = WritePdf(header, table, "materials.pdf");
-  QCOMPARE(Pages(pdf), 1);
   QVERIFY(Unwrapped(DocumentText(pdf)).contains(Unwrapped(legend)));
   // The result mark is there as the check that a mark can be seen at all.
   const QStringList marked = {"медь", "Сталь", "шум"};
   const QStringList plain = {"сталь", "полиэтилен", "б/у"};
   QStringList seen;
-  for (const auto& [word, onMark] : WordsOnMark(pdf, 1)) {
+  // The hydraulic table, above the legend.
+  for (const auto& [word, onMark] : WordsOnMark(pdf, TablePage(pdf), "Обозначения:")) {
     if (marked.contains(word)) QVERIFY2(onMark, qPrintable(word + " is not marked"));
     if (plain.contains(word)) QVERIFY2(!onMark, qPrintable(word + " is marked"));
     seen << word;
@@ -333,7 +352,7 @@ void ReportTest::unknownMaterialIsMarked() {
   const QString knownPdf =
       WritePdf({known.header, false, QDate(2026, 12, 16)}, known.table, "known.pdf");
   QVERIFY(!Unwrapped(DocumentText(knownPdf)).contains(Unwrapped(legend)));
-  for (const auto& [word, onMark] : WordsOnMark(knownPdf, 1)) {
+  for (const auto& [word, onMark] : WordsOnMark(knownPdf, TablePage(knownPdf), "Обозначения:")) {
     if (word == "сталь") QVERIFY2(!onMark, "known steel is marked");
   }
 }
