@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "CalculationFigures.h"
+
 namespace gascalc {
 namespace {
 
@@ -36,10 +38,29 @@ std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table) {
   AppendLine(out, "Система газораспределения", CategoryItemText(category));
   AppendLine(out, "Давление газа в точке врезки", header.TieInWithUnit());
   out += "\r\n";
+  PassSettings settings{.params = {}, .category = category, .noise = false};
+  settings.params.FollowCategory(category);
+  const CalculationFigures figures(table, settings);
+  const FigureUnits units = UnitsOfFigures(settings.params.Law);
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < ColCount; ++col) {
       if (col > 0) out += ';';
       AppendField(out, table.Cell(col, row));
+    }
+    if (row == 0) {
+      for (const std::string& title :
+           {"ΔP, " + std::string(units.loss), "ΔP/L, " + std::string(units.specificLoss),
+            std::string("v, м/с"), std::string("dвн, мм")}) {
+        out += ';';
+        AppendField(out, title);
+      }
+    } else {
+      const auto texts = figures.Texts(figures.Details(row), row);
+      for (const std::string* figure :
+           {&texts.loss, &texts.specificLoss, &texts.velocity, &texts.innerDiameter}) {
+        out += ';';
+        AppendField(out, *figure);
+      }
     }
     out += "\r\n";
   }
