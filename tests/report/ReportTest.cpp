@@ -11,12 +11,18 @@
 
 #include "CalcTypes.h"
 #include "DtxtFile.h"
+#include "Numbers.h"
+#include "PipeCatalogue.h"
 #include "Report.h"
 #include "TestData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <random>
+#include <set>
 
 namespace gascalc {
 
@@ -141,6 +147,8 @@ class ReportTest : public QObject {
   void longCellIsCutVisibly_data();
   void longCellIsCutVisibly();
   void unknownMaterialIsMarked();
+  void figuresReadBack_data();
+  void figuresReadBack();
 };
 
 namespace {
@@ -355,6 +363,230 @@ void ReportTest::unknownMaterialIsMarked() {
   for (const auto& [word, onMark] : WordsOnMark(knownPdf, TablePage(knownPdf), "Обозначения:")) {
     if (word == "сталь") QVERIFY2(!onMark, "known steel is marked");
   }
+}
+
+namespace {
+
+// The method's formulas written out once more, apart from the program's own
+// code, for the figures the document prints. Q in m³/h, L in m, D in mm.
+struct Recomputed {
+  double loss = 0;  // Pa, or MPa under the quadratic law; NaN when no pressure is left
+  double velocity = 0;
+};
+
+Recomputed Recompute(double q, double l, double dMm, double roughness, double start,
+                     bool quadratic) {
+  const double d = dMm / 10;  // cm
+  const double re = 0.0354 * q / (1.4e-6 * d);
+  double lambda = 0;
+  if (re <= 2000) {
+    lambda = 64 / re;
+  } else if (re <= 4000) {
+    lambda = 0.0025 * std::pow(re, 0.333);
+  } else if (re * roughness / d < 23) {
+    lambda =
+        re <= 100000 ? 0.3164 / std::pow(re, 0.25) : 1 / std::pow(1.82 * std::log10(re) - 1.64, 2);
+  } else {
+    lambda = 0.11 * std::pow(roughness / d + 68 / re, 0.25);
+  }
+  const double base = lambda * q * q * 0.78 * l / std::pow(d, 5);
+  Recomputed result;
+  result.velocity = q * 10000 / (900 * 3.14 * d * d);
+  if (!quadratic) {
+    result.loss = 626.1 * 1.1 * base;
+  } else {
+    const double p1 = start + 0.1;
+    const double rest = p1 * p1 - 1.2687e-4 * 1.1 * base;
+    result.loss = rest < 0 ? std::nan("") : p1 - std::sqrt(rest);
+  }
+  return result;
+}
+
+double RoughnessOf(const std::string& material) {
+  if (material == "полиэтилен") return 0.0007;
+  if (material == "сталь") return 0.01;
+  return 0.1;
+}
+
+// A random network as a user builds one: every row starts at node 1 or at
+// the end of an earlier row, and ends at a new node.
+CalcTable RandomNetwork(std::mt19937& random, NetworkCategory category, const std::string& tieIn) {
+  const int rows = std::uniform_int_distribution(5, 30)(random);
+  CalcTable table;
+  table.ResetToStartUp();
+  table.SetCategoryHeaders(category);
+  table.SetRowCount(rows + 1);
+  const bool low = category == NetworkCategory::Low;
+  auto pick = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random); };
+  for (int row = 1; row <= rows; ++row) {
+    table.SetCell(ColNo, row, std::to_string(row));
+    table.SetCell(ColStartNode, row, row == 1 ? "1" : std::to_string(pick(1, row)));
+    table.SetCell(ColEndNode, row, std::to_string(row + 1));
+    const int kind = pick(0, 2);
+    table.SetCell(ColMaterial, row, std::string(MaterialNames[static_cast<std::size_t>(kind)]));
+    if (kind == 0) {
+      const auto& sdr = SdrChoices[static_cast<std::size_t>(pick(0, 2))];
+      const int outer = PeOuterDiameters[static_cast<std::size_t>(pick(4, 13))];
+      table.SetCell(ColDiameter, row, PeInnerDiameter(outer, sdr.sdr));
+    } else {
+      table.SetCell(ColDiameter, row,
+                    std::string(SteelDiameters[static_cast<std::size_t>(pick(4, 13))]));
+    }
+    const int flow = low ? pick(1, 120) : pick(5, 3000);
+    table.SetCell(ColFlow, row, std::to_string(flow) + (pick(0, 1) ? ",5" : ""));
+    table.SetCell(ColLength, row, std::to_string(pick(5, low ? 200 : 900)));
+  }
+  table.SetCell(ColStartPressure, 1, tieIn);
+  return table;
+}
+
+}  // namespace
+
+void ReportTest::figuresReadBack_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<QString>("tieIn");
+  QTest::addColumn<bool>("noise");
+  QTest::addColumn<unsigned>("seed");
+  for (unsigned seed : {1u, 2u, 3u}) {
+    QTest::addRow("высокое, %u", seed) << int(NetworkCategory::High) << "0,6" << false << seed;
+    QTest::addRow("среднее, %u", seed)
+        << int(NetworkCategory::Medium) << "0,3" << (seed == 2) << seed;
+    QTest::addRow("низкое, %u", seed) << int(NetworkCategory::Low) << "3000" << (seed == 3) << seed;
+  }
+}
+
+// Every figure the document adds, read back from the PDF and checked
+// against the formulas; the pipe list against sums of the table; the dead
+// ends against routes traced here.
+void ReportTest::figuresReadBack() {
+  QFETCH(int, category);
+  QFETCH(QString, tieIn);
+  QFETCH(bool, noise);
+  QFETCH(unsigned, seed);
+  std::mt19937 random(seed * 7919 + static_cast<unsigned>(category));
+  const auto networkCategory = static_cast<NetworkCategory>(category);
+  CalcTable table = RandomNetwork(random, networkCategory, tieIn.toStdString());
+  RecalculateLoaded(table, networkCategory, noise);
+  const DtxtHeader calculation{"случайная сеть", std::to_string(category), tieIn.toStdString()};
+  const QString pdf = WritePdf({calculation, noise, QDate(2026, 12, 16)}, table, "figures.pdf");
+  QString text = DocumentText(pdf);
+  text.remove(QRegularExpression("Стр\\. \\d+ из \\d+"));
+  const qsizetype pipes = text.indexOf("Ведомость труб");
+  const qsizetype deadEnds = text.indexOf("Тупиковые узлы");
+  const qsizetype scheme = text.indexOf("Расчетная схема", deadEnds);
+  QVERIFY(pipes > 0 && deadEnds > pipes);
+  const QString hydraulic = text.left(pipes);
+  const QString pipeList = text.mid(pipes, deadEnds - pipes);
+  const QString deadEndList = text.mid(deadEnds, scheme > 0 ? scheme - deadEnds : -1);
+
+  const bool quadratic = networkCategory != NetworkCategory::Low;
+  const auto number = [](const QString& text) {
+    return QString(text).replace(',', '.').toDouble();
+  };
+  const auto cell = [&](int col, int row) { return std::string(table.Cell(col, row)); };
+  const int rows = table.RowCount() - 2;  // the last row is the empty one the table grew by
+
+  // The hydraulic table: a line per row with a loss; Рн and Рк as the grid's.
+  const QRegularExpression line(
+      "(?:^|\\n) *(\\d+) +\\d+ +\\d+ +[\\d,]+ +[\\d,]+ +(?:полиэтилен|б/у сталь|сталь) +[\\d,]+ +"
+      "([\\d,]+) +([\\d,]+|шум|нет давления) +([\\d,]+|шум|нет давления) +([\\d,]+) +"
+      "([\\d,]+) +([\\d,]+)");
+  std::map<int, QRegularExpressionMatch> printed;
+  for (auto match = line.globalMatch(hydraulic); match.hasNext();) {
+    const auto found = match.next();
+    printed[found.captured(1).toInt()] = found;
+  }
+  int checked = 0;
+  for (int row = 1; row <= rows; ++row) {
+    const std::string start = cell(ColStartPressure, row);
+    const bool markerStart = start == "шум" || start == "нет давления";
+    const double q = *ReadNumber(cell(ColFlow, row));
+    const double l = *ReadNumber(cell(ColLength, row));
+    const double d = *ReadNumber(cell(ColDiameter, row));
+    const Recomputed expected = Recompute(q, l, d, RoughnessOf(cell(ColMaterial, row)),
+                                          markerStart ? -0.1 : *ReadNumber(start), quadratic);
+    if (std::isnan(expected.loss)) continue;  // no pressure left: nothing to print
+    const QString where = QString("row %1").arg(row);
+    QVERIFY2(printed.count(row), qPrintable(where + " is missing\n" + hydraulic));
+    const auto& found = printed[row];
+    QCOMPARE(found.captured(3), QString::fromStdString(start));
+    QCOMPARE(found.captured(4), QString::fromStdString(cell(ColEndPressure, row)));
+    QVERIFY2(std::abs(number(found.captured(2)) - d) < 0.006, qPrintable(where));
+    const double loss = quadratic ? expected.loss * 1000 : expected.loss;
+    QVERIFY2(std::abs(number(found.captured(5)) - loss) <= 0.0051 + loss * 1e-12,
+             qPrintable(where + ": ΔP " + found.captured(5) + " against " + QString::number(loss)));
+    const double specific = quadratic ? loss * 1000 / l : loss / l;
+    QVERIFY2(std::abs(number(found.captured(6)) - specific) <= 0.00051 + specific * 1e-12,
+             qPrintable(where + ": ΔP/L " + found.captured(6)));
+    QVERIFY2(std::abs(number(found.captured(7)) - expected.velocity) <= 0.0051,
+             qPrintable(where + ": v " + found.captured(7)));
+    ++checked;
+  }
+  QVERIFY(checked > 0);
+
+  // The pipe list: segments and metres by material and diameter.
+  std::map<std::pair<std::string, std::string>, std::pair<int, double>> sums;
+  std::map<std::string, std::pair<int, double>> byMaterial;
+  double total = 0;
+  for (int row = 1; row <= rows; ++row) {
+    const double l = *ReadNumber(cell(ColLength, row));
+    auto& group = sums[{cell(ColMaterial, row), cell(ColDiameter, row)}];
+    ++group.first;
+    group.second += l;
+    ++byMaterial[cell(ColMaterial, row)].first;
+    byMaterial[cell(ColMaterial, row)].second += l;
+    total += l;
+  }
+  const auto amount = [](double value) {
+    QString text = QString::fromStdString(FormatFixed(value, 2));
+    if (text.endsWith(",00")) text.chop(3);
+    return text;
+  };
+  for (const auto& [key, sum] : sums) {
+    const QString expected = QString::fromStdString(key.first + " +" + key.second) +
+                             QString(" +%1 +%2").arg(sum.first).arg(amount(sum.second));
+    QVERIFY2(QRegularExpression("\\n *" + expected + " *\\n").match(pipeList).hasMatch(),
+             qPrintable(expected + "\n" + pipeList));
+  }
+  for (const auto& [material, sum] : byMaterial) {
+    const QString expected = "Итого: " + QString::fromStdString(material) +
+                             QString(" +%1 +%2").arg(sum.first).arg(amount(sum.second));
+    QVERIFY2(QRegularExpression(expected).match(pipeList).hasMatch(), qPrintable(expected));
+  }
+  QVERIFY(QRegularExpression(QString("Всего +%1 +%2").arg(rows).arg(amount(total)))
+              .match(pipeList)
+              .hasMatch());
+
+  // The dead ends: each with its route and its length, traced here.
+  std::set<std::string> starts;
+  for (int row = 1; row <= rows; ++row) starts.insert(cell(ColStartNode, row));
+  int deadEndCount = 0;
+  for (int row = 1; row <= rows; ++row) {
+    if (starts.count(cell(ColEndNode, row))) continue;
+    ++deadEndCount;
+    QStringList nodes = {QString::fromStdString(cell(ColEndNode, row))};
+    double length = 0;
+    int segments = 0;
+    for (int at = row; at > 0; ++segments) {
+      length += *ReadNumber(cell(ColLength, at));
+      const std::string from = cell(ColStartNode, at);
+      nodes.prepend(QString::fromStdString(from));
+      int source = 0;
+      if (from != "1") {
+        for (int k = at - 1; k >= 1 && source == 0; --k) {
+          if (cell(ColEndNode, k) == from) source = k;
+        }
+      }
+      at = source;
+    }
+    // A route of more than 20 segments is printed with its middle left out.
+    const QString route = segments <= 20 ? nodes.join(" *→ *") : nodes.last();
+    const QString expected = QString("\\n *%1 +%2 +[^\\n]*%3 +%4 ")
+                                 .arg(nodes.last(), QString::number(row), route, amount(length));
+    QVERIFY2(QRegularExpression(expected).match(deadEndList).hasMatch(),
+             qPrintable(expected + "\n" + deadEndList));
+  }
+  QVERIFY(deadEndCount > 0);
 }
 
 }  // namespace gascalc
