@@ -11,8 +11,8 @@ namespace gascalc::testing {
 // segment order shuffled, labels Cyrillic, some empty, some too long for a
 // label, some marked.
 
-// A forest of `roots` trees and `segments` segments in all, part bushy and
-// part long straight runs.
+// A forest of `roots` trees and `segments` segments in all: bushes mixed
+// with long straight runs.
 SchemeInput RandomScheme(std::uint32_t seed, int segments, int roots = 1);
 // Node i to node i + 1, in order.
 SchemeInput ChainScheme(int segments);
