@@ -4,7 +4,7 @@
 #   bash scripts/check-format.sh --fix    format them in place
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -d '' files < <(find calc file report ui batch tests bench fuzz \
+mapfile -d '' files < <(find calc scheme file report ui batch tests bench fuzz \
   \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"

@@ -34,6 +34,7 @@ test_packages=(
   lintian
   appstream                    # appstreamcli validate, for the metainfo
   poppler-utils                # the report's PDF read back as text
+  python3-ezdxf                # the scheme's DXF drawing read by a reader of its own
   clang-format                 # the format check
   time                         # peak memory in the benchmark scripts
 )

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "SchemeLayout.h"
+
+namespace gascalc {
+
+// The calculation scheme as an ASCII DXF drawing, for CAD programs.
+//
+// R12 (AC1009) is the oldest DXF that still carries everything the scheme
+// needs and the one every CAD program reads; it needs no handles and no
+// object tables. R12 predates Unicode: texts are bytes of the drawing's code
+// page, here ANSI_1251 for the Cyrillic, and a character that code page
+// lacks is written as AutoCAD's \U+XXXX (UTF-16 units, so one outside the
+// first plane takes two). Lines end with CR LF, as AutoCAD writes them.
+//
+// Circles on layer NODES, one polyline per segment on SEGMENTS, one text per
+// label and the title on LABELS; marked items red, others by layer. Units are
+// millimetres, y upwards, the drawing from (0, 0).
+//
+// Written here rather than with a DXF library: the one that would do, dxflib,
+// is GPL, which this program's licence cannot take, and the few entities
+// drawn are little code.
+std::string SchemeDxf(const SchemeLayout& layout, std::string_view title);
+
+// The scale: one em of the layout in drawing millimetres, and the height of
+// a label's capitals, which is what DXF calls a text's height (a sans face's
+// capitals are about 0.7 em high).
+inline constexpr double kSchemeDxfMillimetresPerEm = 3.5;
+inline constexpr double kSchemeDxfLabelHeight = 2.5;
+inline constexpr double kSchemeDxfTitleHeight = 5.0;
+
+}  // namespace gascalc

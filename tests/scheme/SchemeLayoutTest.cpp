@@ -1,0 +1,226 @@
+#include "SchemeLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SchemeChecks.h"
+#include "SchemeSamples.h"
+
+namespace gascalc {
+namespace {
+
+using testing::ChainScheme;
+using testing::CodePointWidth;
+using testing::RandomScheme;
+using testing::SchemeFaults;
+using testing::StarScheme;
+
+const MeasureText kMeasure = CodePointWidth;
+
+std::string Faults(const SchemeInput& input) {
+  const SchemeLayout layout = LayOutScheme(input, kMeasure);
+  std::string all;
+  for (const auto& fault : SchemeFaults(input, layout, kMeasure)) all += fault + "\n";
+  return all;
+}
+
+SchemeInput Tree(int nodes, std::vector<std::pair<int, int>> ends) {
+  SchemeInput input;
+  for (int n = 0; n < nodes; ++n) input.nodes.push_back({std::to_string(n + 1), "0,28"});
+  for (const auto& [from, to] : ends) {
+    input.segments.push_back({from, to, "Ø110×10,0, L=120 м", "Q=12,5 м³/ч"});
+  }
+  return input;
+}
+
+TEST(SchemeLayout, RandomForestsHoldEveryRule) {
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    const int segments = static_cast<int>(seed % 301);
+    const int roots = 1 + static_cast<int>(seed % 7 == 0 ? seed % 40 : seed % 3);
+    EXPECT_EQ(Faults(RandomScheme(seed, segments, roots)), "")
+        << "seed " << seed << ", " << segments << " segments, " << roots << " roots";
+  }
+}
+
+TEST(SchemeLayout, ShapesHoldEveryRule) {
+  struct Case {
+    const char* name;
+    SchemeInput input;
+  };
+  SchemeInput bare = Tree(6, {{0, 1}, {0, 2}, {2, 3}, {0, 4}, {4, 5}});
+  for (auto& node : bare.nodes) node = {};
+  for (auto& segment : bare.segments) segment.above = segment.below = "";
+  SchemeInput lonely;
+  lonely.nodes.resize(5, {"7", "нет давления"});
+  const Case cases[] = {
+      {"nothing", {}},
+      {"one segment", Tree(2, {{0, 1}})},
+      {"one segment drawn backwards in the node list", Tree(2, {{1, 0}})},
+      {"nodes without segments", lonely},
+      {"no texts at all", bare},
+      {"a chain", ChainScheme(300)},
+      {"a star", StarScheme(300)},
+      {"many small trees", RandomScheme(7, 300, 200)},
+      {"more roots than segments", RandomScheme(8, 20, 100)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Faults(c.input), "") << c.name;
+}
+
+// Once at the size the program meets, deep and wide.
+TEST(SchemeLayout, LargeSchemesHoldEveryRule) {
+  EXPECT_EQ(Faults(RandomScheme(20000, 20000, 3)), "");
+  EXPECT_EQ(Faults(ChainScheme(20000)), "");
+  EXPECT_EQ(Faults(StarScheme(20000)), "");
+}
+
+// The checks find what a faulty layout would draw, each by its own rule.
+TEST(SchemeLayout, ChecksSeeFaults) {
+  struct Case {
+    const char* name;
+    std::function<void(SchemeLayout&)> spoil;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a label on another",
+       [](SchemeLayout& l) {
+         l.labels[1].left = l.labels[0].left + 0.2;
+         l.labels[1].top = l.labels[0].top + 0.2;
+         l.labels[1].baseline = l.labels[1].top + 0.8;
+       },
+       "overlap at"},
+      {"a label on its line",
+       [](SchemeLayout& l) {
+         for (auto& label : l.labels) {
+           if (label.kind == SchemeLayout::Label::Kind::SegmentAbove) {
+             label.top += 0.5, label.baseline += 0.5;
+             break;
+           }
+         }
+       },
+       "crosses label"},
+      {"later children's trunks from their parent's centre",
+       [](SchemeLayout& l) {
+         for (auto& line : l.lines) {
+           if (line.points.size() == 3) line.points[0].y = l.lines[0].points[0].y;
+         }
+       },
+       "lines 1 and 2 overlap"},
+      {"a slanted line", [](SchemeLayout& l) { l.lines[2].points[1].x += 1; }, "axis-parallel"},
+      {"a line short of its node", [](SchemeLayout& l) { l.lines[1].points.back().x -= 1; },
+       "does not end"},
+      {"a cut through a circle", [](SchemeLayout& l) { l.columnCuts[1] = l.circles[0].centre.x; },
+       "column cut"},
+      {"a cut through a label", [](SchemeLayout& l) { l.rowCuts[1] = l.labels[0].top + 0.5; },
+       "row cut"},
+      {"a label cut mid-character", [](SchemeLayout& l) { l.labels[0].text.pop_back(); },
+       "nor a cut"},
+      {"a dropped label", [](SchemeLayout& l) { l.labels.pop_back(); }, "has no label"},
+      {"an unmarked circle", [](SchemeLayout& l) { l.circles[0].marked = true; }, "marked wrongly"},
+      {"a child left of its parent", [](SchemeLayout& l) { l.circles[4].centre.x = 0.5; },
+       "not right of its parent"},
+      {"a second tree beside the first",
+       [](SchemeLayout& l) {
+         l.circles.back().centre.y = l.circles.front().centre.y;
+         l.circles.back().centre.x = l.width - 1;
+       },
+       "not below"},
+  };
+  // Node 0 with three children, the first with one of its own; an extra root.
+  SchemeInput input = Tree(6, {{0, 1}, {0, 2}, {0, 3}, {1, 4}});
+  input.nodes[0].pressure = "нет давления, очень длинный текст на два слова";
+  const SchemeLayout good = LayOutScheme(input, kMeasure);
+  ASSERT_TRUE(SchemeFaults(input, good, kMeasure).empty());
+  for (const auto& c : cases) {
+    SchemeLayout spoilt = good;
+    c.spoil(spoilt);
+    std::string all;
+    for (const auto& fault : SchemeFaults(input, spoilt, kMeasure)) all += fault + "\n";
+    EXPECT_NE(all.find(c.fault), std::string::npos) << c.name << ":\n" << all;
+  }
+}
+
+TEST(SchemeLayout, AChainStaysOnOneLine) {
+  const SchemeInput input = ChainScheme(5);
+  const SchemeLayout layout = LayOutScheme(input, kMeasure);
+  for (std::size_t n = 1; n < layout.circles.size(); ++n) {
+    EXPECT_EQ(layout.circles[n].centre.y, layout.circles[0].centre.y);
+    EXPECT_GT(layout.circles[n].centre.x, layout.circles[n - 1].centre.x);
+  }
+  for (const auto& line : layout.lines) EXPECT_EQ(line.points.size(), 2u);
+}
+
+// The main line goes straight on; later branches hang off one trunk, each
+// below the whole of the branch before it.
+TEST(SchemeLayout, LaterChildrenBranchOffBelow) {
+  const SchemeInput input = Tree(6, {{0, 1}, {0, 2}, {1, 3}, {0, 4}, {3, 5}});
+  const SchemeLayout layout = LayOutScheme(input, kMeasure);
+  auto centre = [&](int n) { return layout.circles[n].centre; };
+  const double pitch = centre(2).y - centre(0).y;
+  EXPECT_GT(pitch, 0);
+  EXPECT_EQ(centre(1).y, centre(0).y);
+  EXPECT_EQ(centre(3).y, centre(0).y);
+  EXPECT_EQ(centre(5).y, centre(0).y);
+  EXPECT_EQ(centre(4).y, centre(2).y + pitch);
+  EXPECT_EQ(centre(1).x, centre(2).x);
+  EXPECT_EQ(centre(1).x, centre(4).x);
+
+  auto points = [&](int s) {
+    std::vector<std::pair<double, double>> xy;
+    for (const auto& p : layout.lines[s].points) xy.push_back({p.x, p.y});
+    return xy;
+  };
+  using Points = std::vector<std::pair<double, double>>;
+  const double x0 = centre(0).x, x1 = centre(1).x;
+  EXPECT_EQ(points(0), (Points{{x0, centre(0).y}, {x1, centre(1).y}}));
+  EXPECT_EQ(points(1), (Points{{x0, centre(0).y}, {x0, centre(2).y}, {x1, centre(2).y}}));
+  EXPECT_EQ(points(3), (Points{{x0, centre(2).y}, {x0, centre(4).y}, {x1, centre(4).y}}));
+}
+
+TEST(SchemeLayout, LongTextsAreCutWithAnEllipsis) {
+  struct Case {
+    std::string text;
+    std::string fitted;
+  };
+  const std::string cyrillic28 = "Участок 12: сталь, L=1250 м.";  // 28 code points
+  const Case cases[] = {
+      {"", ""},
+      {cyrillic28, cyrillic28},
+      {cyrillic28 + "!", "Участок 12: сталь, L=1250 м…"},
+      {"Ø110×10,0, L=1250 м, Q=12,5 м³/ч", "Ø110×10,0, L=1250 м, Q=12,5…"},
+      {std::string(27, 'a') + "😀😀", std::string(27, 'a') + "…"},
+      {std::string(26, 'a') + "😀😀😀", std::string(26, 'a') + "😀…"},
+      {std::string(26, 'a') + "😀😀", std::string(26, 'a') + "😀😀"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitLabelText(c.text), c.fitted) << c.text;
+
+  SchemeInput input = Tree(2, {{0, 1}});
+  input.segments[0].above = cases[3].text;
+  const SchemeLayout layout = LayOutScheme(input, kMeasure);
+  EXPECT_TRUE(std::any_of(layout.labels.begin(), layout.labels.end(),
+                          [&](const auto& l) { return l.text == cases[3].fitted; }));
+}
+
+TEST(SchemeLayout, RefusesWhatIsNoForest) {
+  struct Case {
+    const char* name;
+    int nodes;
+    std::vector<std::pair<int, int>> ends;
+  };
+  const Case cases[] = {
+      {"an end past the nodes", 2, {{0, 2}}},
+      {"a start before the nodes", 2, {{-1, 1}}},
+      {"a node entered twice", 3, {{0, 2}, {1, 2}}},
+      {"a segment to itself", 2, {{0, 1}, {1, 1}}},
+      {"a ring beside a tree", 5, {{0, 1}, {2, 3}, {3, 4}, {4, 2}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(LayOutScheme(Tree(c.nodes, c.ends), kMeasure), std::invalid_argument) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gascalc
