@@ -1,6 +1,7 @@
 // gascalc-batch: recalculates a saved calculation without the window.
 //
 //   gascalc-batch [--noise] [--csv] INPUT.dtxt [OUTPUT]
+//   gascalc-batch [--noise] [--pdf REPORT.pdf] [--dxf SCHEME.dxf] INPUT.dtxt
 //
 // Loads INPUT with the checks of the window's load, puts the law of its
 // category in force, runs the pass and the propagation that ticking the noise
@@ -25,6 +26,7 @@
 #include <string_view>
 
 #include "CalcError.h"
+#include "CalculationScheme.h"
 #include "CsvExport.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
@@ -43,7 +45,8 @@ constexpr const char* kDescription =
     "рассчитывает давления по категории из файла и записывает расчет в ВЫХОД\n"
     "(или на стандартный вывод, если ВЫХОД не задан или равен «-»).\n"
     "\n"
-    "С --pdf пишется отчет о расчете для печати (PDF, A4), дисплей не нужен.\n"
+    "С --pdf пишется отчет о расчете для печати (PDF, A4), с --dxf — расчетная\n"
+    "схема для программ САПР (DXF); дисплей для них не нужен.\n"
     "\n"
     "Код возврата: 0 — расчет записан; 1 — файл не прочитан, не прошел проверки\n"
     "или расчет не выполнен (ВЫХОД при этом не создается и не меняется);\n"
@@ -54,6 +57,7 @@ struct Options {
   bool csv = false;
   bool allowShort = false;
   QString pdf;  // the report's file, when one is asked for
+  QString dxf;  // the scheme's file, when one is asked for
   QString input;
   QString output;  // empty or "-": standard output
 };
@@ -78,7 +82,10 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   const QCommandLineOption pdf(
       "pdf", "Записать вместо файла расчета отчет о расчете в PDF (A4) в файл ОТЧЕТ.pdf.",
       "ОТЧЕТ.pdf");
-  parser.addOptions({help, noise, csv, allowShort, pdf});
+  const QCommandLineOption dxf(
+      "dxf", "Записать вместо файла расчета расчетную схему в DXF (R12) в файл СХЕМА.dxf.",
+      "СХЕМА.dxf");
+  parser.addOptions({help, noise, csv, allowShort, pdf, dxf});
   parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
   parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
                                "[ВЫХОД]");
@@ -108,12 +115,15 @@ int ParseArguments(const QStringList& arguments, Options& options) {
                                    " задан больше одного раза.");
   } else if (parser.positionalArguments().isEmpty()) {
     error = "не задан входной файл.";
-  } else if (parser.positionalArguments().size() > (parser.isSet(pdf) ? 1 : 2)) {
+  } else if (parser.positionalArguments().size() >
+             (parser.isSet(pdf) || parser.isSet(dxf) ? 1 : 2)) {
     error = "лишние аргументы.";
   } else if (parser.isSet(pdf) && parser.value(pdf).isEmpty()) {
     error = "после --pdf нужно имя файла отчета.";
-  } else if (parser.isSet(pdf) && parser.isSet(csv)) {
-    error = "--pdf и --csv вместе не задаются.";
+  } else if (parser.isSet(dxf) && parser.value(dxf).isEmpty()) {
+    error = "после --dxf нужно имя файла схемы.";
+  } else if ((parser.isSet(pdf) || parser.isSet(dxf)) && parser.isSet(csv)) {
+    error = QString(parser.isSet(pdf) ? "--pdf" : "--dxf") + " и --csv вместе не задаются.";
   }
   if (!error.isEmpty()) {
     PrintError(error.toStdString());
@@ -124,6 +134,7 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   options.csv = parser.isSet(csv);
   options.allowShort = parser.isSet(allowShort);
   options.pdf = parser.value(pdf);
+  options.dxf = parser.value(dxf);
   const QStringList files = parser.positionalArguments();
   options.input = files[0];
   if (files.size() == 2) options.output = files[1];
@@ -159,12 +170,17 @@ bool WriteOutput(const QString& output, const std::string& bytes) {
   return true;
 }
 
-// A report needs fonts, and so the GUI library, though never a display.
+// A report or a scheme needs fonts, and so the GUI library, though never a
+// display.
 bool AsksForReport(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--") break;
-    if (argument == "--pdf" || argument.starts_with("--pdf=")) return true;
+    for (const std::string_view option : {"--pdf", "--dxf"}) {
+      if (argument == option || (argument.starts_with(option) && argument[option.size()] == '=')) {
+        return true;
+      }
+    }
   }
   return false;
 }
@@ -199,13 +215,15 @@ int main(int argc, char* argv[]) {
   }
   // A report or a table written over the calculation it comes from would
   // destroy it; a calculation file written over its own input is a save.
-  const QString& report = options.pdf.isEmpty() ? options.output : options.pdf;
-  if ((options.csv || !options.pdf.isEmpty()) && !report.isEmpty() && report != "-" &&
-      SameFile(report, options.input)) {
-    PrintError("файл " + gascalc::QuotedFileName(report) +
-               " — это входной файл расчета; запись в него уничтожила бы расчет. Задайте "
-               "другое имя.");
-    return 2;
+  QStringList reports = {options.pdf, options.dxf};
+  if (options.csv) reports << options.output;
+  for (const QString& report : reports) {
+    if (!report.isEmpty() && report != "-" && SameFile(report, options.input)) {
+      PrintError("файл " + gascalc::QuotedFileName(report) +
+                 " — это входной файл расчета; запись в него уничтожила бы расчет. Задайте "
+                 "другое имя.");
+      return 2;
+    }
   }
 
   try {
@@ -234,13 +252,20 @@ int main(int argc, char* argv[]) {
     if (const auto note = gascalc::UnknownMaterialNote(document.table)) {
       PrintError("файл " + file + ": " + *note);
     }
-    if (!options.pdf.isEmpty()) {
+    if (!options.pdf.isEmpty() || !options.dxf.isEmpty()) {
       const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
-      const QByteArray pdf = gascalc::ReportPdf(report, document.table);
-      return WriteOutput(options.pdf,
-                         std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())))
-                 ? 0
-                 : 1;
+      if (!options.pdf.isEmpty()) {
+        const QByteArray pdf = gascalc::ReportPdf(report, document.table);
+        if (!WriteOutput(options.pdf,
+                         std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())))) {
+          return 1;
+        }
+      }
+      if (!options.dxf.isEmpty() &&
+          !WriteOutput(options.dxf, gascalc::CalculationSchemeDxf(report, document.table))) {
+        return 1;
+      }
+      return 0;
     }
     const std::string bytes = options.csv
                                   ? gascalc::CalculationToCsv(document.header, document.table)

@@ -14,6 +14,7 @@
 
 #include "CalcTypes.h"
 #include "CalculationFigures.h"
+#include "CalculationScheme.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
 #include "SegmentConstants.h"
@@ -645,6 +646,7 @@ struct CalculationDocument::Layout {
     qreal top = 0;
     qreal from = 0;  // of a text: the part's span; of a table: its rows
     qreal to = 0;
+    QRectF schemeTile;  // of the scheme, in em; empty for none
   };
   struct Page {
     std::vector<Part> parts;
@@ -654,6 +656,7 @@ struct CalculationDocument::Layout {
   std::vector<std::unique_ptr<TextPiece>> texts;
   std::vector<std::unique_ptr<TablePiece>> tables;
   std::vector<Page> pages;
+  std::unique_ptr<SchemeLayout> scheme;
   QRectF paper;
   qreal foot = 0;
   qreal pageHeight = 0;
@@ -673,7 +676,7 @@ struct CalculationDocument::Layout {
     for (qreal from = 0; from < text.Height();) {
       const qreal room = pageHeight - y;
       if (text.Height() - from <= room) {
-        pages.back().parts.push_back({&text, nullptr, y, from, text.Height()});
+        pages.back().parts.push_back({&text, nullptr, y, from, text.Height(), {}});
         y += text.Height() - from;
         return;
       }
@@ -685,7 +688,7 @@ struct CalculationDocument::Layout {
         }
         cut = from + room;  // a line taller than a page
       }
-      pages.back().parts.push_back({&text, nullptr, y, from, cut});
+      pages.back().parts.push_back({&text, nullptr, y, from, cut, {}});
       NewPage();
       from = cut;
     }
@@ -693,14 +696,14 @@ struct CalculationDocument::Layout {
 
   void Add(const TablePiece& table) {
     KeepTogether(table.HeaderHeight() + (table.RowCount() > 0 ? table.RowHeight(0) : 0));
-    pages.back().parts.push_back({nullptr, &table, y, 0, 0});
+    pages.back().parts.push_back({nullptr, &table, y, 0, 0, {}});
     y += table.HeaderHeight();
     for (int row = 0; row < table.RowCount(); ++row) {
       const qreal height = table.RowHeight(row);
       Part* part = &pages.back().parts.back();
       if (row > part->from && y + height > pageHeight) {
         NewPage();
-        pages.back().parts.push_back({nullptr, &table, 0, qreal(row), qreal(row)});
+        pages.back().parts.push_back({nullptr, &table, 0, qreal(row), qreal(row), {}});
         part = &pages.back().parts.back();
         y = table.HeaderHeight();
       }
@@ -708,6 +711,8 @@ struct CalculationDocument::Layout {
       y += height;
     }
   }
+
+  void AddScheme(const CalculationFigures& figures, QPagedPaintDevice& device);
 
   const TextPiece& Text(const QString& html, QPagedPaintDevice& device) {
     texts.push_back(std::make_unique<TextPiece>(html, device, paper.width()));
@@ -718,6 +723,121 @@ struct CalculationDocument::Layout {
     return *tables.back();
   }
 };
+
+namespace {
+
+// Stretches of [0, total] no longer than `size`, ending at cuts where they can.
+std::vector<std::pair<double, double>> Spans(const std::vector<double>& cuts, double total,
+                                             double size) {
+  std::vector<std::pair<double, double>> spans;
+  for (double start = 0; start < total;) {
+    double end = std::min(total, start + size);
+    const auto after = std::upper_bound(cuts.begin(), cuts.end(), start + size);
+    if (after != cuts.begin() && *std::prev(after) > start) end = *std::prev(after);
+    spans.emplace_back(start, end);
+    start = end;
+  }
+  return spans;
+}
+
+bool Meets(const QRectF& tile, double left, double top, double right, double bottom) {
+  return left <= tile.right() && right >= tile.left() && top <= tile.bottom() &&
+         bottom >= tile.top();
+}
+
+// Whether anything of the scheme is drawn in a tile.
+bool HasDrawing(const SchemeLayout& scheme, const QRectF& tile) {
+  for (const auto& circle : scheme.circles) {
+    const auto [x, y] = circle.centre;
+    if (Meets(tile, x - circle.radius, y - circle.radius, x + circle.radius, y + circle.radius)) {
+      return true;
+    }
+  }
+  for (const auto& line : scheme.lines) {
+    for (std::size_t i = 1; i < line.points.size(); ++i) {
+      const auto& [x0, y0] = line.points[i - 1];
+      const auto& [x1, y1] = line.points[i];
+      if (Meets(tile, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Each sheet says where it lies in the whole drawing, so that the sheets can
+// be laid side by side.
+QString SchemeCaption(int sheet, int sheets, int row, int rows, int column, int columns,
+                      NetworkCategory category) {
+  const std::string_view unit = PressureUnit(category);
+  return H3(sheet == 1 ? "Расчетная схема" : "Расчетная схема (продолжение)") +
+         QString(
+             "<p>Лист %1 из %2 (ряд %3 из %4, колонка %5 из %6). Слева от кружка узла — его "
+             "номер (над линией) и давление%7 (под линией); над участком — его номер и "
+             "диаметр, под ним — длина L и расход Q; красным — участки и узлы с отметкой "
+             "«шум» или «нет давления».</p>")
+             .arg(sheet)
+             .arg(sheets)
+             .arg(row)
+             .arg(rows)
+             .arg(column)
+             .arg(columns)
+             .arg(unit.empty() ? QString() : ", " + FromUtf8(unit));
+}
+
+}  // namespace
+
+void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
+                                            QPagedPaintDevice& device) {
+  const auto segments = static_cast<int>(figures.Rows().size());
+  if (segments == 0 || segments > kMaxSchemeSegmentsOnPaper) {
+    const QString tooLarge =
+        "<p>Участков в сети: %1 — схема такого размера на листах не читается. Схема "
+        "сохраняется в DXF для программ САПР: кнопкой «Сохранить схему в DXF…» в окне печати "
+        "или командой gascalc-batch --dxf СХЕМА.dxf РАСЧЕТ.dtxt.</p>";
+    const QString note = segments == 0 ? QString("<p>Участков нет.</p>") : tooLarge.arg(segments);
+    const TextPiece& text = Text(H3("Расчетная схема") + note, device);
+    KeepTogether(text.Height());
+    Add(text);
+    return;
+  }
+  scheme = std::make_unique<SchemeLayout>(LayOutCalculationScheme(figures));
+  const qreal em = kSchemeLabelPoints * device.logicalDpiY() / 72.0;
+  const NetworkCategory category = figures.Settings().category;
+  // Every sheet's caption takes as much room as the first's; the rest is drawing.
+  const qreal caption =
+      TextPiece(SchemeCaption(99, 99, 99, 99, 99, 99, category), device, paper.width()).Height();
+  const qreal gap = em / 2;
+  const auto columns = Spans(scheme->columnCuts, scheme->width, paper.width() / em);
+  const auto rows = Spans(scheme->rowCuts, scheme->height, (pageHeight - caption - gap) / em);
+  struct Tile {
+    QRectF area;
+    int row;
+    int column;
+  };
+  std::vector<Tile> tiles;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+      const QRectF area(QPointF(columns[column].first, rows[row].first),
+                        QPointF(columns[column].second, rows[row].second));
+      if (HasDrawing(*scheme, area)) {
+        tiles.push_back({area, static_cast<int>(row) + 1, static_cast<int>(column) + 1});
+      }
+    }
+  }
+  const int sheets = static_cast<int>(tiles.size());
+  for (int sheet = 1; sheet <= sheets; ++sheet) {
+    const Tile& tile = tiles[static_cast<std::size_t>(sheet - 1)];
+    NewPage();
+    Add(Text(SchemeCaption(sheet, sheets, tile.row, static_cast<int>(rows.size()), tile.column,
+                           static_cast<int>(columns.size()), category),
+             device));
+    Part part;
+    part.top = std::max(y, caption) + gap;
+    part.schemeTile = tile.area;
+    pages.back().parts.push_back(part);
+  }
+}
 
 CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcTable& table,
                                          QPagedPaintDevice& device)
@@ -764,6 +884,8 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
                       (deadEnds.RowCount() > 0 ? deadEnds.RowHeight(0) : 0));
   layout.Add(deadEndsTitle);
   layout.Add(deadEnds);
+
+  layout.AddScheme(figures, device);
 }
 
 CalculationDocument::~CalculationDocument() = default;
@@ -779,6 +901,10 @@ void CalculationDocument::PaintPage(QPainter& painter, int page) const {
     if (part.text) part.text->Paint(painter, part.top, part.from, part.to);
     if (part.table) {
       part.table->Paint(painter, part.top, static_cast<int>(part.from), static_cast<int>(part.to));
+    }
+    if (!part.schemeTile.isEmpty()) {
+      PaintScheme(painter, *layout.scheme, part.schemeTile, QPointF(0, part.top));
+      painter.setPen(QPen(Qt::black, 0));
     }
   }
   painter.setFont(FootFace());

@@ -63,6 +63,8 @@ inline constexpr const char* NothingToPrint =
     "Нет открытого расчета: печатать нечего. Начните новый расчет или загрузите сохраненный.";
 inline constexpr const char* SavePdf = "Сохранить в PDF…";
 inline constexpr const char* PdfFilter = "Документы PDF (*.pdf)";
+inline constexpr const char* SaveDxf = "Сохранить схему в DXF…";
+inline constexpr const char* DxfFilter = "Чертежи DXF (*.dxf)";
 inline constexpr const char* MethodMessage =
     "Программа написана на базе методики СП 42-101-2003 с незначительными изменениями";
 inline constexpr const char* AboutMessagePrefix =

@@ -10,7 +10,11 @@
 #include <QPrinter>
 #include <QToolBar>
 
+#include <functional>
+#include <string>
+
 #include "AppTexts.h"
+#include "CalculationScheme.h"
 #include "DtxtFile.h"
 #include "LengthLimit.h"
 #include "Report.h"
@@ -76,25 +80,34 @@ void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& tabl
   preview.setWindowTitle(texts::MenuPrint);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&](QPrinter* device) { PaintReport(header, table, *device); });
-  // Saving as PDF writes through the same report, and the same safe save.
+  // The PDF and the scheme's DXF are made from the same calculation, and
+  // written through the same safe save.
   if (auto* tools = preview.findChild<QToolBar*>()) {
     tools->addSeparator();
-    QAction* savePdf = tools->addAction(texts::SavePdf);
-    QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
-      QFileDialog dialog(&preview);
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setDefaultSuffix("pdf");
-      dialog.setNameFilter(texts::PdfFilter);
-      dialog.setOption(QFileDialog::DontUseNativeDialog);
-      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const auto addSave = [&](const char* caption, const char* suffix, const char* filter,
+                             std::function<std::string()> bytes) {
+      QAction* save = tools->addAction(caption);
+      QObject::connect(save, &QAction::triggered, &preview, [&preview, suffix, filter, bytes] {
+        QFileDialog dialog(&preview);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setNameFilter(filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        try {
+          SaveFileSafely(dialog.selectedFiles().constFirst(), bytes());
+        } catch (const FileError& error) {
+          ShowBox(&preview, QMessageBox::Critical, QString::fromUtf8(error.what()),
+                  QMessageBox::Ok);
+        }
+      });
+    };
+    addSave(texts::SavePdf, "pdf", texts::PdfFilter, [&] {
       const QByteArray pdf = ReportPdf(header, table);
-      try {
-        SaveFileSafely(dialog.selectedFiles().constFirst(),
-                       std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-      } catch (const FileError& error) {
-        ShowBox(&preview, QMessageBox::Critical, QString::fromUtf8(error.what()), QMessageBox::Ok);
-      }
+      return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size()));
     });
+    addSave(texts::SaveDxf, "dxf", texts::DxfFilter,
+            [&] { return CalculationSchemeDxf(header, table); });
   }
   preview.exec();
 }

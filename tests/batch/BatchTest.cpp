@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -314,6 +317,8 @@ TEST_F(BatchTest, NoReportOverItsInput) {
            QStringList{"--pdf", input, PathOf("link.dtxt")},
            QStringList{"--csv", input, input},
            QStringList{"--csv", input, PathOf("./calc.dtxt")},
+           QStringList{"--dxf", PathOf("hard.dtxt"), input},
+           QStringList{"--pdf", PathOf("r.pdf"), "--dxf", input, input},
        }) {
     const BatchRun run = RunBatch(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
@@ -323,6 +328,47 @@ TEST_F(BatchTest, NoReportOverItsInput) {
   const BatchRun save = RunBatch({input, input});
   EXPECT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(ReadFile(input), RunBatch({Data("network-high.dtxt")}).out);
+}
+
+// The scheme for CAD programs, read back by a reader of its own: a line per
+// segment, a circle per node, the labels in Cyrillic, the lost pressure red.
+TEST_F(BatchTest, SchemeForCad) {
+  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+  document.table.SetCell(ColMaterial, 2, "полиэтилен");
+  document.table.SetCell(ColDiameter, 2, "90,00");  // d110 of SDR 11
+  document.table.SetCell(ColFlow, 3, "30000");
+  const QString input = PathOf("scheme.dtxt");
+  SaveDtxtFile(input, document.header, document.table);
+  const BatchRun run = RunBatch({"--dxf", PathOf("scheme.dxf"), input});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const CalcTable calculated = DecodeDtxt(RunBatch({input}).out).table;
+  ASSERT_EQ(calculated.Cell(ColEndPressure, 3), NoPressureMarker);
+
+  QJsonArray texts;
+  const auto expect = [&](std::string_view text, bool red) {
+    texts.append(QJsonArray{QString::fromUtf8(text.data(), qsizetype(text.size())), red});
+  };
+  expect("1", false);
+  expect("0,6", false);
+  for (int row = 1; row <= 3; ++row) {
+    const bool red = row == 3;
+    expect(calculated.Cell(ColEndNode, row), red);
+    expect(calculated.Cell(ColEndPressure, row), red);
+    expect("L=500 м Q=" + std::string(calculated.Cell(ColFlow, row)) + " м³/ч", red);
+  }
+  expect("№1 Dy 50", false);
+  expect("№2 d110×SDR11", false);
+  expect("№3 Dy 50", true);
+  QFile expectations(PathOf("scheme.json"));
+  ASSERT_TRUE(expectations.open(QIODevice::WriteOnly));
+  expectations.write(
+      QJsonDocument(QJsonObject{{"segments", 3}, {"nodes", 4}, {"texts", texts}}).toJson());
+  expectations.close();
+
+  QProcess check;
+  check.start(GASCALC_PYTHON, {GASCALC_CHECK_DXF, PathOf("scheme.dxf"), PathOf("scheme.json")});
+  ASSERT_TRUE(check.waitForFinished(60000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
 // The batch's arguments are its own: Qt takes none of them, a repeated

@@ -147,6 +147,7 @@ class ReportTest : public QObject {
   void longCellIsCutVisibly_data();
   void longCellIsCutVisibly();
   void unknownMaterialIsMarked();
+  void largeNetworkSchemeGoesToDxf();
   void figuresReadBack_data();
   void figuresReadBack();
 };
@@ -188,13 +189,14 @@ void ReportTest::smallCalculation() {
   document.table.SetCell(ColEndPressure, 3, "нет давления");  // as a table may hold it
   const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
   const QString pdf = WritePdf(header, document.table, "small.pdf");
-  QCOMPARE(Pages(pdf), 2);
+  QCOMPARE(Pages(pdf), 3);
   const QString text = DocumentText(pdf);
   for (const char* part :
        {"Гидравлический расчет газопровода - №Поселок Заречный",
-        "высокого давления (1,2 категории)", "0,6 МПа", "с учетом степени шума: нет", "16.12.2026",
-        "СП 42-101-2003", "Нач. узел", "Рн, МПа", "Рк, МПа", "Стр. 1 из 2", "Стр. 2 из 2",
-        "Обозначения"}) {
+        "Исходные данные и методика расчета", "высокого давления (1,2 категории)", "0,6 МПа",
+        "с учетом степени шума: нет", "16.12.2026", "СП 42-101-2003",
+        "Таблица гидравлического расчета", "Нач. узел", "Рн, МПа", "Рк, МПа", "Обозначения",
+        "Ведомость труб", "Тупиковые узлы", "Расчетная схема", "Стр. 1 из 3", "Стр. 3 из 3"}) {
     QVERIFY2(text.contains(QString::fromUtf8(part)), part);
   }
   // Every row with its end pressure, the mark included, on one line.
@@ -213,6 +215,33 @@ void ReportTest::smallCalculation() {
     QCOMPARE(match.next().captured(1), QString("yes"));  // the "emb" column
   }
   QVERIFY2(faces > 0 && fonts.contains("TrueType"), qPrintable(fonts));
+
+  // The scheme: every segment with its number, diameter, length and flow,
+  // every node with its number and pressure.
+  const QString scheme = PageText(pdf, 3);
+  for (const char* part : {"Лист 1 из 1", "№1 Dy 50", "№2 Dy 50", "№3 Dy 50", "L=500 м Q=300 м³/ч",
+                           "0,57", "0,54", "нет давления"}) {
+    QVERIFY2(scheme.contains(QString::fromUtf8(part)), part);
+  }
+}
+
+void ReportTest::largeNetworkSchemeGoesToDxf() {
+  CalcTable table;
+  table.ResetToStartUp();
+  constexpr int kRows = 301;
+  table.SetRowCount(kRows + 1);
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string number = std::to_string(row);
+    const std::string cells[] = {number, "1",   std::to_string(row + 1), "40", "100", "сталь", "50",
+                                 "0,3",  "0,29"};
+    for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
+  }
+  const QString pdf =
+      WritePdf({{"большая", "1", "0,3"}, false, QDate(2026, 12, 16)}, table, "large.pdf");
+  const QString text = Unwrapped(DocumentText(pdf));
+  QVERIFY(text.contains(Unwrapped("Участков в сети: 301")));
+  QVERIFY(text.contains(Unwrapped("«Сохранить схему в DXF…»")));
+  QVERIFY(!text.contains(Unwrapped("Лист 1 из")));
 }
 
 void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
@@ -316,7 +345,7 @@ void ReportTest::longCellIsCutVisibly() {
   QVERIFY2(!text.contains(QRegularExpression("\\s…")), "the mark ends the cell's text");
   // The cut row stays a row of a sensible height, among the others.
   const int pages = Pages(pdf);
-  QVERIFY(pages > 0 && pages <= 3);
+  QVERIFY(pages > 0 && pages <= 4);
   for (int page = 1; page <= pages; ++page) QCOMPARE(WordInTheFoot(pdf, page), QString());
   const QString start = QRegularExpression::escape(cell.left(3));
   QVERIFY(HasRow(text, 1, "300 +500 +сталь +50"));

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "SchemeLayout.h"
+
+class QPainter;
+class QPointF;
+class QRectF;
+
+namespace gascalc {
+
+class CalculationFigures;
+struct ReportHeader;
+class CalcTable;
+
+// The most segments the document draws on paper; the scheme of a larger
+// network is read in a CAD program from its DXF.
+inline constexpr int kMaxSchemeSegmentsOnPaper = 300;
+// The labels' size on paper, points.
+inline constexpr double kSchemeLabelPoints = 8;
+
+// The network as a scheme: the tie-in and the end of every listed row a
+// node with its number and pressure, every listed row a segment labelled
+// with its number, diameter (outer diameter and SDR for a polyethylene pipe
+// from the catalogue), length and flow; "шум" and "нет давления" marked.
+SchemeInput CalculationSchemeInput(const CalculationFigures& figures);
+
+// The scheme laid out with the widths of the face its labels are drawn in.
+SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures);
+
+// The scheme of a calculation as DXF bytes: the same layout the document draws.
+std::string CalculationSchemeDxf(const ReportHeader& header, const CalcTable& table);
+
+// Paints the part `area` of a layout (in em) with its top left corner at
+// `origin` on the painter's device, an em being kSchemeLabelPoints.
+void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& area,
+                 const QPointF& origin);
+
+}  // namespace gascalc
