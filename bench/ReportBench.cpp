@@ -1,43 +1,78 @@
-// The calculation report of a 10,000-row network (about 370 pages), offscreen.
-// Run: build/bench/report_bench. Target: the whole PDF under 10 s and 500 MB.
+// The calculation document of a network, offscreen: the whole PDF of 10,000
+// rows, and the window's print preview until it shows its first page at 100
+// and 10,000 rows.
+// Run: build/bench/report_bench. Target: the whole PDF of 10,000 rows under
+// 10 s and 500 MB.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
 
 #include "Network.h"
 #include "OffscreenMain.h"
 #include "Report.h"
+#include "UserDialogs.h"
 
 namespace gascalc {
 namespace {
-
-constexpr int kRows = 10000;
 
 const ReportHeader& Header() {
   static const ReportHeader header{{"Сеть", "0", "0,6"}, true, QDate(2026, 12, 16)};
   return header;
 }
 
-const CalcTable& Table() {
-  static const CalcTable table = [] {
-    CalcTable network = bench::MakeNetwork(kRows);
+const CalcTable& Table(int rows) {
+  static std::map<int, CalcTable> tables;
+  auto found = tables.find(rows);
+  if (found == tables.end()) {
+    CalcTable network = bench::MakeNetwork(rows);
     RecalculateLoaded(network, NetworkCategory::High, true);
-    return network;
-  }();
-  return table;
+    found = tables.emplace(rows, std::move(network)).first;
+  }
+  return found->second;
 }
 
 // The whole PDF, as the batch and the window's "Сохранить в PDF…" write it.
 void BM_ReportPdf(benchmark::State& state) {
   qsizetype bytes = 0;
-  for (auto _ : state) bytes = ReportPdf(Header(), Table()).size();
+  const CalcTable& table = Table(static_cast<int>(state.range(0)));
+  for (auto _ : state) bytes = ReportPdf(Header(), table).size();
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "Печать расчетной таблицы" until the preview's event loop runs, which is
+// when its first page is on the screen; the preview is closed right then.
+void BM_PreviewFirstPage(benchmark::State& state) {
+  const CalcTable& table = Table(static_cast<int>(state.range(0)));
+  QWidget window;
+  ui::QtUserDialogs dialogs(&window);
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    qint64 shown = -1;
+    QTimer::singleShot(0, [&] {
+      shown = clock.elapsed();
+      if (QWidget* preview = QApplication::activeModalWidget()) preview->close();
+    });
+    clock.start();
+    dialogs.ShowReport(Header(), table);
+    state.SetIterationTime(static_cast<double>(shown) / 1000);
+  }
+}
+BENCHMARK(BM_PreviewFirstPage)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace gascalc
 
 int main(int argc, char** argv) {
-  return gascalc::bench::RunOffscreen<QGuiApplication>(argc, argv);
+  return gascalc::bench::RunOffscreen<QApplication>(argc, argv);
 }

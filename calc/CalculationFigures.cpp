@@ -72,7 +72,9 @@ CalculationFigures::CalculationFigures(const CalcTable& table, const PassSetting
 }
 
 std::optional<SegmentDetails> CalculationFigures::Details(int row) const {
-  if (!table_.IsRowComplete(row)) return std::nullopt;
+  // A row the pass has not calculated yet has no figures to show beside it.
+  const std::string_view end = table_.Cell(ColEndPressure, row);
+  if (!table_.IsRowComplete(row) || end.empty() || end == BlankMarker) return std::nullopt;
   SegmentTexts texts;
   texts.startPressure = table_.Cell(ColStartPressure, row);
   for (const auto& [field, col] : kSegmentInputs) texts.*field = table_.Cell(col, row);

@@ -36,8 +36,8 @@ class CalculationFigures {
   // The data rows that hold anything besides their number, in table order.
   const std::vector<int>& Rows() const { return rows_; }
 
-  // A row's calculation; none when the row is incomplete or its texts do not
-  // calculate.
+  // A row's calculation; none when the row is incomplete, has no end
+  // pressure yet or its texts do not calculate.
   std::optional<SegmentDetails> Details(int row) const;
   // Column 4's length, m, when it is a number.
   std::optional<double> Length(int row) const;

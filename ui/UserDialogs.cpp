@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 #include <functional>
@@ -78,6 +80,10 @@ void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& tabl
   printer.setDocName(QString::fromStdString("Гидравлический расчет - №" + header.calculation.name));
   QPrintPreviewDialog preview(&printer, parent_);
   preview.setWindowTitle(texts::MenuPrint);
+  // Room for a landscape page and the whole tool bar, the saves at its end included.
+  if (const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen()) {
+    preview.resize(screen->availableGeometry().size() * 0.85);
+  }
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&](QPrinter* device) { PaintReport(header, table, *device); });
   // The PDF and the scheme's DXF are made from the same calculation, and

@@ -73,6 +73,11 @@ TEST(CalculationFigures, DetailsAreThoseOfTheGridsOwnTexts) {
     EXPECT_EQ(details->diameter.value, 50);
   }
   EXPECT_FALSE(figures.Details(5)) << "an incomplete row has no calculation";
+
+  CalcTable notYetCalculated = table;
+  notYetCalculated.SetCell(ColEndPressure, 2, "");
+  EXPECT_FALSE(CalculationFigures(notYetCalculated, SettingsFor(NetworkCategory::High)).Details(2))
+      << "figures beside an empty end pressure would belong to no result";
   EXPECT_TRUE(figures.UnknownMaterial(4));
   EXPECT_FALSE(figures.UnknownMaterial(3));
   EXPECT_DOUBLE_EQ(figures.TotalLength(), 1500);
