@@ -11,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
@@ -18,9 +20,11 @@
 #include <QtGlobal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -170,6 +174,51 @@ bool WriteOutput(const QString& output, const std::string& bytes) {
   return true;
 }
 
+// Writes what `write` streams to the output, safely as any output; false
+// after saying why it could not.
+bool WriteStreamed(const QString& output, const std::function<void(QIODevice&)>& write) {
+  if (output.isEmpty() || output == "-") {
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly) || (write(out), !out.flush()) ||
+        out.error() != QFileDevice::NoError) {
+      PrintError("не удалось записать результат на стандартный вывод.");
+      return false;
+    }
+    return true;
+  }
+  try {
+    gascalc::SaveFileSafely(output, write);
+  } catch (const gascalc::FileError& error) {
+    PrintError(error.what());
+    return false;
+  }
+  return true;
+}
+
+// The pages done so far on standard error, when a person watches it: a line
+// that rewrites itself a few times a second, and ends when the report does.
+class PageProgress {
+ public:
+  PageProgress() : shown_(::isatty(STDERR_FILENO) == 1) { clock_.start(); }
+  ~PageProgress() {
+    if (drawn_) std::fputs("\n", stderr);
+  }
+  bool operator()(int done, int pages) {
+    if (shown_ && (done == pages || clock_.elapsed() >= 250)) {
+      std::fprintf(stderr, "\rотчет: страница %d из %d", done, pages);
+      std::fflush(stderr);
+      drawn_ = true;
+      clock_.restart();
+    }
+    return true;
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+  QElapsedTimer clock_;
+};
+
 // A report or a scheme needs fonts, and so the GUI library, though never a
 // display.
 bool AsksForReport(int argc, char* argv[]) {
@@ -255,11 +304,11 @@ int main(int argc, char* argv[]) {
     if (!options.pdf.isEmpty() || !options.dxf.isEmpty()) {
       const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
       if (!options.pdf.isEmpty()) {
-        const QByteArray pdf = gascalc::ReportPdf(report, document.table);
-        if (!WriteOutput(options.pdf,
-                         std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())))) {
-          return 1;
-        }
+        PageProgress progress;
+        const bool written = WriteStreamed(options.pdf, [&](QIODevice& out) {
+          gascalc::WriteReportPdf(report, document.table, out, std::ref(progress));
+        });
+        if (!written) return 1;
       }
       if (!options.dxf.isEmpty() &&
           !WriteOutput(options.dxf, gascalc::CalculationSchemeDxf(report, document.table))) {

@@ -146,20 +146,28 @@ std::vector<CalculationFigures::PipeGroup> CalculationFigures::PipeList() const 
   return list;
 }
 
-std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds() const {
+std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
+    const std::function<void()>& breathe) const {
   std::unordered_set<std::string_view> startNodes;
   for (const int row : rows_) startNodes.insert(table_.Cell(ColStartNode, row));
+  if (breathe) breathe();
 
   std::vector<DeadEnd> deadEnds;
-  for (const int row : rows_) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const int row = rows_[i];
+    if (breathe && i % 1024 == 1023) breathe();
     if (startNodes.contains(table_.Cell(ColEndNode, row))) continue;
     DeadEnd deadEnd;
     deadEnd.row = row;
     if (const double length = routeLength_[static_cast<std::size_t>(row)]; !std::isnan(length)) {
       deadEnd.length = length;
     }
-    const Route route = RouteTo(row);
-    if (const auto start = ReadNumber(table_.Cell(ColStartPressure, route.first.front()));
+    // The route's first segment: from the row's head, at most kRouteEnds steps.
+    int first = head_[static_cast<std::size_t>(row)];
+    while (parents_[static_cast<std::size_t>(first)] > 0) {
+      first = parents_[static_cast<std::size_t>(first)];
+    }
+    if (const auto start = ReadNumber(table_.Cell(ColStartPressure, first));
         start && std::isfinite(*start)) {
       deadEnd.start = start;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,7 +91,8 @@ class CalculationFigures {
   };
   // The lowest first (all the ones the gas does not reach, or the one with
   // the lowest end pressure), then the others in table order.
-  std::vector<DeadEnd> DeadEnds() const;
+  // `breathe`, when given, is called every thousand rows or so.
+  std::vector<DeadEnd> DeadEnds(const std::function<void()>& breathe = {}) const;
 
   // The segments from the tie-in (or from where no segment leads) to a row,
   // in that order: all of them, or for a long route its first and its last

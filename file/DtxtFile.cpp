@@ -1,5 +1,7 @@
 #include "DtxtFile.h"
 
+#include <QBuffer>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -232,6 +234,69 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   }
 }
 
+namespace {
+
+// A write-only device over an open file descriptor; remembers the first
+// failure's errno.
+class DescriptorDevice : public QIODevice {
+ public:
+  explicit DescriptorDevice(int descriptor) : descriptor_(descriptor) {
+    open(QIODevice::WriteOnly);
+  }
+  int Error() const { return error_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (error_ != 0) return -1;
+    if (!WriteAll(descriptor_, data, static_cast<std::size_t>(size))) {
+      error_ = errno != 0 ? errno : EIO;
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  int descriptor_;
+  int error_ = 0;
+};
+
+// Writes through the temporary file `file` (named `temporary`) and puts it in
+// the target's place, with the old file's mode and owner. `write` returns 0
+// or the errno of its failure; what it throws leaves the old file as it was.
+void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool exists,
+                             const struct stat& old, Descriptor& file, const QByteArray& temporary,
+                             const std::function<int(int)>& write) {
+  const auto discard = [&](int error) {
+    ::unlink(temporary.constData());
+    ThrowSaveFailed(path, SystemReason(error));
+  };
+  int error = 0;
+  try {
+    error = write(file.Get());
+  } catch (...) {
+    ::unlink(temporary.constData());
+    throw;
+  }
+  if (error != 0) discard(error);
+  if (exists) {
+    // The new file takes the old one's place, mode and owner. Only root may
+    // give a file away, and the owner is then kept where it can be.
+    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) discard(errno);
+    if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+      // Not root: the file stays the user's own, as any file the user makes.
+    }
+  }
+  if (::fsync(file.Get()) != 0) discard(errno);
+  if (!file.Close()) discard(errno);
+  if (::rename(temporary.constData(), target.constData()) != 0) discard(errno);
+  // The rename itself on the disk, where the folder lets itself be opened.
+  Descriptor folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Valid()) ::fsync(folder.Get());
+}
+
+}  // namespace
+
 void SaveFileSafely(const QString& path, const std::string& bytes) {
   const QByteArray target = FollowLinks(NativePath(path));
   struct stat old {};
@@ -250,25 +315,34 @@ void SaveFileSafely(const QString& path, const std::string& bytes) {
     if (::access(target.constData(), W_OK) != 0) ThrowSaveFailed(path, SystemReason(errno));
     return WriteInPlace(path, target, old, bytes);
   }
-  const auto discard = [&](int error) {
-    ::unlink(temporary.constData());
-    ThrowSaveFailed(path, SystemReason(error));
+  ReplaceThroughTemporary(path, target, exists, old, file, temporary, [&](int descriptor) {
+    return WriteAll(descriptor, bytes.data(), bytes.size()) ? 0 : errno;
+  });
+}
+
+void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& write) {
+  const QByteArray target = FollowLinks(NativePath(path));
+  struct stat old {};
+  const bool exists = ::stat(target.constData(), &old) == 0;
+  // Where no temporary file can take the old one's place, the bytes are
+  // gathered and saved as any other.
+  const auto gathered = [&] {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    buffer.close();
+    SaveFileSafely(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   };
-  if (!WriteAll(file.Get(), bytes.data(), bytes.size())) discard(errno);
-  if (exists) {
-    // The new file takes the old one's place, mode and owner. Only root may
-    // give a file away, and the owner is then kept where it can be.
-    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) discard(errno);
-    if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
-      // Not root: the file stays the user's own, as any file the user makes.
-    }
-  }
-  if (::fsync(file.Get()) != 0) discard(errno);
-  if (!file.Close()) discard(errno);
-  if (::rename(temporary.constData(), target.constData()) != 0) discard(errno);
-  // The rename itself on the disk, where the folder lets itself be opened.
-  Descriptor folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Valid()) ::fsync(folder.Get());
+  if (exists && !S_ISREG(old.st_mode)) return gathered();
+  QByteArray temporary;
+  Descriptor file(CreateTemporary(target, temporary));
+  if (!file.Valid()) return gathered();
+  ReplaceThroughTemporary(path, target, exists, old, file, temporary, [&](int descriptor) {
+    DescriptorDevice device(descriptor);
+    write(device);
+    return device.Error();
+  });
 }
 
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {

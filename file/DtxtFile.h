@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+
+#include <functional>
 
 #include <stdexcept>
 #include <string>
@@ -33,6 +36,17 @@ DtxtDocument LoadDtxtFile(const QString& path);
 // once it is complete, or in place where the folder allows no new file;
 // throws FileError with the system's reason in Russian.
 void SaveFileSafely(const QString& path, const std::string& bytes);
+
+// Thrown by a writer given to the streamed SaveFileSafely to stop the save;
+// the old file stays as it was.
+struct SaveCancelled {};
+
+// The same save for a writer that streams what it writes to the device it is
+// given, so that a large file is never held whole: into the temporary file,
+// or, where the file must be written in place or is no plain file, gathered
+// first. What the writer throws (SaveCancelled among it) leaves the old file
+// as it was and is thrown on.
+void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& write);
 
 // Writes the calculation through a temporary file that replaces the old one
 // only once it is complete: a failed save leaves an existing file as it was.

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace gascalc {
@@ -338,13 +339,83 @@ struct Column {
   Qt::Alignment align = Qt::AlignLeft;
 };
 
+// Widths of one-line texts from each character's advance, looked up rather
+// than shaped: a table measures every cell of every row, and shaping each is
+// what made long documents slow. Kerning is left out, so a width near the
+// room of its cell is measured exactly.
+class Advances {
+ public:
+  Advances(const QFont& face, QPaintDevice* device)
+      : metrics_(face, device), table_(kTableSize, -1) {}
+
+  const QFontMetricsF& Metrics() const { return metrics_; }
+
+  qreal Width(const QString& text) const {
+    qreal width = 0;
+    for (const QChar c : text) {
+      const char16_t code = c.unicode();
+      if (code >= kTableSize) return metrics_.horizontalAdvance(text);
+      width += Advance(code);
+    }
+    return width;
+  }
+
+  // The lines a text takes in `room`, broken at spaces where it can and
+  // anywhere in a word longer than a line.
+  int Lines(const QString& text, qreal room) const {
+    int lines = 1;
+    qreal line = 0;  // the width on the current line
+    qreal word = 0;  // the width of the word being read
+    const auto endWord = [&] {
+      if (line > 0 && line + word > room) {
+        ++lines;
+        line = 0;
+      }
+      line += word;
+      word = 0;
+    };
+    for (const QChar c : text) {
+      const char16_t code = c.unicode();
+      const qreal advance = code < kTableSize ? Advance(code) : metrics_.horizontalAdvance(c);
+      if (c == ' ') {
+        endWord();
+        line += advance;
+        continue;
+      }
+      if (word + advance > room) {  // a word longer than a line breaks anywhere
+        endWord();
+        if (line > 0) {
+          ++lines;
+          line = 0;
+        }
+      }
+      word += advance;
+    }
+    endWord();
+    return lines;
+  }
+
+ private:
+  // Latin, Cyrillic, the dashes, "…" and the arrows.
+  static constexpr char16_t kTableSize = 0x2200;
+
+  qreal Advance(char16_t code) const {
+    qreal& advance = table_[code];
+    if (advance < 0) advance = metrics_.horizontalAdvance(QChar(code));
+    return advance;
+  }
+
+  QFontMetricsF metrics_;
+  mutable std::vector<qreal> table_;
+};
+
 // A table drawn cell by cell: its header on every page, no row split.
 class TablePiece {
  public:
   using Rows = std::function<std::vector<Cell>(int)>;
 
   TablePiece(std::vector<Column> columns, int rowCount, Rows rows, QPagedPaintDevice& device,
-             qreal width, qreal points)
+             qreal width, qreal points, const std::function<void()>& breathe)
       : columns_(std::move(columns)),
         rows_(std::move(rows)),
         points_(points),
@@ -359,17 +430,19 @@ class TablePiece {
       widths_.push_back(width * column.weight / total);
       left += widths_.back();
     }
+    lefts_.push_back(left);
     pad_ = 3.0 * device.logicalDpiY() / 96.0;
     const QString lines = QString("x\n").repeated(kCellLines - 1) + "x";
-    maxTextHeight_ =
-        plain_.boundingRect(QRectF(0, 0, 1e9, 1e9), kWrap, lines).height() + plain_.height() / 2;
+    maxTextHeight_ = plain_.Metrics().boundingRect(QRectF(0, 0, 1e9, 1e9), kWrap, lines).height() +
+                     plain_.Metrics().height() / 2;
     std::vector<Cell> header;
     for (const Column& column : columns_) header.push_back({column.title, true, false});
     header_ = Shown(header, kHeaderWrap);
     headerHeight_ = Height(header_);
     heights_.reserve(static_cast<std::size_t>(rowCount));
     for (int row = 0; row < rowCount; ++row) {
-      heights_.push_back(Height(Shown(rows_(row), kWrap)));
+      heights_.push_back(static_cast<float>(Height(Shown(rows_(row), kWrap))));
+      if (breathe && row % 1024 == 1023) breathe();
     }
   }
 
@@ -379,12 +452,22 @@ class TablePiece {
 
   // The header at `top`, then rows [first, end).
   void Paint(QPainter& painter, qreal top, int first, int end) const {
-    DrawRow(painter, header_, top, headerHeight_, true);
+    const qreal tableTop = top;
+    std::vector<QLineF> lines;
+    painter.fillRect(QRectF(0, top, lefts_.back(), headerHeight_), kHeaderColour);
+    painter.setFont(BodyFace(true, points_));
+    bool boldFace = true;
+    DrawRow(painter, header_, top, headerHeight_, true, boldFace);
+    lines.emplace_back(0, top, lefts_.back(), top);
     top += headerHeight_;
     for (int row = first; row < end; ++row) {
-      DrawRow(painter, Shown(rows_(row), kWrap), top, RowHeight(row), false);
+      lines.emplace_back(0, top, lefts_.back(), top);
+      DrawRow(painter, Shown(rows_(row), kWrap), top, RowHeight(row), false, boldFace);
       top += RowHeight(row);
     }
+    lines.emplace_back(0, top, lefts_.back(), top);
+    for (const qreal x : lefts_) lines.emplace_back(x, tableTop, x, top);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
   }
 
  private:
@@ -395,6 +478,7 @@ class TablePiece {
   struct ShownCell {
     Cell cell;
     qreal height = 0;
+    qreal width = -1;  // of a text on one line; -1 for a text that wraps
   };
 
   // The cells as printed: a text longer than kCellLines lines cut with "…".
@@ -403,19 +487,33 @@ class TablePiece {
     shown.reserve(cells.size());
     for (std::size_t col = 0; col < cells.size() && col < columns_.size(); ++col) {
       const Cell& cell = cells[col];
-      const QFontMetricsF& metrics = cell.bold || cell.marked ? bold_ : plain_;
+      const Advances& face = cell.bold || cell.marked ? bold_ : plain_;
+      const QFontMetricsF& metrics = face.Metrics();
       const qreal room = widths_[col] - 2 * pad_;
-      const auto height = [&](const QString& text) {
-        if (!text.contains('\n') && metrics.horizontalAdvance(text) <= room) {
-          return metrics.height();
+      // The height of a text, and its width when it stands on one line.
+      const auto measure = [&](const QString& text) -> std::pair<qreal, qreal> {
+        if (!text.contains('\n')) {
+          const qreal estimate = face.Width(text);
+          if (estimate <= room * 0.97) return {metrics.height(), estimate};
+          if (estimate <= room * 1.03) {
+            const qreal exact = metrics.horizontalAdvance(text);
+            if (exact <= room) return {metrics.height(), exact};
+          } else if (wrap == kWrap) {
+            // Lines counted as if breaking only at spaces, with a little to
+            // spare: never fewer than the painter makes, and much cheaper
+            // than laying the text out.
+            const int lines = face.Lines(text, room / 1.03);
+            return {metrics.height() + (lines - 1) * metrics.lineSpacing(), -1};
+          }
         }
-        return metrics.boundingRect(QRectF(0, 0, room, 1e9), wrap, text).height();
+        return {metrics.boundingRect(QRectF(0, 0, room, 1e9), wrap, text).height(), -1};
       };
-      ShownCell each{cell, height(cell.text)};
+      ShownCell each{cell, 0, -1};
+      std::tie(each.height, each.width) = measure(cell.text);
       if (each.height > maxTextHeight_) {
         each.cell.text = CutToFit(
-            cell.text, [&](const QString& text) { return height(text) <= maxTextHeight_; });
-        each.height = height(each.cell.text);
+            cell.text, [&](const QString& text) { return measure(text).first <= maxTextHeight_; });
+        std::tie(each.height, each.width) = measure(each.cell.text);
       }
       shown.push_back(std::move(each));
     }
@@ -423,39 +521,51 @@ class TablePiece {
   }
 
   qreal Height(const std::vector<ShownCell>& cells) const {
-    qreal height = plain_.height();
+    qreal height = plain_.Metrics().height();
     for (const ShownCell& cell : cells) height = std::max(height, cell.height);
     return height + 2 * pad_;
   }
 
+  // boldFace: whether the painter's face is the bold one, kept from row to row.
   void DrawRow(QPainter& painter, const std::vector<ShownCell>& cells, qreal top, qreal height,
-               bool header) const {
-    for (std::size_t col = 0; col < columns_.size(); ++col) {
+               bool header, bool& boldFace) const {
+    for (std::size_t col = 0; col < cells.size(); ++col) {
+      const ShownCell& shown = cells[col];
+      const Cell& cell = shown.cell;
       const QRectF box(lefts_[col], top, widths_[col], height);
-      const Cell* cell = col < cells.size() ? &cells[col].cell : nullptr;
-      if (header) painter.fillRect(box, kHeaderColour);
-      if (cell && cell->marked) painter.fillRect(box, kMarkColour);
-      if (cell) {
-        painter.setFont(BodyFace(cell->bold || cell->marked, points_));
-        const int flags = header ? kHeaderWrap : kWrap | columns_[col].align;
-        painter.drawText(box.adjusted(pad_, pad_, -pad_, -pad_), flags, cell->text);
+      if (cell.marked) painter.fillRect(box, kMarkColour);
+      if (cell.text.isEmpty()) continue;
+      const bool bold = cell.bold || cell.marked;
+      if (bold != boldFace) {
+        painter.setFont(BodyFace(bold, points_));
+        boldFace = bold;
       }
-      painter.drawRect(box);
+      const Qt::Alignment align = header ? Qt::AlignLeft : columns_[col].align;
+      if (shown.width >= 0) {
+        // One line: placed directly, which is far cheaper than laying it out.
+        const qreal x =
+            align & Qt::AlignRight ? box.right() - pad_ - shown.width : box.left() + pad_;
+        const qreal baseline = top + pad_ + (bold ? bold_ : plain_).Metrics().ascent();
+        painter.drawText(QPointF(x, baseline), cell.text);
+      } else {
+        const int flags = header ? kHeaderWrap : kWrap | align;
+        painter.drawText(box.adjusted(pad_, pad_, -pad_, -pad_), flags, cell.text);
+      }
     }
   }
 
   std::vector<Column> columns_;
   Rows rows_;
   qreal points_;
-  QFontMetricsF plain_;
-  QFontMetricsF bold_;
-  std::vector<qreal> lefts_;
+  Advances plain_;
+  Advances bold_;
+  std::vector<qreal> lefts_;  // and the table's right edge after them
   std::vector<qreal> widths_;
   qreal pad_ = 3;
   qreal maxTextHeight_ = 0;  // kCellLines lines and a little
   std::vector<ShownCell> header_;
   qreal headerHeight_ = 0;
-  std::vector<qreal> heights_;
+  std::vector<float> heights_;  // by row; a float is exact enough and half the memory
 };
 
 QString CellText(std::string_view text) {
@@ -464,7 +574,8 @@ QString CellText(std::string_view text) {
 
 // The hydraulic table: the grid's columns with the figures of the calculation.
 std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
-                                           QPagedPaintDevice& device, qreal width) {
+                                           QPagedPaintDevice& device, qreal width,
+                                           const std::function<void()>& breathe) {
   const PassSettings& settings = figures.Settings();
   const NetworkCategory category = settings.category;
   const FigureUnits units = UnitsOfFigures(settings.params.Law);
@@ -529,11 +640,13 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
     cells.push_back({marks.join("; "), false, warn});
     return cells;
   };
-  return std::make_unique<TablePiece>(std::move(columns), count + 1, rowAt, device, width, 9);
+  return std::make_unique<TablePiece>(std::move(columns), count + 1, rowAt, device, width, 9,
+                                      breathe);
 }
 
 std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
-                                          QPagedPaintDevice& device, qreal width) {
+                                          QPagedPaintDevice& device, qreal width,
+                                          const std::function<void()>& breathe) {
   // The list's lines: each group, a total after each material, a grand total.
   auto lines = std::make_shared<std::vector<std::vector<Cell>>>();
   const auto list = figures.PipeList();
@@ -572,7 +685,7 @@ std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
   return std::make_unique<TablePiece>(
       std::move(columns), count,
       [lines](int index) { return (*lines)[static_cast<std::size_t>(index)]; }, device, width * 0.6,
-      10);
+      10, breathe);
 }
 
 // A route as a chain of nodes: the start of its first segment, then the end
@@ -591,9 +704,12 @@ QString RouteText(const CalculationFigures& figures, int row) {
 }
 
 std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
-                                         QPagedPaintDevice& device, qreal width) {
+                                         QPagedPaintDevice& device, qreal width,
+                                         const std::function<void()>& breathe) {
   const PassSettings& settings = figures.Settings();
-  auto deadEnds = std::make_shared<std::vector<CalculationFigures::DeadEnd>>(figures.DeadEnds());
+  auto deadEnds =
+      std::make_shared<std::vector<CalculationFigures::DeadEnd>>(figures.DeadEnds(breathe));
+  if (breathe) breathe();
   const auto right = Qt::AlignRight;
   std::vector<Column> columns = {
       {"Узел", 7},
@@ -627,7 +743,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
     };
   };
   return std::make_unique<TablePiece>(std::move(columns), static_cast<int>(deadEnds->size()), rowAt,
-                                      device, width, 9);
+                                      device, width, 9, breathe);
 }
 
 }  // namespace
@@ -657,6 +773,7 @@ struct CalculationDocument::Layout {
   std::vector<std::unique_ptr<TablePiece>> tables;
   std::vector<Page> pages;
   std::unique_ptr<SchemeLayout> scheme;
+  QSizeF sheet;
   QRectF paper;
   qreal foot = 0;
   qreal pageHeight = 0;
@@ -840,13 +957,16 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
 }
 
 CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcTable& table,
-                                         QPagedPaintDevice& device)
+                                         QPagedPaintDevice& device,
+                                         const std::function<void()>& breathe)
     : layout_(std::make_unique<Layout>()) {
   Layout& layout = *layout_;
   layout.paper = Paper(device);
+  layout.sheet = device.pageLayout().fullRectPixels(device.logicalDpiX()).size();
   layout.foot = FootHeight(device);
   layout.pageHeight = layout.paper.height() - layout.foot;
   layout.figures = std::make_unique<CalculationFigures>(table, header.Settings());
+  if (breathe) breathe();
   const CalculationFigures& figures = *layout.figures;
   const qreal width = layout.paper.width();
   const qreal gap = QFontMetricsF(BodyFace(), &device).height();
@@ -863,7 +983,7 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
   for (const int row : figures.Rows())
     unknownMaterials = unknownMaterials || figures.UnknownMaterial(row);
   const TextPiece& tableTitle = heading("Таблица гидравлического расчета");
-  const TablePiece& hydraulic = layout.Table(HydraulicTable(figures, device, width));
+  const TablePiece& hydraulic = layout.Table(HydraulicTable(figures, device, width, breathe));
   layout.KeepTogether(tableTitle.Height() + hydraulic.HeaderHeight() + hydraulic.RowHeight(0));
   layout.Add(tableTitle);
   layout.Add(hydraulic);
@@ -871,15 +991,16 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
   layout.Add(layout.Text(LegendHtml(figures.Settings(), unknownMaterials), device));
   layout.Gap(gap);
 
+  if (breathe) breathe();
   const TextPiece& pipesTitle = heading("Ведомость труб");
-  const TablePiece& pipes = layout.Table(PipeListTable(figures, device, width));
+  const TablePiece& pipes = layout.Table(PipeListTable(figures, device, width, breathe));
   layout.KeepTogether(pipesTitle.Height() + pipes.HeaderHeight() + pipes.RowHeight(0));
   layout.Add(pipesTitle);
   layout.Add(pipes);
   layout.Gap(gap);
 
   const TextPiece& deadEndsTitle = heading("Тупиковые узлы");
-  const TablePiece& deadEnds = layout.Table(DeadEndTable(figures, device, width));
+  const TablePiece& deadEnds = layout.Table(DeadEndTable(figures, device, width, breathe));
   layout.KeepTogether(deadEndsTitle.Height() + deadEnds.HeaderHeight() +
                       (deadEnds.RowCount() > 0 ? deadEnds.RowHeight(0) : 0));
   layout.Add(deadEndsTitle);
@@ -913,13 +1034,28 @@ void CalculationDocument::PaintPage(QPainter& painter, int page) const {
       Qt::AlignRight | Qt::AlignBottom, QString("Стр. %1 из %2").arg(page + 1).arg(PageCount()));
 }
 
-void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device) {
-  const CalculationDocument document(header, table, device);
+QSizeF CalculationDocument::SheetSize() const {
+  return layout_->sheet;
+}
+
+QRectF CalculationDocument::PrintableArea() const {
+  return layout_->paper;
+}
+
+bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& device,
+                   const ReportProgress& progress) {
   QPainter painter(&device);
-  for (int page = 0; page < document.PageCount(); ++page) {
+  const int pages = document.PageCount();
+  for (int page = 0; page < pages; ++page) {
     if (page > 0) device.newPage();
     document.PaintPage(painter, page);
+    if (progress && !progress(page + 1, pages)) return false;
   }
+  return true;
+}
+
+void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device) {
+  PaintDocument(CalculationDocument(header, table, device), device);
 }
 
 void UseReportPage(QPagedPaintDevice& device) {
@@ -928,19 +1064,29 @@ void UseReportPage(QPagedPaintDevice& device) {
                                    QMarginsF(25, 12, 12, 12), QPageLayout::Millimeter));
 }
 
+std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevice& out) {
+  auto writer = std::make_unique<QPdfWriter>(&out);
+  writer->setResolution(kReportDpi);
+  writer->setCreator(QString("gascalc ") + kVersion);
+  writer->setTitle("Гидравлический расчет газопровода - №" +
+                   QString::fromStdString(header.calculation.name));
+  UseReportPage(*writer);
+  return writer;
+}
+
+bool WriteReportPdf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
+                    const ReportProgress& progress) {
+  const auto writer = ReportPdfWriter(header, out);
+  const CalculationDocument document(header, table, *writer);
+  return PaintDocument(document, *writer, progress);
+}
+
 QByteArray ReportPdf(const ReportHeader& header, const CalcTable& table) {
   QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(300);
-    writer.setCreator(QString("gascalc ") + kVersion);
-    writer.setTitle("Гидравлический расчет газопровода - №" +
-                    QString::fromStdString(header.calculation.name));
-    UseReportPage(writer);
-    PaintReport(header, table, writer);
-  }
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  WriteReportPdf(header, table, buffer);
+  buffer.close();
   return bytes;
 }
 

@@ -3,13 +3,16 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "CalcTable.h"
 #include "DtxtCodec.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 
 namespace gascalc {
 
@@ -43,13 +46,21 @@ struct ReportHeader {
 // with "…". Reads the table, which must not change while the document lives.
 class CalculationDocument {
  public:
-  CalculationDocument(const ReportHeader& header, const CalcTable& table,
-                      QPagedPaintDevice& device);
+  // `breathe`, when given, is called every thousand rows or so while the
+  // document is laid out, so that a window can keep itself painted.
+  CalculationDocument(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device,
+                      const std::function<void()>& breathe = {});
   ~CalculationDocument();
 
   int PageCount() const;
-  // Paints page `page` (0-based) on a painter that paints on the device.
+  // Paints page `page` (0-based) on a painter whose origin is the top left
+  // corner of the page's printable area, in the pixels of the device the
+  // document was laid out for (or of one of the same resolution).
   void PaintPage(QPainter& painter, int page) const;
+
+  // The whole sheet and its printable area within it, in those pixels.
+  QSizeF SheetSize() const;
+  QRectF PrintableArea() const;
 
  private:
   struct Layout;
@@ -59,7 +70,27 @@ class CalculationDocument {
 // Paints the whole document on the device, a page after a page.
 void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device);
 
-// The report as PDF bytes: A4 landscape, fonts embedded, text as text.
+// The resolution the document is laid out at for PDF and for the printer:
+// one layout serves the preview, the printer and the PDF alike.
+inline constexpr int kReportDpi = 300;
+
+// Paints a laid-out document on a device of its resolution, page after page,
+// telling `progress` (when given) of every page done; `progress` returns
+// false to stop there. Returns whether every page was painted.
+using ReportProgress = std::function<bool(int done, int pages)>;
+bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& device,
+                   const ReportProgress& progress = {});
+
+// Writes the report as PDF to `out`, a page at a time: A4 landscape, fonts
+// embedded, text as text. Returns false when `progress` stopped it.
+bool WriteReportPdf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
+                    const ReportProgress& progress = {});
+
+// A PDF writer set up for the report on `out`: A4 landscape, kReportDpi,
+// the document's title.
+std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevice& out);
+
+// The report as PDF bytes.
 QByteArray ReportPdf(const ReportHeader& header, const CalcTable& table);
 
 // Sets A4 landscape and the report's margins on a device.

@@ -3,23 +3,18 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QScreen>
-#include <QToolBar>
 
 #include <functional>
 #include <string>
 
 #include "AppTexts.h"
-#include "CalculationScheme.h"
 #include "DtxtFile.h"
 #include "LengthLimit.h"
 #include "Report.h"
+#include "ReportPreview.h"
 
 namespace gascalc::ui {
 
@@ -75,46 +70,7 @@ QString QtUserDialogs::SaveFileName() {
 }
 
 void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& table) {
-  QPrinter printer(QPrinter::HighResolution);
-  UseReportPage(printer);
-  printer.setDocName(QString::fromStdString("Гидравлический расчет - №" + header.calculation.name));
-  QPrintPreviewDialog preview(&printer, parent_);
-  preview.setWindowTitle(texts::MenuPrint);
-  // Room for a landscape page and the whole tool bar, the saves at its end included.
-  if (const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen()) {
-    preview.resize(screen->availableGeometry().size() * 0.85);
-  }
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&](QPrinter* device) { PaintReport(header, table, *device); });
-  // The PDF and the scheme's DXF are made from the same calculation, and
-  // written through the same safe save.
-  if (auto* tools = preview.findChild<QToolBar*>()) {
-    tools->addSeparator();
-    const auto addSave = [&](const char* caption, const char* suffix, const char* filter,
-                             std::function<std::string()> bytes) {
-      QAction* save = tools->addAction(caption);
-      QObject::connect(save, &QAction::triggered, &preview, [&preview, suffix, filter, bytes] {
-        QFileDialog dialog(&preview);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(suffix);
-        dialog.setNameFilter(filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        try {
-          SaveFileSafely(dialog.selectedFiles().constFirst(), bytes());
-        } catch (const FileError& error) {
-          ShowBox(&preview, QMessageBox::Critical, QString::fromUtf8(error.what()),
-                  QMessageBox::Ok);
-        }
-      });
-    };
-    addSave(texts::SavePdf, "pdf", texts::PdfFilter, [&] {
-      const QByteArray pdf = ReportPdf(header, table);
-      return std::string(pdf.constData(), static_cast<std::size_t>(pdf.size()));
-    });
-    addSave(texts::SaveDxf, "dxf", texts::DxfFilter,
-            [&] { return CalculationSchemeDxf(header, table); });
-  }
+  ReportPreview preview(header, table, parent_);
   preview.exec();
 }
 

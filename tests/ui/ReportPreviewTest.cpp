@@ -1,0 +1,107 @@
+// The print preview on a long calculation: pages painted as they come into
+// view and no more kept, and the PDF it saves, stopped or whole.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "ReportPreview.h"
+
+namespace gascalc::ui {
+
+class ReportPreviewTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  CalcTable table_;
+  const ReportHeader header_{{"Длинная сеть", "0", "0,6"}, false, QDate(2026, 12, 16)};
+
+  static QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+
+ private slots:
+  void initTestCase() {
+    // A main line with a branch at every tenth node, as long as a few
+    // dozen pages.
+    constexpr int kRows = 1500;
+    table_.ResetToStartUp();
+    table_.SetRowCount(kRows + 1);
+    for (int row = 1; row <= kRows; ++row) {
+      const std::string start = row == 1 ? "1" : std::to_string(row % 10 == 0 ? row - 5 : row);
+      const std::string cells[] = {
+          std::to_string(row),   start, std::to_string(row + 1), "40", "100", "сталь", "100",
+          row == 1 ? "0,6" : "", ""};
+      for (int col = 0; col < ColCount; ++col) table_.SetCell(col, row, cells[col]);
+    }
+    RecalculateLoaded(table_, NetworkCategory::High, false);
+  }
+
+  void pagesArePaintedAsTheyAreShown() {
+    ReportPreview preview(header_, table_, nullptr);
+    preview.show();
+    QTRY_VERIFY(preview.Ready());
+    const int pages = preview.PageCount();
+    QVERIFY2(pages > 30, qPrintable(QString::number(pages)));
+    QTRY_VERIFY(preview.PagesKept() > 0);
+    QVERIFY(preview.PagesKept() <= 2);
+    for (int page = 2; page <= pages; ++page) {
+      preview.ShowPage(page);
+      QTRY_COMPARE(preview.CurrentPage(), page);
+      QCoreApplication::processEvents();
+      QVERIFY(preview.PagesKept() <= 8);
+    }
+    QCOMPARE(preview.CurrentPage(), pages);
+  }
+
+  void savedPdfIsTheWholeDocument() {
+    ReportPreview preview(header_, table_, nullptr);
+    preview.show();
+    QTRY_VERIFY(preview.Ready());
+    const QString path = dir_.filePath("preview.pdf");
+    QVERIFY(preview.SavePdf(path));
+    const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(Run("pdfinfo", {path}));
+    QVERIFY(pages.hasMatch());
+    QCOMPARE(pages.captured(1).toInt(), preview.PageCount());
+    const QString last = QString::number(preview.PageCount());
+    const QString text = Run("pdftotext", {"-f", last, "-l", last, path, "-"});
+    QVERIFY(text.contains(QString("Стр. %1 из %1").arg(last)));
+  }
+
+  void aStoppedSaveLeavesTheOldFile() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("old.pdf");
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("the old file");
+    }
+    ReportPreview preview(header_, table_, nullptr);
+    preview.show();
+    QTRY_VERIFY(preview.Ready());
+    // The progress box answers Cancel as soon as it is there.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      if (auto* progress = preview.findChild<QProgressDialog*>()) progress->cancel();
+    });
+    cancel.start(0);
+    QVERIFY(!preview.SavePdf(path));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.pdf"});
+  }
+};
+
+}  // namespace gascalc::ui
+
+QTEST_MAIN(gascalc::ui::ReportPreviewTest)
+#include "ReportPreviewTest.moc"

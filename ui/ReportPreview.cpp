@@ -1,0 +1,325 @@
+#include "ReportPreview.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "AppTexts.h"
+#include "CalculationScheme.h"
+#include "DtxtFile.h"
+
+namespace gascalc::ui {
+namespace {
+
+constexpr int kGap = 16;          // around the pages on the screen, pixels
+constexpr std::size_t kKept = 8;  // painted pages kept for scrolling back
+const QColor kBackground(0x8a, 0x8a, 0x8a);
+
+void ShowError(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace
+
+// The pages one under another, each painted when it is in view.
+class ReportPreview::PageStrip : public QWidget {
+ public:
+  explicit PageStrip(ReportPreview& preview) : preview_(preview) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+  QSize PageOnScreen() const {
+    const QSizeF sheet = preview_.document_->SheetSize() * preview_.scale_;
+    return {std::max(1, qRound(sheet.width())), std::max(1, qRound(sheet.height()))};
+  }
+  int Pitch() const { return PageOnScreen().height() + kGap; }
+  int PageTop(int page) const { return kGap + page * Pitch(); }
+
+  void Relayout() {
+    const QSize page = PageOnScreen();
+    // Room under the last page, so that any page can stand at the top.
+    const int below = std::max(0, preview_.height() - Pitch());
+    setFixedSize(page.width() + 2 * kGap, kGap + preview_.PageCount() * Pitch() + below);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, kBackground);
+    const int pages = preview_.PageCount();
+    const int first = std::clamp((exposed.top() - kGap) / Pitch(), 0, pages - 1);
+    const int last = std::clamp(exposed.bottom() / Pitch(), 0, pages - 1);
+    const QSize size = PageOnScreen();
+    for (int page = first; page <= last && pages > 0; ++page) {
+      const QRect place(QPoint(kGap, PageTop(page)), size);
+      if (!place.intersects(exposed)) continue;
+      painter.fillRect(place.translated(3, 3), QColor(0x50, 0x50, 0x50));
+      painter.drawImage(place, preview_.Page(page));
+    }
+  }
+
+ private:
+  ReportPreview& preview_;
+};
+
+ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table, QWidget* parent)
+    : QDialog(parent), header_(header), table_(table) {
+  setWindowTitle(texts::MenuPrint);
+  nowhere_.open(QIODevice::WriteOnly);
+  measure_ = ReportPdfWriter(header_, nowhere_);
+
+  auto* tools = new QToolBar(this);
+  tools->addAction("По ширине", this, [this] { FitWidth(); });
+  tools->addAction("Уменьшить", this, [this] { Zoom(1 / 1.25); });
+  tools->addAction("Увеличить", this, [this] { Zoom(1.25); });
+  tools->addSeparator();
+  tools->addAction("◀", this, [this] { ShowPage(CurrentPage() - 1); });
+  pageBox_ = new QSpinBox(tools);
+  pageBox_->setAccessibleName("Страница");
+  tools->addWidget(pageBox_);
+  pagesLabel_ = new QLabel(tools);
+  tools->addWidget(pagesLabel_);
+  tools->addAction("▶", this, [this] { ShowPage(CurrentPage() + 1); });
+  tools->addSeparator();
+  tools->addAction("Печать…", this, [this] { Print(); });
+  tools->addAction(texts::SavePdf, this, [this] { AskAndSavePdf(); });
+  tools->addAction(texts::SaveDxf, this, [this] { AskAndSaveDxf(); });
+
+  tools->setEnabled(false);
+  scroll_ = new QScrollArea(this);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  waiting_ = new QLabel("Подготовка документа…", this);
+  waiting_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tools);
+  layout->addWidget(waiting_);
+  layout->addWidget(scroll_);
+  scroll_->hide();
+
+  // Room for a landscape page and the whole tool bar.
+  if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+    resize(screen->availableGeometry().size() * 0.85);
+  }
+  QTimer::singleShot(0, this, [this, tools] {
+    LayOut();
+    tools->setEnabled(true);
+  });
+
+  connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) {
+    if (page != CurrentPage()) ShowPage(page);
+  });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { PageScrolled(); });
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::LayOut() {
+  // The window keeps itself painted while a long document is laid out;
+  // what the user does waits until it is.
+  layingOut_ = true;
+  QElapsedTimer sinceBreath;
+  sinceBreath.start();
+  int rows = 0;
+  document_ = std::make_unique<CalculationDocument>(header_, table_, *measure_, [&] {
+    rows += 1024;
+    if (sinceBreath.elapsed() < 40) return;
+    waiting_->setText(QString("Подготовка документа… (строк: %1)").arg(rows));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceBreath.restart();
+  });
+  layingOut_ = false;
+  strip_ = new PageStrip(*this);
+  // The scroll area is not laid out yet: its width is the dialog's, less a scroll bar.
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  scale_ = (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize().width();
+  strip_->Relayout();
+  scroll_->setWidget(strip_);
+  pageBox_->setRange(1, std::max(1, PageCount()));
+  pagesLabel_->setText(QString(" из %1 ").arg(PageCount()));
+  waiting_->hide();
+  scroll_->show();
+}
+
+void ReportPreview::closeEvent(QCloseEvent* event) {
+  if (layingOut_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+int ReportPreview::PageCount() const {
+  return document_ ? document_->PageCount() : 0;
+}
+
+int ReportPreview::CurrentPage() const {
+  if (!strip_) return 1;
+  const int top = scroll_->verticalScrollBar()->value() + strip_->Pitch() / 3;
+  return std::clamp(top / strip_->Pitch() + 1, 1, std::max(1, PageCount()));
+}
+
+void ReportPreview::ShowPage(int page) {
+  if (!strip_) return;
+  page = std::clamp(page, 1, std::max(1, PageCount()));
+  scroll_->verticalScrollBar()->setValue(strip_->PageTop(page - 1) - kGap / 2);
+  PageScrolled();
+}
+
+void ReportPreview::PageScrolled() {
+  if (!strip_) return;
+  const QSignalBlocker quiet(pageBox_);
+  pageBox_->setValue(CurrentPage());
+}
+
+const QImage& ReportPreview::Page(int page) {
+  const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                  [page](const auto& kept) { return kept.first == page; });
+  if (found != kept_.end()) {
+    kept_.splice(kept_.begin(), kept_, found);
+    return kept_.front().second;
+  }
+  const qreal ratio = devicePixelRatioF();
+  QImage image(strip_->PageOnScreen() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  // The document's own resolution, so that its fonts take the sizes they
+  // were measured at; the painter scales the page down to the screen.
+  const int dotsPerMetre = qRound(kReportDpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  {
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(scale_, scale_);
+    painter.translate(document_->PrintableArea().topLeft());
+    document_->PaintPage(painter, page);
+  }
+  kept_.emplace_front(page, std::move(image));
+  if (kept_.size() > kKept) kept_.pop_back();
+  return kept_.front().second;
+}
+
+void ReportPreview::Zoom(double factor) {
+  const int page = CurrentPage();
+  scale_ = std::clamp(scale_ * factor, 0.05, 2.0);
+  kept_.clear();
+  strip_->Relayout();
+  ShowPage(page);
+}
+
+void ReportPreview::FitWidth() {
+  const int room = scroll_->viewport()->width() - 2 * kGap;
+  Zoom(room / document_->SheetSize().width() / scale_);
+}
+
+bool ReportPreview::PaintAll(const CalculationDocument& document, QPagedPaintDevice& device,
+                             const QString& what) {
+  QProgressDialog progress(what, "Отмена", 0, document.PageCount(), this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(300);
+  progress.setAutoClose(false);
+  QElapsedTimer sinceBreath;
+  sinceBreath.start();
+  return PaintDocument(document, device, [&](int done, int pages) {
+    progress.setLabelText(QString("%1: страница %2 из %3").arg(what).arg(done).arg(pages));
+    progress.setValue(done);
+    // The window keeps answering before the box shows, and the box can stop it.
+    if (sinceBreath.elapsed() >= 40) {
+      QCoreApplication::processEvents();
+      sinceBreath.restart();
+    }
+    return !progress.wasCanceled();
+  });
+}
+
+bool ReportPreview::SavePdf(const QString& path) {
+  try {
+    SaveFileSafely(path, [&](QIODevice& out) {
+      const auto writer = ReportPdfWriter(header_, out);
+      if (!PaintAll(*document_, *writer, "Запись PDF")) throw SaveCancelled{};
+    });
+  } catch (const SaveCancelled&) {
+    return false;
+  } catch (const FileError& error) {
+    ShowError(this, QString::fromUtf8(error.what()));
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+QString AskSaveName(QWidget* parent, const char* suffix, const char* filter) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setNameFilter(filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void ReportPreview::AskAndSavePdf() {
+  const QString path = AskSaveName(this, "pdf", texts::PdfFilter);
+  if (!path.isEmpty()) SavePdf(path);
+}
+
+void ReportPreview::AskAndSaveDxf() {
+  const QString path = AskSaveName(this, "dxf", texts::DxfFilter);
+  if (path.isEmpty()) return;
+  try {
+    SaveFileSafely(path, CalculationSchemeDxf(header_, table_));
+  } catch (const FileError& error) {
+    ShowError(this, QString::fromUtf8(error.what()));
+  }
+}
+
+void ReportPreview::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setResolution(kReportDpi);
+  printer.setDocName(
+      QString::fromStdString("Гидравлический расчет - №" + header_.calculation.name));
+  UseReportPage(printer);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // A printer that keeps a resolution of its own gets a document laid out for it.
+  std::unique_ptr<CalculationDocument> own;
+  if (printer.resolution() != kReportDpi) {
+    own = std::make_unique<CalculationDocument>(header_, table_, printer);
+  }
+  if (!PaintAll(own ? *own : *document_, printer, "Печать")) printer.abort();
+}
+
+}  // namespace gascalc::ui
