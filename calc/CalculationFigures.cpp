@@ -159,18 +159,8 @@ std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
     if (startNodes.contains(table_.Cell(ColEndNode, row))) continue;
     DeadEnd deadEnd;
     deadEnd.row = row;
-    if (const double length = routeLength_[static_cast<std::size_t>(row)]; !std::isnan(length)) {
-      deadEnd.length = length;
-    }
-    // The route's first segment: from the row's head, at most kRouteEnds steps.
-    int first = head_[static_cast<std::size_t>(row)];
-    while (parents_[static_cast<std::size_t>(first)] > 0) {
-      first = parents_[static_cast<std::size_t>(first)];
-    }
-    if (const auto start = ReadNumber(table_.Cell(ColStartPressure, first));
-        start && std::isfinite(*start)) {
-      deadEnd.start = start;
-    }
+    deadEnd.length = RouteLength(row);
+    deadEnd.start = RouteStart(row);
     if (const auto details = Details(row)) {
       deadEnd.calculated = true;
       if (details->end) deadEnd.end = details->end->value;
@@ -197,6 +187,21 @@ std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
   std::stable_partition(deadEnds.begin(), deadEnds.end(),
                         [](const DeadEnd& deadEnd) { return deadEnd.lowest; });
   return deadEnds;
+}
+
+std::optional<double> CalculationFigures::RouteLength(int row) const {
+  const double length = routeLength_[static_cast<std::size_t>(row)];
+  return std::isnan(length) ? std::nullopt : std::optional(length);
+}
+
+std::optional<double> CalculationFigures::RouteStart(int row) const {
+  // The route's first segment: from the row's head, at most kRouteEnds steps.
+  int first = head_[static_cast<std::size_t>(row)];
+  while (parents_[static_cast<std::size_t>(first)] > 0) {
+    first = parents_[static_cast<std::size_t>(first)];
+  }
+  const auto start = ReadNumber(table_.Cell(ColStartPressure, first));
+  return start && std::isfinite(*start) ? start : std::nullopt;
 }
 
 CalculationFigures::Route CalculationFigures::RouteTo(int row) const {

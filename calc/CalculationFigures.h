@@ -89,6 +89,11 @@ class CalculationFigures {
     bool calculated = false;  // the row is complete and calculates
     bool lowest = false;      // the lowest end pressure, or the gas does not reach it
   };
+  // Along a row's route: its length, m, when every length on it is a number,
+  // and the pressure it starts with (the tie-in for a route from it).
+  std::optional<double> RouteLength(int row) const;
+  std::optional<double> RouteStart(int row) const;
+
   // The lowest first (all the ones the gas does not reach, or the one with
   // the lowest end pressure), then the others in table order.
   // `breathe`, when given, is called every thousand rows or so.

@@ -707,8 +707,18 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
                                          QPagedPaintDevice& device, qreal width,
                                          const std::function<void()>& breathe) {
   const PassSettings& settings = figures.Settings();
-  auto deadEnds =
-      std::make_shared<std::vector<CalculationFigures::DeadEnd>>(figures.DeadEnds(breathe));
+  // Only the order and the marks are kept; the figures of a line are worked
+  // out again when it is measured and when it is painted.
+  struct Line {
+    int row;
+    bool lowest;
+  };
+  auto deadEnds = std::make_shared<std::vector<Line>>();
+  {
+    const auto found = figures.DeadEnds(breathe);
+    deadEnds->reserve(found.size());
+    for (const auto& deadEnd : found) deadEnds->push_back({deadEnd.row, deadEnd.lowest});
+  }
   if (breathe) breathe();
   const auto right = Qt::AlignRight;
   std::vector<Column> columns = {
@@ -722,21 +732,25 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   };
   const CalcTable& table = figures.Table();
   auto rowAt = [&figures, &table, deadEnds, settings](int index) {
-    const auto& deadEnd = (*deadEnds)[static_cast<std::size_t>(index)];
+    const Line& deadEnd = (*deadEnds)[static_cast<std::size_t>(index)];
     const std::string_view end = table.Cell(ColEndPressure, deadEnd.row);
+    const auto details = figures.Details(deadEnd.row);
+    const bool reached = details && details->end;
+    const auto start = figures.RouteStart(deadEnd.row);
+    const auto length = figures.RouteLength(deadEnd.row);
     QString loss;
-    if (deadEnd.start && deadEnd.end) {
+    if (start && reached) {
       const double inUnit =
-          (*deadEnd.start - *deadEnd.end) * UnitsOfFigures(settings.params.Law).lossScale;
+          (*start - details->end->value) * UnitsOfFigures(settings.params.Law).lossScale;
       if (std::isfinite(inUnit)) loss = QString::fromStdString(FormatFixed(inUnit, 2));
     }
     QString mark;
-    if (deadEnd.lowest) mark = deadEnd.end ? "наименьшее давление" : "нет давления";
+    if (deadEnd.lowest) mark = reached ? "наименьшее давление" : "нет давления";
     return std::vector<Cell>{
         {CellText(table.Cell(ColEndNode, deadEnd.row)), deadEnd.lowest},
         {CellText(table.Cell(ColNo, deadEnd.row))},
         {RouteText(figures, deadEnd.row)},
-        {deadEnd.length ? Amount(*deadEnd.length) : QString()},
+        {length ? Amount(*length) : QString()},
         {CellText(end), false, IsMark(end)},
         {loss},
         {mark, false, deadEnd.lowest},
