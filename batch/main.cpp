@@ -126,6 +126,8 @@ int ParseArguments(const QStringList& arguments, Options& options) {
     error = "после --pdf нужно имя файла отчета.";
   } else if (parser.isSet(dxf) && parser.value(dxf).isEmpty()) {
     error = "после --dxf нужно имя файла схемы.";
+  } else if (parser.isSet(pdf) && parser.isSet(dxf) && parser.value(pdf) == parser.value(dxf)) {
+    error = "отчет и схема не могут быть записаны в один файл.";
   } else if ((parser.isSet(pdf) || parser.isSet(dxf)) && parser.isSet(csv)) {
     error = QString(parser.isSet(pdf) ? "--pdf" : "--dxf") + " и --csv вместе не задаются.";
   }
@@ -200,8 +202,11 @@ bool WriteStreamed(const QString& output, const std::function<void(QIODevice&)>&
 class PageProgress {
  public:
   PageProgress() : shown_(::isatty(STDERR_FILENO) == 1) { clock_.start(); }
-  ~PageProgress() {
+  ~PageProgress() { End(); }
+  // Ends the line, before anything else is said on standard error.
+  void End() {
     if (drawn_) std::fputs("\n", stderr);
+    drawn_ = false;
   }
   bool operator()(int done, int pages) {
     if (shown_ && (done == pages || clock_.elapsed() >= 250)) {
@@ -303,17 +308,21 @@ int main(int argc, char* argv[]) {
     }
     if (!options.pdf.isEmpty() || !options.dxf.isEmpty()) {
       const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
+      // The scheme is made before anything is written, so that a report is
+      // not left written beside a scheme that could not be made.
+      const std::string scheme = options.dxf.isEmpty()
+                                     ? std::string()
+                                     : gascalc::CalculationSchemeDxf(report, document.table);
       if (!options.pdf.isEmpty()) {
         PageProgress progress;
         const bool written = WriteStreamed(options.pdf, [&](QIODevice& out) {
           gascalc::WriteReportPdf(report, document.table, out, std::ref(progress));
+          progress.End();
         });
+        progress.End();
         if (!written) return 1;
       }
-      if (!options.dxf.isEmpty() &&
-          !WriteOutput(options.dxf, gascalc::CalculationSchemeDxf(report, document.table))) {
-        return 1;
-      }
+      if (!options.dxf.isEmpty() && !WriteOutput(options.dxf, scheme)) return 1;
       return 0;
     }
     const std::string bytes = options.csv

@@ -131,7 +131,9 @@ std::vector<CalculationFigures::PipeGroup> CalculationFigures::PipeList() const 
     const std::optional<double> length = Length(row);
     if (!HasValue(material) || !HasValue(diameter) || !length) continue;
     const auto number = ReadNumber(diameter);
-    const Key key{material, number ? *number : std::numeric_limits<double>::infinity(), diameter};
+    // "100" and "100,0" are one diameter; a text that is no number is its own.
+    const Key key{material, number ? *number : std::numeric_limits<double>::infinity(),
+                  number ? std::string_view() : diameter};
     PipeGroup& group = groups[key];
     if (group.segments == 0) {
       group.material = std::string(material);
@@ -181,8 +183,12 @@ std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
       lowest = i;
     }
   }
+  // Dead ends that tie for the lowest pressure are all the lowest.
   for (std::size_t i = 0; i < deadEnds.size(); ++i) {
-    deadEnds[i].lowest = anyNotReached ? notReached(deadEnds[i]) : lowest == i;
+    const DeadEnd& deadEnd = deadEnds[i];
+    deadEnds[i].lowest = anyNotReached
+                             ? notReached(deadEnd)
+                             : lowest && deadEnd.end && *deadEnd.end == *deadEnds[*lowest].end;
   }
   std::stable_partition(deadEnds.begin(), deadEnds.end(),
                         [](const DeadEnd& deadEnd) { return deadEnd.lowest; });

@@ -334,10 +334,15 @@ void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& 
     buffer.close();
     SaveFileSafely(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   };
+  // What cannot be saved at all fails before anything is written.
+  if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
   if (exists && !S_ISREG(old.st_mode)) return gathered();
   QByteArray temporary;
   Descriptor file(CreateTemporary(target, temporary));
-  if (!file.Valid()) return gathered();
+  if (!file.Valid()) {
+    if (!exists) ThrowSaveFailed(path, SystemReason(errno));
+    return gathered();
+  }
   ReplaceThroughTemporary(path, target, exists, old, file, temporary, [&](int descriptor) {
     DescriptorDevice device(descriptor);
     write(device);

@@ -339,6 +339,10 @@ struct Column {
   Qt::Alignment align = Qt::AlignLeft;
 };
 
+bool HasSurrogates(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
 // Widths of one-line texts from each character's advance, looked up rather
 // than shaped: a table measures every cell of every row, and shaping each is
 // what made long documents slow. Kerning is left out, so a width near the
@@ -498,7 +502,7 @@ class TablePiece {
           if (estimate <= room * 1.03) {
             const qreal exact = metrics.horizontalAdvance(text);
             if (exact <= room) return {metrics.height(), exact};
-          } else if (wrap == kWrap) {
+          } else if (wrap == kWrap && !HasSurrogates(text)) {
             // Lines counted as if breaking only at spaces, with a little to
             // spare: never fewer than the painter makes, and much cheaper
             // than laying the text out.
@@ -878,6 +882,11 @@ bool Meets(const QRectF& tile, double left, double top, double right, double bot
 
 // Whether anything of the scheme is drawn in a tile.
 bool HasDrawing(const SchemeLayout& scheme, const QRectF& tile) {
+  for (const auto& label : scheme.labels) {
+    if (Meets(tile, label.left, label.top, label.left + label.width, label.top + label.height)) {
+      return true;
+    }
+  }
   for (const auto& circle : scheme.circles) {
     const auto [x, y] = circle.centre;
     if (Meets(tile, x - circle.radius, y - circle.radius, x + circle.radius, y + circle.radius)) {
@@ -937,7 +946,8 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
   const NetworkCategory category = figures.Settings().category;
   // Every sheet's caption takes as much room as the first's; the rest is drawing.
   const qreal caption =
-      TextPiece(SchemeCaption(99, 99, 99, 99, 99, 99, category), device, paper.width()).Height();
+      TextPiece(SchemeCaption(99999, 99999, 999, 999, 999, 999, category), device, paper.width())
+          .Height();
   const qreal gap = em / 2;
   const auto columns = Spans(scheme->columnCuts, scheme->width, paper.width() / em);
   const auto rows = Spans(scheme->rowCuts, scheme->height, (pageHeight - caption - gap) / em);
@@ -1057,13 +1067,20 @@ QRectF CalculationDocument::PrintableArea() const {
 }
 
 bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& device,
-                   const ReportProgress& progress) {
+                   const ReportProgress& progress, const PageRange& range,
+                   const std::function<void()>& stopped) {
   QPainter painter(&device);
-  const int pages = document.PageCount();
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0) device.newPage();
-    document.PaintPage(painter, page);
-    if (progress && !progress(page + 1, pages)) return false;
+  const int first = std::max(range.first, 1);
+  const int last =
+      range.last > 0 ? std::min(range.last, document.PageCount()) : document.PageCount();
+  for (int page = first; page <= last; ++page) {
+    if (page > first) device.newPage();
+    document.PaintPage(painter, page - 1);
+    if (progress && !progress(page - first + 1, last - first + 1)) {
+      // Before the painter ends: a printer sends what it has at the end.
+      if (stopped) stopped();
+      return false;
+    }
   }
   return true;
 }

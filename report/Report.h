@@ -77,9 +77,17 @@ inline constexpr int kReportDpi = 300;
 // Paints a laid-out document on a device of its resolution, page after page,
 // telling `progress` (when given) of every page done; `progress` returns
 // false to stop there. Returns whether every page was painted.
+// Pages `first` to `last` (from 1, both included; 0 for the document's end)
+// are painted; `stopped`, when given, is called if `progress` stops the run,
+// while the painter is still active.
 using ReportProgress = std::function<bool(int done, int pages)>;
+struct PageRange {
+  int first = 1;
+  int last = 0;
+};
 bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& device,
-                   const ReportProgress& progress = {});
+                   const ReportProgress& progress = {}, const PageRange& range = {},
+                   const std::function<void()>& stopped = {});
 
 // Writes the report as PDF to `out`, a page at a time: A4 landscape, fonts
 // embedded, text as text. Returns false when `progress` stopped it.

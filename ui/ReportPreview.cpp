@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +35,9 @@ namespace {
 
 constexpr int kGap = 16;          // around the pages on the screen, pixels
 constexpr std::size_t kKept = 8;  // painted pages kept for scrolling back
+// About twice a page's width on a large screen: a page at the document's
+// 300 dpi is 3,500 pixels wide, and eight kept pages stay under 150 MB.
+constexpr double kLargestScale = 0.6;
 const QColor kBackground(0x8a, 0x8a, 0x8a);
 
 void ShowError(QWidget* parent, const QString& text) {
@@ -94,7 +98,7 @@ ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table,
   nowhere_.open(QIODevice::WriteOnly);
   measure_ = ReportPdfWriter(header_, nowhere_);
 
-  auto* tools = new QToolBar(this);
+  auto* tools = tools_ = new QToolBar(this);
   tools->addAction("По ширине", this, [this] { FitWidth(); });
   tools->addAction("Уменьшить", this, [this] { Zoom(1 / 1.25); });
   tools->addAction("Увеличить", this, [this] { Zoom(1.25); });
@@ -161,7 +165,8 @@ void ReportPreview::LayOut() {
   strip_ = new PageStrip(*this);
   // The scroll area is not laid out yet: its width is the dialog's, less a scroll bar.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  scale_ = (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize().width();
+  scale_ = std::min(kLargestScale,
+                    (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize().width());
   strip_->Relayout();
   scroll_->setWidget(strip_);
   pageBox_->setRange(1, std::max(1, PageCount()));
@@ -231,7 +236,7 @@ const QImage& ReportPreview::Page(int page) {
 
 void ReportPreview::Zoom(double factor) {
   const int page = CurrentPage();
-  scale_ = std::clamp(scale_ * factor, 0.05, 2.0);
+  scale_ = std::clamp(scale_ * factor, 0.05, kLargestScale);
   kept_.clear();
   strip_->Relayout();
   ShowPage(page);
@@ -243,23 +248,30 @@ void ReportPreview::FitWidth() {
 }
 
 bool ReportPreview::PaintAll(const CalculationDocument& document, QPagedPaintDevice& device,
-                             const QString& what) {
+                             const QString& what, const PageRange& range,
+                             const std::function<void()>& stopped) {
+  // Nothing else starts from the tool bar while the pages are painted.
+  tools_->setEnabled(false);
+  const auto enable = qScopeGuard([this] { tools_->setEnabled(true); });
   QProgressDialog progress(what, "Отмена", 0, document.PageCount(), this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(300);
   progress.setAutoClose(false);
   QElapsedTimer sinceBreath;
   sinceBreath.start();
-  return PaintDocument(document, device, [&](int done, int pages) {
-    progress.setLabelText(QString("%1: страница %2 из %3").arg(what).arg(done).arg(pages));
-    progress.setValue(done);
-    // The window keeps answering before the box shows, and the box can stop it.
-    if (sinceBreath.elapsed() >= 40) {
-      QCoreApplication::processEvents();
-      sinceBreath.restart();
-    }
-    return !progress.wasCanceled();
-  });
+  return PaintDocument(
+      document, device,
+      [&](int done, int pages) {
+        progress.setLabelText(QString("%1: страница %2 из %3").arg(what).arg(done).arg(pages));
+        progress.setValue(done);
+        // The window keeps answering before the box shows, and the box can stop it.
+        if (sinceBreath.elapsed() >= 40) {
+          QCoreApplication::processEvents();
+          sinceBreath.restart();
+        }
+        return !progress.wasCanceled();
+      },
+      range, stopped);
 }
 
 bool ReportPreview::SavePdf(const QString& path) {
@@ -313,13 +325,19 @@ void ReportPreview::Print() {
       QString::fromStdString("Гидравлический расчет - №" + header_.calculation.name));
   UseReportPage(printer);
   QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, std::max(1, PageCount()));
   if (dialog.exec() != QDialog::Accepted) return;
-  // A printer that keeps a resolution of its own gets a document laid out for it.
+  // A printer left at another resolution, paper or orientation gets a
+  // document laid out for it.
   std::unique_ptr<CalculationDocument> own;
-  if (printer.resolution() != kReportDpi) {
+  if (printer.resolution() != kReportDpi ||
+      !printer.pageLayout().isEquivalentTo(measure_->pageLayout())) {
     own = std::make_unique<CalculationDocument>(header_, table_, printer);
   }
-  if (!PaintAll(own ? *own : *document_, printer, "Печать")) printer.abort();
+  const PageRange range = printer.printRange() == QPrinter::PageRange
+                              ? PageRange{printer.fromPage(), printer.toPage()}
+                              : PageRange{};
+  PaintAll(own ? *own : *document_, printer, "Печать", range, [&] { printer.abort(); });
 }
 
 }  // namespace gascalc::ui

@@ -14,6 +14,7 @@ class QLabel;
 class QPdfWriter;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 
 namespace gascalc::ui {
 
@@ -58,8 +59,8 @@ class ReportPreview : public QDialog {
   void AskAndSaveDxf();
   void Print();
   // Paints every page on a device with the progress box; false when stopped.
-  bool PaintAll(const CalculationDocument& document, QPagedPaintDevice& device,
-                const QString& what);
+  bool PaintAll(const CalculationDocument& document, QPagedPaintDevice& device, const QString& what,
+                const PageRange& range = {}, const std::function<void()>& stopped = {});
 
   ReportHeader header_;
   const CalcTable& table_;
@@ -69,6 +70,7 @@ class ReportPreview : public QDialog {
   std::unique_ptr<CalculationDocument> document_;
   double scale_ = 0.2;                      // screen pixels per document pixel
   std::list<std::pair<int, QImage>> kept_;  // the latest first
+  QToolBar* tools_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   PageStrip* strip_ = nullptr;
   QSpinBox* pageBox_ = nullptr;

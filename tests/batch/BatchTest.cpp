@@ -284,7 +284,7 @@ TEST_F(BatchTest, UsageAndArguments) {
   BatchRun run = RunBatch({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* part :
-       {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--csv", "--version"}) {
+       {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--csv", "--pdf", "--dxf", "--version"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
   run = RunBatch({"--version"});
@@ -293,7 +293,9 @@ TEST_F(BatchTest, UsageAndArguments) {
 
   for (const QStringList& arguments :
        {QStringList{}, QStringList{"--fast", Data("network-high.dtxt")},
-        QStringList{Data("network-high.dtxt"), PathOf("a"), PathOf("b")}}) {
+        QStringList{Data("network-high.dtxt"), PathOf("a"), PathOf("b")},
+        QStringList{"--pdf", PathOf("r"), "--dxf", PathOf("r"), Data("network-high.dtxt")},
+        QStringList{"--dxf", PathOf("s.dxf"), "--csv", Data("network-high.dtxt")}}) {
     run = RunBatch(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
     EXPECT_NE(run.err.find("Использование"), std::string::npos);

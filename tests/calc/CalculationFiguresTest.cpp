@@ -115,14 +115,15 @@ TEST(CalculationFigures, PipeListSumsByMaterialAndDiameter) {
   const CalcTable table = MakeTable(
       NetworkCategory::High,
       {Pipe("1", "2", "300", "500", "сталь", "100", "0,6"),
-       Pipe("2", "3", "10", "40", "сталь", "50"), Pipe("3", "4", "10", "60,5", "сталь", "100"),
+       Pipe("2", "3", "10", "40", "сталь", "50"), Pipe("3", "4", "10", "60,5", "сталь", "100,0"),
        Pipe("2", "5", "10", "7", "полиэтилен", "90,00"), Pipe("5", "6", "10", "", "сталь", "100"),
        Pipe("3", "7", "10", "1", "сталь", "x")});
   const CalculationFigures figures(table, SettingsFor(NetworkCategory::High));
   const auto list = figures.PipeList();
   ASSERT_EQ(list.size(), 4u);
-  // Materials as texts, diameters as numbers (50 before 100), and a diameter
-  // that is no number after them; the row without a length is left out.
+  // Materials as texts, diameters as numbers (50 before 100, "100,0" the same
+  // as "100"), and a diameter that is no number after them; the row without
+  // a length is left out.
   EXPECT_EQ(list[0].material, "полиэтилен");
   EXPECT_EQ(list[1].material + " " + list[1].diameter, "сталь 50");
   EXPECT_EQ(list[2].material + " " + list[2].diameter, "сталь 100");
@@ -172,6 +173,17 @@ TEST(CalculationFigures, EveryDeadEndWithoutPressureComesFirst) {
   EXPECT_EQ(rows, (std::vector<int>{3, 5, 2}));
   EXPECT_EQ(lowest, (std::vector<bool>{true, true, false}));
   EXPECT_FALSE(deadEnds[0].end);
+}
+
+TEST(CalculationFigures, DeadEndsThatTieAreAllTheLowest) {
+  const CalcTable table =
+      Calculated(NetworkCategory::High,
+                 {Pipe("1", "2", "300", "500", "сталь", "50", "0,6"), Pipe("2", "3", "10", "100"),
+                  Pipe("2", "4", "10", "100"), Pipe("2", "5", "5", "100")});
+  const CalculationFigures figures(table, SettingsFor(NetworkCategory::High));
+  std::vector<std::pair<int, bool>> seen;
+  for (const auto& deadEnd : figures.DeadEnds()) seen.emplace_back(deadEnd.row, deadEnd.lowest);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {4, false}}));
 }
 
 TEST(CalculationFigures, ALongRouteKeepsItsEnds) {
