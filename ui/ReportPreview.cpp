@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "AppTexts.h"
 #include "CalculationScheme.h"
@@ -49,14 +50,18 @@ void ShowError(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-// The pages one under another, each painted when it is in view.
-class ReportPreview::PageStrip : public QWidget {
+// The pages one under another, each painted when it is in view. The view
+// scrolls by its own scroll bars rather than over one tall widget, which Qt
+// would cap at 16,777,215 pixels, some 24,000 pages.
+class ReportPreview::PageStrip : public QAbstractScrollArea {
  public:
-  explicit PageStrip(ReportPreview& preview) : preview_(preview) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+  PageStrip(ReportPreview& preview, QWidget* parent)
+      : QAbstractScrollArea(parent), preview_(preview) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
   QSize PageOnScreen() const {
+    if (!preview_.document_) return {1, 1};
     const QSizeF sheet = preview_.document_->SheetSize() * preview_.scale_;
     return {std::max(1, qRound(sheet.width())), std::max(1, qRound(sheet.height()))};
   }
@@ -66,22 +71,42 @@ class ReportPreview::PageStrip : public QWidget {
   void Relayout() {
     const QSize page = PageOnScreen();
     // Room under the last page, so that any page can stand at the top.
-    const int below = std::max(0, preview_.height() - Pitch());
-    setFixedSize(page.width() + 2 * kGap, kGap + preview_.PageCount() * Pitch() + below);
-    update();
+    const qint64 height =
+        kGap + qint64{preview_.PageCount()} * Pitch() + std::max(0, viewport()->height() - Pitch());
+    const int bottom = static_cast<int>(
+        std::clamp<qint64>(height - viewport()->height(), 0, std::numeric_limits<int>::max()));
+    verticalScrollBar()->setRange(0, bottom);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(std::max(1, Pitch() / 20));
+    horizontalScrollBar()->setRange(0, std::max(0, page.width() + 2 * kGap - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    viewport()->update();
   }
 
  protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QAbstractScrollArea::resizeEvent(event);
+    Relayout();
+  }
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+
   void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
+    QPainter painter(viewport());
     const QRect exposed = event->rect();
     painter.fillRect(exposed, kBackground);
     const int pages = preview_.PageCount();
-    const int first = std::clamp((exposed.top() - kGap) / Pitch(), 0, pages - 1);
-    const int last = std::clamp(exposed.bottom() / Pitch(), 0, pages - 1);
+    if (pages == 0) return;
     const QSize size = PageOnScreen();
-    for (int page = first; page <= last && pages > 0; ++page) {
-      const QRect place(QPoint(kGap, PageTop(page)), size);
+    // Centred when narrower than the view, else where the scroll bar says.
+    const int left = size.width() + 2 * kGap <= viewport()->width()
+                         ? (viewport()->width() - size.width()) / 2
+                         : kGap - horizontalScrollBar()->value();
+    const qint64 top = verticalScrollBar()->value();
+    const int first = static_cast<int>(std::clamp<qint64>((top - kGap) / Pitch(), 0, pages - 1));
+    for (int page = first; page < pages; ++page) {
+      const qint64 y = qint64{PageTop(page)} - top;
+      if (y > exposed.bottom()) break;
+      const QRect place(QPoint(left, static_cast<int>(y)), size);
       if (!place.intersects(exposed)) continue;
       painter.fillRect(place.translated(3, 3), QColor(0x50, 0x50, 0x50));
       painter.drawImage(place, preview_.Page(page));
@@ -116,9 +141,7 @@ ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table,
   tools->addAction(texts::SaveDxf, this, [this] { AskAndSaveDxf(); });
 
   tools->setEnabled(false);
-  scroll_ = new QScrollArea(this);
-  scroll_->setBackgroundRole(QPalette::Dark);
-  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  strip_ = new PageStrip(*this, this);
   waiting_ = new QLabel("Подготовка документа…", this);
   waiting_->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(this);
@@ -126,8 +149,8 @@ ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table,
   layout->setSpacing(0);
   layout->addWidget(tools);
   layout->addWidget(waiting_);
-  layout->addWidget(scroll_);
-  scroll_->hide();
+  layout->addWidget(strip_);
+  strip_->hide();
 
   // Room for a landscape page and the whole tool bar.
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -141,8 +164,7 @@ ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table,
   connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) {
     if (page != CurrentPage()) ShowPage(page);
   });
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-          [this] { PageScrolled(); });
+  connect(strip_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PageScrolled(); });
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -162,17 +184,15 @@ void ReportPreview::LayOut() {
     sinceBreath.restart();
   });
   layingOut_ = false;
-  strip_ = new PageStrip(*this);
-  // The scroll area is not laid out yet: its width is the dialog's, less a scroll bar.
+  // The view is not laid out yet: its width is the dialog's, less a scroll bar.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   scale_ = std::min(kLargestScale,
                     (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize().width());
-  strip_->Relayout();
-  scroll_->setWidget(strip_);
   pageBox_->setRange(1, std::max(1, PageCount()));
   pagesLabel_->setText(QString(" из %1 ").arg(PageCount()));
   waiting_->hide();
-  scroll_->show();
+  strip_->show();
+  strip_->Relayout();
 }
 
 void ReportPreview::closeEvent(QCloseEvent* event) {
@@ -188,20 +208,20 @@ int ReportPreview::PageCount() const {
 }
 
 int ReportPreview::CurrentPage() const {
-  if (!strip_) return 1;
-  const int top = scroll_->verticalScrollBar()->value() + strip_->Pitch() / 3;
+  if (!document_) return 1;
+  const int top = strip_->verticalScrollBar()->value() + strip_->Pitch() / 3;
   return std::clamp(top / strip_->Pitch() + 1, 1, std::max(1, PageCount()));
 }
 
 void ReportPreview::ShowPage(int page) {
-  if (!strip_) return;
+  if (!document_) return;
   page = std::clamp(page, 1, std::max(1, PageCount()));
-  scroll_->verticalScrollBar()->setValue(strip_->PageTop(page - 1) - kGap / 2);
+  strip_->verticalScrollBar()->setValue(strip_->PageTop(page - 1) - kGap / 2);
   PageScrolled();
 }
 
 void ReportPreview::PageScrolled() {
-  if (!strip_) return;
+  if (!document_) return;
   const QSignalBlocker quiet(pageBox_);
   pageBox_->setValue(CurrentPage());
 }
@@ -243,7 +263,7 @@ void ReportPreview::Zoom(double factor) {
 }
 
 void ReportPreview::FitWidth() {
-  const int room = scroll_->viewport()->width() - 2 * kGap;
+  const int room = strip_->viewport()->width() - 2 * kGap;
   Zoom(room / document_->SheetSize().width() / scale_);
 }
 

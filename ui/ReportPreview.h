@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPdfWriter;
-class QScrollArea;
 class QSpinBox;
 class QToolBar;
 
@@ -71,7 +70,6 @@ class ReportPreview : public QDialog {
   double scale_ = 0.2;                      // screen pixels per document pixel
   std::list<std::pair<int, QImage>> kept_;  // the latest first
   QToolBar* tools_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
   PageStrip* strip_ = nullptr;
   QSpinBox* pageBox_ = nullptr;
   QLabel* pagesLabel_ = nullptr;
