@@ -325,6 +325,22 @@ int main(int argc, char* argv[]) {
       if (!options.dxf.isEmpty() && !WriteOutput(options.dxf, scheme)) return 1;
       return 0;
     }
+    if (!options.csv && !options.output.isEmpty() && options.output != "-") {
+      // Streamed into the file, so that the calculation is not held twice;
+      // a text that cannot be written leaves the file as it was.
+      return WriteStreamed(options.output,
+                           [&](QIODevice& out) {
+                             gascalc::EncodeDtxt(
+                                 document.header, document.table, [&](std::string_view piece) {
+                                   out.write(piece.data(), static_cast<qint64>(piece.size()));
+                                 });
+                           })
+                 ? 0
+                 : 1;
+    }
+    // Standard output takes what it is given at once: the bytes are made
+    // whole first, so that a text that cannot be written stops the batch
+    // before anything is written.
     const std::string bytes = options.csv
                                   ? gascalc::CalculationToCsv(document.header, document.table)
                                   : gascalc::EncodeDtxt(document.header, document.table);

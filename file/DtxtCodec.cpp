@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -134,9 +136,22 @@ struct Unwritable {
   const char* advice;
 };
 
+// Printable ASCII is the same bytes in the code page and holds nothing a
+// file cannot: the digits of most cells go in as they stand.
+bool PrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) - 0x20u >= 0x60u) return false;
+  }
+  return true;
+}
+
 // Appends a text in the code page, or says why it cannot be written. The one
 // place that decides what a calculation file can hold.
 std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text) {
+  if (text.size() <= std::size_t{kMaxLineBytes} && PrintableAscii(text)) {
+    out += text;
+    return std::nullopt;
+  }
   if (text.find_first_of("\r\n") != std::string_view::npos) return Unwritable{kLineBreak, ""};
   if (text.find('\0') != std::string_view::npos) {
     return Unwritable{kZeroCharacter, " Удалите его."};
@@ -164,11 +179,12 @@ void AppendText(std::string& out, std::string_view text, Where where) {
 struct EncodingScan {
   long long multiByte = 0;   // well-formed sequences of two bytes or more
   long long strayBytes = 0;  // bytes that no well-formed sequence holds
-  std::size_t firstStray = 0;
+  std::uint64_t firstStray = 0;
 };
 
-EncodingScan ScanEncoding(std::string_view bytes) {
-  EncodingScan scan;
+// Adds the bytes from offset `at` of a file to the scan; no character of
+// them goes on past their end.
+void ScanEncoding(std::string_view bytes, std::uint64_t at, EncodingScan& scan) {
   for (std::size_t i = 0; i < bytes.size();) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
@@ -176,20 +192,18 @@ EncodingScan ScanEncoding(std::string_view bytes) {
     }
     const std::size_t length = DecodeUtf8At(bytes, i).length;
     if (length == 0) {
-      if (scan.strayBytes++ == 0) scan.firstStray = i;
+      if (scan.strayBytes++ == 0) scan.firstStray = at + i;
       ++i;
     } else {
       ++scan.multiByte;
       i += length;
     }
   }
-  return scan;
 }
 
-TextEncoding EncodingOf(std::string_view bytes, const EncodingScan& scan) {
+TextEncoding EncodingOf(bool marked, const EncodingScan& scan) {
   if (scan.strayBytes > 0) return TextEncoding::Cp1251;  // no UTF-8, mark or not
-  return bytes.starts_with(kUtf8Mark) || scan.multiByte > 0 ? TextEncoding::Utf8
-                                                            : TextEncoding::Cp1251;
+  return marked || scan.multiByte > 0 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
 }
 
 // Text in Windows-1251 reads as UTF-8 only by accident: a capital letter
@@ -204,9 +218,10 @@ bool MostlyUtf8(const EncodingScan& scan) {
 // UTF-16 by its byte-order mark, or by its zero bytes: the high half of
 // every digit and line end, all on even or all on odd places. A damaged file
 // has its zero bytes anywhere.
+constexpr std::size_t kUtf16Sample = 2 * (kMaxLineBytes + 64) * 2;
 bool LooksLikeUtf16(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-  const std::size_t size = std::min<std::size_t>(bytes.size(), 2 * (kMaxLineBytes + 64) * 2);
+  const std::size_t size = std::min(bytes.size(), kUtf16Sample);
   std::size_t zeros[2] = {0, 0};
   for (std::size_t i = 0; i < size; ++i) {
     if (bytes[i] == 0) ++zeros[i % 2];
@@ -216,18 +231,113 @@ bool LooksLikeUtf16(std::string_view bytes) {
   return most >= 8 && fewest * 20 <= most;
 }
 
-// The number of the line that holds the byte at offset, and the line itself.
-std::pair<long long, std::string_view> LineAt(std::string_view bytes, std::size_t offset) {
-  LineReader reader(bytes);
-  bool ascii = true;
-  long long number = 0;
-  std::size_t start = 0;
-  while (const auto line = reader.Next(ascii)) {
-    ++number;
-    start = static_cast<std::size_t>(line->data() - bytes.data());
-    if (offset <= start + line->size()) return {number, *line};
+// A file's bytes in pieces that end with a line end, so that no line and no
+// character is cut between two pieces. Only a line longer than a piece is
+// cut, and a line that long is refused whatever follows.
+class Pieces {
+ public:
+  Pieces(std::uint64_t size, const ReadBytesAt& read, std::size_t pieceBytes)
+      : size_(size),
+        read_(read),
+        capacity_(std::max<std::size_t>(pieceBytes, 8)),
+        buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+  void Rewind() { start_ = filled_ = handed_ = 0; }
+
+  // The next piece, empty after the last, and the offset of its first byte
+  // in `at`. Valid until the next call.
+  std::string_view Next(std::uint64_t& at) {
+    std::memmove(buffer_.get(), buffer_.get() + handed_, filled_ - handed_);
+    start_ += handed_;
+    filled_ -= handed_;
+    while (filled_ < capacity_ && start_ + filled_ < size_) {
+      const auto room = std::min<std::uint64_t>(capacity_ - filled_, size_ - start_ - filled_);
+      const std::size_t got =
+          read_(start_ + filled_, buffer_.get() + filled_, static_cast<std::size_t>(room));
+      if (got == 0) {  // the file is shorter than it was
+        size_ = start_ + filled_;
+        break;
+      }
+      filled_ += got;
+    }
+    handed_ = start_ + filled_ < size_ ? Cut() : filled_;
+    at = start_;
+    return {buffer_.get(), handed_};
   }
-  return {number, bytes.substr(start)};
+
+ private:
+  // Where a full buffer ends its piece: after its last line end that is
+  // whole (a CR at the very end may be half of a CR LF), or, in a line
+  // longer than the buffer, before a character the next bytes may go on.
+  std::size_t Cut() const {
+    const char* const data = buffer_.get();
+    const std::size_t end = data[filled_ - 1] == '\r' ? filled_ - 1 : filled_;
+    for (std::size_t i = end; i > 0; --i) {
+      if (data[i - 1] == '\n' || data[i - 1] == '\r') return i;
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
+    std::size_t cut = filled_;
+    for (int back = 0; back < 3 && cut > 1 && (byte(cut - 1) & 0xC0) == 0x80; ++back) --cut;
+    if (cut > 1 && byte(cut - 1) >= 0xC0) --cut;
+    return cut;
+  }
+
+  std::uint64_t size_;
+  const ReadBytesAt& read_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::uint64_t start_ = 0;  // the file's offset of the buffer's first byte
+  std::size_t filled_ = 0;   // bytes read into the buffer
+  std::size_t handed_ = 0;   // bytes of the buffer handed out as the last piece
+};
+
+// The lines of the pieces one after the other, from the first piece on,
+// less `skip` bytes at its start.
+class PieceLines {
+ public:
+  PieceLines(Pieces& pieces, std::size_t skip) : pieces_(pieces), skip_(skip) { pieces_.Rewind(); }
+
+  // As LineReader::Next.
+  std::optional<std::string_view> Next(bool& ascii) {
+    while (true) {
+      if (const auto line = reader_.Next(ascii)) return line;
+      std::uint64_t at = 0;
+      std::string_view piece = pieces_.Next(at);
+      if (piece.empty()) return std::nullopt;
+      piece.remove_prefix(std::min(std::exchange(skip_, 0), piece.size()));
+      reader_ = LineReader(piece);
+    }
+  }
+
+ private:
+  Pieces& pieces_;
+  std::size_t skip_;
+  LineReader reader_{std::string_view()};
+};
+
+// As much of a line as a message quotes, kept past the piece it was read in.
+std::string QuotePart(std::string_view line) {
+  return std::string(line.substr(0, (kQuotedChars + 1) * 4));
+}
+
+// The number of the line that holds the byte at offset, and as much of the
+// line as a message quotes.
+std::pair<long long, std::string> LineAt(Pieces& pieces, std::uint64_t offset) {
+  pieces.Rewind();
+  long long number = 0;
+  std::string last;
+  std::uint64_t at = 0;
+  for (std::string_view piece; !(piece = pieces.Next(at)).empty();) {
+    LineReader reader(piece);
+    bool ascii = true;
+    while (const auto line = reader.Next(ascii)) {
+      ++number;
+      last = QuotePart(*line);
+      const std::uint64_t start = at + static_cast<std::uint64_t>(line->data() - piece.data());
+      if (offset <= start + line->size()) return {number, last};
+    }
+  }
+  return {number, last};
 }
 
 }  // namespace
@@ -239,7 +349,9 @@ std::optional<std::string> UnwritableReason(std::string_view text) {
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
-  return EncodingOf(bytes, ScanEncoding(bytes));
+  EncodingScan scan;
+  ScanEncoding(bytes, 0, scan);
+  return EncodingOf(bytes.starts_with(kUtf8Mark), scan);
 }
 
 NetworkCategory DtxtHeader::Category() const {
@@ -253,15 +365,13 @@ std::string DtxtHeader::TieInWithUnit() const {
   return tieIn + " " + std::string(unit);
 }
 
-std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
+namespace {
+
+// Appends the file's bytes to out, calling flush() whenever out has grown to
+// a piece.
+template <typename Flush>
+void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& table, Flush flush) {
   const int rows = table.RowCount();
-  // A character takes no more bytes in the code page than in UTF-8.
-  std::size_t size = 64 + header.name.size() + header.category.size() + header.tieIn.size();
-  for (int col = 0; col < ColCount; ++col) {
-    for (int row = 0; row < rows; ++row) size += table.Cell(col, row).size() + 3;
-  }
-  std::string out;
-  out.reserve(size);
   const auto newLine = [&] { out += "\r\n"; };
 
   AppendText(out, header.name, [] { return std::string("в названии расчета"); });
@@ -287,53 +397,113 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
                  std::to_string(row) + ")";
         });
       }
+      if (out.size() >= kDtxtPieceBytes) flush();
     }
   }
+}
+
+}  // namespace
+
+std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
+  const int rows = table.RowCount();
+  // A character takes no more bytes in the code page than in UTF-8.
+  std::size_t size = 64 + header.name.size() + header.category.size() + header.tieIn.size();
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row) size += table.Cell(col, row).size() + 3;
+  }
+  std::string out;
+  out.reserve(size);
+  EncodeInto(out, header, table, [] {});
   return out;
 }
 
+void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
+                const std::function<void(std::string_view)>& write) {
+  std::string out;
+  // A piece, the longest text and its line end.
+  out.reserve(kDtxtPieceBytes + kMaxLineBytes + 8);
+  EncodeInto(out, header, table, [&] {
+    write(out);
+    out.clear();
+  });
+  if (!out.empty()) write(out);
+}
+
 DtxtDocument DecodeDtxt(std::string_view bytes) {
-  if (LooksLikeUtf16(bytes)) {
+  return DecodeDtxt(bytes.size(), [bytes](std::uint64_t offset, char* to, std::size_t size) {
+    const std::string_view part = bytes.substr(static_cast<std::size_t>(offset), size);
+    std::memcpy(to, part.data(), part.size());
+    return part.size();
+  });
+}
+
+DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t pieceBytes) {
+  // The file's start, for what only the start tells.
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kUtf16Sample)), '\0');
+  std::size_t got = 0;
+  for (std::size_t n = 1; got < head.size() && n > 0; got += n) {
+    n = read(got, head.data() + got, head.size() - got);
+  }
+  head.resize(got);
+  if (LooksLikeUtf16(head)) {
     throw DtxtError(
         "файл в кодировке UTF-16, а файл расчета должен быть в Windows-1251 (или в UTF-8). "
         "Сохраните его в одной из них.",
         1);
   }
-  const EncodingScan scan = ScanEncoding(bytes);
+  const bool marked = head.starts_with(kUtf8Mark);
+
+  // The first reading: the encoding, and whether a zero byte is anywhere.
+  Pieces pieces(size, read, pieceBytes);
+  EncodingScan scan;
+  std::optional<std::uint64_t> zero;
+  std::uint64_t at = 0;
+  for (std::string_view piece; !(piece = pieces.Next(at)).empty();) {
+    ScanEncoding(piece, at, scan);
+    if (const std::size_t found = piece.find('\0'); !zero && found != std::string_view::npos) {
+      zero = at + found;
+    }
+  }
   if (MostlyUtf8(scan)) {
-    const auto [line, text] = LineAt(bytes, scan.firstStray);
+    const auto [line, text] = LineAt(pieces, scan.firstStray);
+    // The stray byte itself, read again: the line's quote may end before it.
+    char stray = 0;
+    read(scan.firstStray, &stray, 1);
     LineChecker{TextEncoding::Utf8}.Refuse(
         line, text,
         "файл в кодировке UTF-8, но в этой строке стоит байт " +
-            VisibleText(bytes.substr(scan.firstStray, 1)) +
+            VisibleText(std::string_view(&stray, 1)) +
             ", которого в UTF-8 быть не может: файл поврежден или сохранен в смешанной "
             "кодировке. Исправьте эту строку в текстовом редакторе.");
   }
-  const TextEncoding encoding = EncodingOf(bytes, scan);
-  if (bytes.starts_with(kUtf8Mark)) {
-    if (encoding != TextEncoding::Utf8) {
-      throw DtxtError("файл начинается с метки кодировки UTF-8, но его текст не в UTF-8.", 1);
-    }
+  const TextEncoding encoding = EncodingOf(marked, scan);
+  if (marked && encoding != TextEncoding::Utf8) {
+    throw DtxtError("файл начинается с метки кодировки UTF-8, но его текст не в UTF-8.", 1);
   }
   const LineChecker check{encoding};
   // A zero byte is in no text a calculation holds; it is what a write cut
   // short leaves behind, and a file holding one is damaged.
-  if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
-    const auto [line, text] = LineAt(bytes, zero);
+  if (zero) {
+    const auto [line, text] = LineAt(pieces, *zero);
     check.Refuse(line, text,
                  "в строке нулевой байт: файл поврежден (возможно, его запись была прервана).");
   }
-  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+
+  // The second reading: the lines.
+  PieceLines lines(pieces, marked ? kUtf8Mark.size() : 0);
   constexpr int kHeaderLines = 6;
-  LineReader reader(bytes);
   bool ascii = true;
-  std::array<std::string_view, kHeaderLines> header{};  // a line the file lacks reads as empty
-  for (std::string_view& text : header) {
-    const auto next = reader.Next(ascii);
+  // A line the file lacks reads as empty; one too long is kept as far as
+  // shows that it is.
+  std::array<std::string, kHeaderLines> header{};
+  for (std::string& text : header) {
+    const auto next = lines.Next(ascii);
     if (!next) break;
-    text = *next;
+    text = next->substr(0, kLongestLineRead + 1);
   }
-  const auto line = [&](int number) { return header[static_cast<std::size_t>(number - 1)]; };
+  const auto line = [&](int number) -> std::string_view {
+    return header[static_cast<std::size_t>(number - 1)];
+  };
 
   // A line too long for a calculation is refused first: a reader stops at
   // it and has nothing after it.
@@ -367,7 +537,7 @@ DtxtDocument DecodeDtxt(std::string_view bytes) {
   std::string text;
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
-      const auto next = reader.Next(ascii);
+      const auto next = lines.Next(ascii);
       if (!next) {  // the rest stays empty
         document.missingCellLines = cells - index;
         return document;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,9 @@ namespace gascalc {
 // can hold is one byte in Windows-1251, so it is also the most characters the
 // window takes for a text that goes into the file.
 inline constexpr int kMaxLineBytes = 4096;
+
+// The pieces a large file is read and written in.
+inline constexpr std::size_t kDtxtPieceBytes = std::size_t{1} << 20;
 
 // Lines 1 to 3 of a calculation file.
 struct DtxtHeader {
@@ -60,6 +65,12 @@ class DtxtError : public std::runtime_error {
 // line break, which would shift every line after it.
 std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
 
+// The same bytes handed to `write` in pieces of about kDtxtPieceBytes, so that
+// a large calculation is never held whole. A text that cannot be written
+// throws DtxtError before the piece that would hold it is handed on.
+void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
+                const std::function<void(std::string_view)>& write);
+
 // Why a text could not be written to a calculation file ("стоит символ «²»
 // (U+00B2), которого нет в кодировке файла (Windows-1251)"), or nothing when
 // it can be.
@@ -79,6 +90,17 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // is no UTF-8; throws DtxtError for the first line, in reading order, that
 // fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);
+
+// Reads up to `size` bytes of a file from `offset` on into `to` and returns
+// how many it read: fewer only at the file's end. May throw.
+using ReadBytesAt = std::function<std::size_t(std::uint64_t offset, char* to, std::size_t size)>;
+
+// The bytes a reader reads, in pieces of about kDtxtPieceBytes: the same
+// checks and the same calculation as DecodeDtxt, from a file of `size`
+// bytes that is never held whole. It is read twice: once for its encoding,
+// once for its lines.
+DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read,
+                        std::size_t pieceBytes = kDtxtPieceBytes);
 
 // How much of a file's start holds the calculation, found as the bytes come
 // in: up to the end of its last cell line, or into the first line too long

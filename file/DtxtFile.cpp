@@ -197,41 +197,47 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   if (::fstat(file.Get(), &status) != 0) fail("открыть", errno);
   if (S_ISDIR(status.st_mode)) fail("открыть", EISDIR);
 
-  // A plain file of a size that a calculation may have is read in one go;
-  // anything else (a device that never ends, a huge file) only as far as the
-  // calculation in it reaches, so that memory stays bounded whatever it is.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const auto decode = [&](auto&&... bytes) {
+    try {
+      return DecodeDtxt(bytes...);
+    } catch (const DtxtError& error) {
+      throw FileError("Файл " + QuotedFileName(path) +
+                      " не загружен, это не файл расчета: " + error.what());
+    }
+  };
+  // A plain file of a size that a calculation may have is read as it stands,
+  // in pieces, so that it is never held whole; anything else (a device that
+  // never ends, a huge file) only as far as the calculation in it reaches, so
+  // that memory stays bounded whatever it is.
+  constexpr std::size_t kPiece = kDtxtPieceBytes;
   constexpr off_t kWholeFile = 64 * off_t{kPiece};
+  if (S_ISREG(status.st_mode) && status.st_size <= kWholeFile) {
+    return decode(static_cast<std::uint64_t>(status.st_size),
+                  ReadBytesAt([&](std::uint64_t offset, char* to, std::size_t size) {
+                    while (true) {
+                      const ssize_t n = ::pread(file.Get(), to, size, static_cast<off_t>(offset));
+                      if (n >= 0) return static_cast<std::size_t>(n);
+                      if (errno != EINTR) fail("прочитать", errno);
+                    }
+                  }));
+  }
   std::string bytes;
-  bool whole = S_ISREG(status.st_mode) && status.st_size <= kWholeFile;
-  if (whole) bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
   DtxtExtent extent;
   while (!extent.Reached()) {
     const std::size_t old = bytes.size();
-    const std::size_t piece = whole ? bytes.capacity() - old : kPiece;
-    bytes.resize(old + std::max<std::size_t>(piece, 1));
-    const ssize_t n = ::read(file.Get(), bytes.data() + old, bytes.size() - old);
+    bytes.resize(old + kPiece);
+    const ssize_t n = ::read(file.Get(), bytes.data() + old, kPiece);
     if (n < 0 && errno == EINTR) {
       bytes.resize(old);
       continue;
     }
     if (n < 0) fail("прочитать", errno);
-    const std::string_view got(bytes.data() + old, static_cast<std::size_t>(n));
-    bytes.resize(old + (whole || n == 0 ? got.size() : extent.Take(got)));
+    bytes.resize(old +
+                 extent.Take(std::string_view(bytes.data() + old, static_cast<std::size_t>(n))));
     if (n == 0) break;
-    if (whole && bytes.size() > std::size_t{kWholeFile}) {
-      // It grew while being read: from here on, only as far as it must.
-      whole = false;
-      bytes.resize(extent.Take(bytes));
-    }
   }
   file.Close();
-  try {
-    return DecodeDtxt(bytes);
-  } catch (const DtxtError& error) {
-    throw FileError("Файл " + QuotedFileName(path) +
-                    " не загружен, это не файл расчета: " + error.what());
-  }
+  return decode(std::string_view(bytes));
 }
 
 namespace {
@@ -351,13 +357,15 @@ void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& 
 }
 
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {
-  std::string bytes;
   try {
-    bytes = EncodeDtxt(header, table);
+    SaveFileSafely(path, [&](QIODevice& device) {
+      EncodeDtxt(header, table, [&](std::string_view piece) {
+        device.write(piece.data(), static_cast<qint64>(piece.size()));
+      });
+    });
   } catch (const DtxtError& error) {
     throw FileError(std::string(error.what()) + " Файл " + QuotedFileName(path) + " не изменен.");
   }
-  SaveFileSafely(path, bytes);
 }
 
 }  // namespace gascalc

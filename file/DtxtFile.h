@@ -49,8 +49,9 @@ struct SaveCancelled {};
 void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& write);
 
 // Writes the calculation through a temporary file that replaces the old one
-// only once it is complete: a failed save leaves an existing file as it was.
-// A text that cannot be written is found before any file is touched.
+// only once it is complete, streamed, so that a large table is never held
+// twice: a failed save, a text that cannot be written among the causes,
+// leaves an existing file as it was.
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table);
 
 }  // namespace gascalc
