@@ -1,5 +1,7 @@
 #include "CellStore.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -64,8 +66,14 @@ std::uint32_t TextArena::Append(std::string_view text) {
 PackedText TextArena::Pack(std::string_view text) {
   PackedText cell;
   if (text.size() < 8) {
-    std::memcpy(cell.bytes.data(), text.data(), text.size());
-    cell.bytes[7] = static_cast<unsigned char>(text.size());
+    // Put together in a register: bytes stored one by one and read back as
+    // a whole would stall the store of the cell.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t word = std::uint64_t{text.size()} << 56;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    std::memcpy(cell.bytes.data(), &word, sizeof word);
     return cell;
   }
   if (text.size() > kBlockBytes) {  // its own string; a block-sized length fits 24 bits
@@ -77,13 +85,19 @@ PackedText TextArena::Pack(std::string_view text) {
   }
   std::uint32_t offset = 0;
   const bool internable = text.size() <= kMaxInternedLength;
-  if (const auto found = internable ? interned_.find(text) : interned_.end();
-      found != interned_.end()) {
+  const auto recent = std::ranges::find(recent_, text, &Recent::text);
+  if (internable && recent != recent_.end()) {
+    offset = recent->offset;
+  } else if (const auto found = internable ? interned_.find(text) : interned_.end();
+             found != interned_.end()) {
     offset = found->second;
+    recent_[nextRecent_++ % recent_.size()] = {found->first, offset};
   } else {
     offset = Append(text);
     if (internable && interned_.size() < kMaxInterned) {
-      interned_.emplace(std::string_view(At(offset), text.size()), offset);
+      const std::string_view kept(At(offset), text.size());
+      interned_.emplace(kept, offset);
+      recent_[nextRecent_++ % recent_.size()] = {kept, offset};
     }
   }
   PutU32(cell, 0, offset);

@@ -62,6 +62,14 @@ class TextArena {
   std::size_t bytes_ = 0;
   std::vector<std::string> large_;
   std::unordered_map<std::string_view, std::uint32_t> interned_;
+  // The interned texts packed last, looked at before the map: a column
+  // repeats its few materials row after row.
+  struct Recent {
+    std::string_view text;
+    std::uint32_t offset = 0;
+  };
+  std::array<Recent, 4> recent_{};
+  std::size_t nextRecent_ = 0;
 };
 
 }  // namespace gascalc

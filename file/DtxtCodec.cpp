@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -79,6 +80,23 @@ void AppendDecoded(std::string& out, std::string_view bytes, TextEncoding encodi
   }
 }
 
+// Eight bytes at once, the first in the lowest bits.
+std::uint64_t WordAt(const char* bytes) {
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t Every(unsigned char byte) {
+  return 0x0101010101010101u * byte;
+}
+
+// The high bit of each zero byte of a word, exact up to the first one.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - Every(1)) & ~word & Every(0x80);
+}
+
 // The lines of a file one after the other, split at CR LF, LF or CR; still
 // in the file's encoding. No line end after the last line makes no empty
 // line after it.
@@ -91,14 +109,26 @@ class LineReader {
   std::optional<std::string_view> Next(bool& ascii) {
     if (at_ >= bytes_.size()) return std::nullopt;
     const std::size_t start = at_;
-    unsigned char seen = 0;
+    std::uint64_t seen = 0;  // the line's bytes ORed together, by eights
     std::size_t end = start;
+    // Eight bytes at a time up to the word that holds the line end.
+    for (; end + 8 <= bytes_.size(); end += 8) {
+      const std::uint64_t word = WordAt(bytes_.data() + end);
+      const std::uint64_t ends = ZeroBytes(word ^ Every('\r')) | ZeroBytes(word ^ Every('\n'));
+      if (ends != 0) {
+        const int before = std::countr_zero(ends) / 8;  // bytes before the line end
+        if (before > 0) seen |= word & (~std::uint64_t{0} >> (64 - 8 * before));
+        end += static_cast<std::size_t>(before);
+        break;
+      }
+      seen |= word;
+    }
     for (; end < bytes_.size(); ++end) {
       const auto byte = static_cast<unsigned char>(bytes_[end]);
       if (byte == '\r' || byte == '\n') break;
       seen |= byte;
     }
-    ascii = seen < 0x80;
+    ascii = (seen & Every(0x80)) == 0;
     at_ = end + 1;
     if (end < bytes_.size() && bytes_[end] == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') {
       ++at_;
@@ -152,7 +182,9 @@ std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text
     out += text;
     return std::nullopt;
   }
-  if (text.find_first_of("\r\n") != std::string_view::npos) return Unwritable{kLineBreak, ""};
+  if (std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; })) {
+    return Unwritable{kLineBreak, ""};
+  }
   if (text.find('\0') != std::string_view::npos) {
     return Unwritable{kZeroCharacter, " Удалите его."};
   }
@@ -186,11 +218,19 @@ struct EncodingScan {
 // them goes on past their end.
 void ScanEncoding(std::string_view bytes, std::uint64_t at, EncodingScan& scan) {
   for (std::size_t i = 0; i < bytes.size();) {
+    if (i + 8 <= bytes.size() && (WordAt(bytes.data() + i) & Every(0x80)) == 0) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
-    const std::size_t length = DecodeUtf8At(bytes, i).length;
+    // Every sequence goes on with a continuation byte; Russian in
+    // Windows-1251 mostly does not.
+    const bool goesOn =
+        i + 1 < bytes.size() && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80;
+    const std::size_t length = goesOn ? DecodeUtf8At(bytes, i).length : 0;
     if (length == 0) {
       if (scan.strayBytes++ == 0) scan.firstStray = at + i;
       ++i;
@@ -385,17 +425,29 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
   out += std::to_string(rows);
   newLine();
   out += std::to_string(table.NodeCounter());
+  // The last text that was not printable ASCII and its bytes: a material
+  // repeats down its column, and the table keeps one copy of it, so the
+  // same place is the same text.
+  std::string_view recoded;
+  std::string recodedBytes;
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row) {
       newLine();
       const std::string_view text = table.Cell(col, row);
       if (text.empty()) {
         out += BlankMarker;
+      } else if (text.data() == recoded.data() && text.size() == recoded.size()) {
+        out += recodedBytes;
       } else {
+        const std::size_t before = out.size();
         AppendText(out, text, [&] {
           return "в ячейке таблицы (столбец " + std::to_string(col + 1) + ", строка " +
                  std::to_string(row) + ")";
         });
+        if (!PrintableAscii(text)) {
+          recoded = text;
+          recodedBytes.assign(out, before);
+        }
       }
       if (out.size() >= kDtxtPieceBytes) flush();
     }
@@ -535,6 +587,7 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t
   const long long cells = rows * ColCount;
   long long index = 0;  // cells read
   std::string text;
+  std::string textBytes;  // what text was decoded from: a material repeats
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
       const auto next = lines.Next(ascii);
@@ -546,8 +599,11 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t
       if (ascii || encoding == TextEncoding::Utf8) {
         table.SetCell(col, row, *next);
       } else {
-        text.clear();
-        AppendDecodedCp1251(text, *next);
+        if (*next != textBytes) {
+          textBytes = *next;
+          text.clear();
+          AppendDecodedCp1251(text, textBytes);
+        }
         table.SetCell(col, row, text);
       }
     }
