@@ -273,16 +273,20 @@ bool LooksLikeUtf16(std::string_view bytes) {
 
 // A file's bytes in pieces that end with a line end, so that no line and no
 // character is cut between two pieces. Only a line longer than a piece is
-// cut, and a line that long is refused whatever follows.
+// cut; a piece holds more than the longest line read, so such a line is
+// refused before anything after it is read.
 class Pieces {
  public:
   Pieces(std::uint64_t size, const ReadBytesAt& read, std::size_t pieceBytes)
       : size_(size),
         read_(read),
-        capacity_(std::max<std::size_t>(pieceBytes, 8)),
+        capacity_(std::max(pieceBytes, kLongestLineRead + 8)),
         buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
-  void Rewind() { start_ = filled_ = handed_ = 0; }
+  void Rewind() {
+    start_ = filled_ = handed_ = 0;
+    endsInLine_ = false;
+  }
 
   // The next piece, empty after the last, and the offset of its first byte
   // in `at`. Valid until the next call.
@@ -305,16 +309,21 @@ class Pieces {
     return {buffer_.get(), handed_};
   }
 
+  // Whether the last piece ended inside a line, which the next one goes on.
+  bool EndsInLine() const { return endsInLine_; }
+
  private:
   // Where a full buffer ends its piece: after its last line end that is
   // whole (a CR at the very end may be half of a CR LF), or, in a line
   // longer than the buffer, before a character the next bytes may go on.
-  std::size_t Cut() const {
+  std::size_t Cut() {
     const char* const data = buffer_.get();
     const std::size_t end = data[filled_ - 1] == '\r' ? filled_ - 1 : filled_;
+    endsInLine_ = false;
     for (std::size_t i = end; i > 0; --i) {
       if (data[i - 1] == '\n' || data[i - 1] == '\r') return i;
     }
+    endsInLine_ = true;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
     std::size_t cut = filled_;
     for (int back = 0; back < 3 && cut > 1 && (byte(cut - 1) & 0xC0) == 0x80; ++back) --cut;
@@ -329,6 +338,7 @@ class Pieces {
   std::uint64_t start_ = 0;  // the file's offset of the buffer's first byte
   std::size_t filled_ = 0;   // bytes read into the buffer
   std::size_t handed_ = 0;   // bytes of the buffer handed out as the last piece
+  bool endsInLine_ = false;
 };
 
 // The lines of the pieces one after the other, from the first piece on,
@@ -367,15 +377,19 @@ std::pair<long long, std::string> LineAt(Pieces& pieces, std::uint64_t offset) {
   long long number = 0;
   std::string last;
   std::uint64_t at = 0;
+  bool goesOn = false;  // the piece begins inside the last line
   for (std::string_view piece; !(piece = pieces.Next(at)).empty();) {
     LineReader reader(piece);
     bool ascii = true;
     while (const auto line = reader.Next(ascii)) {
-      ++number;
-      last = QuotePart(*line);
+      if (!std::exchange(goesOn, false)) {
+        ++number;
+        last = QuotePart(*line);
+      }
       const std::uint64_t start = at + static_cast<std::uint64_t>(line->data() - piece.data());
       if (offset <= start + line->size()) return {number, last};
     }
+    goesOn = pieces.EndsInLine();
   }
   return {number, last};
 }

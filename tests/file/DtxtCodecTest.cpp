@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -209,6 +211,161 @@ TEST(DtxtCodec, MissingLinesReadEmptyAndExtraLinesAreIgnored) {
   const DtxtDocument headerOnly = DecodeDtxt("\r\n-1\r\n\r\n9\r\n3\r\n3");
   EXPECT_EQ(headerOnly.table.RowCount(), 3);
   EXPECT_EQ(headerOnly.table.Cell(0, 2), "");
+}
+
+// What a decode came to: the calculation, or the line and message it was
+// refused with.
+struct Decoded {
+  std::optional<DtxtDocument> document;
+  int line = 0;
+  std::string message;
+};
+
+template <typename Decode>
+Decoded Outcome(Decode decode) {
+  try {
+    return {.document = decode(), .line = 0, .message = {}};
+  } catch (const DtxtError& error) {
+    return {.document = std::nullopt, .line = error.Line(), .message = error.what()};
+  }
+}
+
+void ExpectSameOutcome(const Decoded& actual, const Decoded& expected, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_EQ(actual.document.has_value(), expected.document.has_value()) << actual.message;
+  EXPECT_EQ(actual.line, expected.line);
+  EXPECT_EQ(actual.message, expected.message);
+  if (!expected.document) return;
+  EXPECT_EQ(actual.document->encoding, expected.document->encoding);
+  EXPECT_EQ(actual.document->missingCellLines, expected.document->missingCellLines);
+  ExpectSameCalculation(*actual.document, *expected.document);
+}
+
+// Files as a reader gives them: in pieces of a few kilobytes, and in reads
+// cut shorter still, lines and characters fall across the boundaries; the
+// calculation, or the refusal, must be the one the whole file gives.
+TEST(DtxtCodec, ReadInPiecesGivesWhatTheWholeFileGives) {
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  files.emplace_back("network-high", ReadBytes(TestDataPath("network-high.dtxt")));
+  files.emplace_back("new-low-12", ReadBytes(TestDataPath("new-low-12.dtxt")));
+  for (const auto& entry : std::filesystem::directory_iterator(TestDataPath("malformed"))) {
+    files.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()));
+  }
+  RandomCalculations random(11);
+  std::mt19937 rng(5);
+  const auto uniform = [&](std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(0, high)(rng);
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    DtxtDocument made = random.Make();
+    // Some pieces long.
+    const int rows = made.table.RowCount();
+    made.table.SetRowCount(rows + 400);
+    for (int col = 0; col < ColCount; ++col) {
+      for (int row = rows; row < rows + 400; ++row) made.table.SetCell(col, row, random.Text());
+    }
+    std::string bytes = EncodeDtxt(made.header, made.table);
+    switch (trial % 6) {
+      case 1:  // LF
+        for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+        break;
+      case 2:  // CR
+        for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;)
+          bytes.erase(at + 1, 1);
+        break;
+      case 3:  // re-saved as UTF-8 by an editor
+        bytes = "\xEF\xBB\xBF" + DecodeCp1251(bytes);
+        break;
+      case 4:  // a zero byte somewhere
+        bytes[uniform(bytes.size() - 1)] = '\0';
+        break;
+      case 5: {  // a line far too long somewhere, and in some files a zero byte after it
+        const std::size_t at = uniform(bytes.size());
+        bytes.insert(at, std::string(5000, 'w') + "ж");
+        if (trial % 12 == 5) bytes[at + 5001 + uniform(bytes.size() - at - 5002)] = '\0';
+        break;
+      }
+      default:
+        break;
+    }
+    files.emplace_back("random " + std::to_string(trial), bytes);
+  }
+
+  for (const auto& [name, bytes] : files) {
+    const Decoded whole = Outcome([&] { return DecodeDtxt(bytes); });
+    for (const std::size_t piece : {1, 4111, 4999}) {  // the least a piece takes, and more
+      for (const std::size_t most : {std::size_t{1}, std::size_t{7}, bytes.size()}) {
+        const Decoded pieces = Outcome([&] {
+          return DecodeDtxt(
+              bytes.size(),
+              [&](std::uint64_t offset, char* to, std::size_t size) {
+                const std::size_t n = std::min({size, most, bytes.size() - offset});
+                std::memcpy(to, bytes.data() + offset, n);
+                return n;
+              },
+              piece);
+        });
+        ExpectSameOutcome(pieces, whole,
+                          name + ", pieces of " + std::to_string(piece) + ", reads of at most " +
+                              std::to_string(most));
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+// A calculation larger than a piece, with the materials that repeat down
+// their column.
+DtxtDocument LargeCalculation(int rows) {
+  DtxtDocument document;
+  document.header = {.name = "Большая", .category = "2", .tieIn = "3000"};
+  document.table.SetRowCount(rows);
+  const char* const materials[] = {"сталь", "полиэтилен", "б/у сталь", "медь №1"};
+  for (int col = 0; col < ColCount; ++col) document.table.SetCell(col, 0, "№");
+  for (int row = 1; row < rows; ++row) {
+    document.table.SetCell(ColLength, row, "10");
+    document.table.SetCell(ColStartPressure, row, "2990,15");
+    document.table.SetCell(ColEndPressure, row, "нет давления");
+    document.table.SetCell(ColNo, row, std::to_string(row));
+    document.table.SetCell(ColStartNode, row, std::to_string(row));
+    document.table.SetCell(ColEndNode, row, std::to_string(row + 1));
+    document.table.SetCell(ColFlow, row, std::to_string(row % 97) + ",5");
+    document.table.SetCell(ColMaterial, row, materials[(row * 7) % 5 % 4]);
+    document.table.SetCell(ColDiameter, row, row % 3 == 0 ? "110x10" : "50");
+  }
+  return document;
+}
+
+TEST(DtxtCodec, WritesALargeCalculationInPiecesOfTheSameBytes) {
+  DtxtDocument document = LargeCalculation(150000);
+  const std::string whole = EncodeDtxt(document.header, document.table);
+  ASSERT_GT(whole.size(), 2 * kDtxtPieceBytes);
+  std::string joined;
+  int pieces = 0;
+  EncodeDtxt(document.header, document.table, [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), kDtxtPieceBytes + kMaxLineBytes + 2);
+    joined += piece;
+    ++pieces;
+  });
+  EXPECT_EQ(joined, whole);
+  EXPECT_GT(pieces, 2);
+  // The materials, written once each and copied after, read back as they were.
+  ExpectSameCalculation(DecodeDtxt(whole), document);
+
+  // A text the file cannot hold, far down: nothing from its line on is
+  // handed on.
+  const int row = 149990;
+  document.table.SetCell(ColMaterial, row, "сталь ✓");
+  std::size_t lineStart = 0;
+  for (long long line = 0; line < 6 + static_cast<long long>(ColMaterial) * 150000 + row; ++line) {
+    lineStart = whole.find("\r\n", lineStart) + 2;
+  }
+  std::size_t handed = 0;
+  EXPECT_THROW(EncodeDtxt(document.header, document.table,
+                          [&](std::string_view piece) { handed += piece.size(); }),
+               DtxtError);
+  EXPECT_GT(handed, 0u);
+  EXPECT_LE(handed, lineStart);
 }
 
 TEST(DtxtCodec, RefusesBadHeaderLinesNamingTheFirstInReadingOrder) {

@@ -61,6 +61,34 @@ TEST_F(DtxtFileTest, SavesAndLoadsBack) {
   EXPECT_EQ(loaded.table.NodeCounter(), 4);
 }
 
+// Larger than the pieces a file is written and read in: the bytes saved are
+// the calculation's, and the calculation loaded is the one saved.
+TEST_F(DtxtFileTest, SavesAndLoadsBackACalculationLargerThanItsPieces) {
+  DtxtDocument saved = Example();
+  const int rows = 120000;
+  saved.table.SetRowCount(rows);
+  for (int row = 1; row < rows; ++row) {
+    saved.table.SetCell(ColNo, row, std::to_string(row));
+    saved.table.SetCell(ColMaterial, row, row % 3 == 0 ? "полиэтилен" : "сталь");
+    saved.table.SetCell(ColEndPressure, row, row % 5 == 0 ? "нет давления" : "0,58");
+  }
+  const QString path = PathOf("большой.dtxt");
+  SaveDtxtFile(path, saved.header, saved.table);
+  const std::string bytes = EncodeDtxt(saved.header, saved.table);
+  ASSERT_GT(bytes.size(), 2 * kDtxtPieceBytes);
+  EXPECT_TRUE(ReadFile(path).toStdString() == bytes);
+
+  const DtxtDocument loaded = LoadDtxtFile(path);
+  ASSERT_EQ(loaded.table.RowCount(), rows);
+  EXPECT_EQ(loaded.header.name, saved.header.name);
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row) {
+      const std::string_view text = saved.table.Cell(col, row);
+      ASSERT_EQ(loaded.table.Cell(col, row), text.empty() ? " " : text) << col << ", " << row;
+    }
+  }
+}
+
 TEST_F(DtxtFileTest, SavingReplacesAnExistingFileWithoutLeavingAnythingElse) {
   const QString path = PathOf("a.dtxt");
   WriteFile(path, QByteArray(5000, 'x'));
