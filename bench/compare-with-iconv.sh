@@ -7,8 +7,8 @@
 # the header row. RUNS (default 5) of each are timed after one untimed run of
 # each. The programs come from $GASCALC_BUILD_DIR (default build/); this
 # script builds nothing: ninja -C build make_network_file gascalc-batch
-# Targets: the batch's median wall time at most 2x iconv's; for the largest
-# file also under 1 s, with a peak RSS under 3x the file's size.
+# Targets: the batch's median wall time at most 1.5x iconv's; for the
+# largest file also under 1 s, with a peak RSS at most 2x the file's size.
 # Prints PASS or MISS for each and exits 0 either way; a missing program or a
 # failed run exits 1. MB here are 10^6 bytes.
 set -euo pipefail
@@ -110,7 +110,7 @@ ratio=$(calc "$batch_wall / $iconv_wall")
 echo "runs: $runs of each, alternating"
 printf 'gascalc-batch --noise: median %.3f s   (runs: %s)\n' "$batch_wall" "$(runs_of "$tmp/batch.wall")"
 printf 'iconv round trip:      median %.3f s   (runs: %s)\n' "$iconv_wall" "$(runs_of "$tmp/iconv.wall")"
-printf 'ratio batch/iconv: %.2f   target at most 2: %s\n' "$ratio" "$(verdict "$ratio <= 2")"
+printf 'ratio batch/iconv: %.2f   target at most 1.5: %s\n' "$ratio" "$(verdict "$ratio <= 1.5")"
 if [ "$rows" -eq "$largest" ]; then
   printf 'batch wall time: %.3f s   target under 1 s: %s\n' "$batch_wall" "$(verdict "$batch_wall < 1")"
 fi
@@ -121,9 +121,9 @@ if [ -n "$gnu_time" ]; then
   printf 'batch peak RSS (largest of the runs): %.1f MB = %.2fx the file   (iconv round trip: %.1f MB)\n' \
     "$(calc "$batch_rss * 1024 / 1000000")" "$multiple" "$(calc "$iconv_rss * 1024 / 1000000")"
   if [ "$rows" -eq "$largest" ]; then
-    echo "batch peak RSS target under 3x the file: $(verdict "$multiple < 3")"
+    echo "batch peak RSS target at most 2x the file: $(verdict "$multiple <= 2")"
   fi
 elif [ "$rows" -eq "$largest" ]; then
-  echo "batch peak RSS: not measured without GNU time; target under 3x the file: not checked"
+  echo "batch peak RSS: not measured without GNU time; target at most 2x the file: not checked"
 fi
 exit 0
