@@ -19,10 +19,12 @@
 #include <QTranslator>
 #include <QtGlobal>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -239,9 +241,26 @@ bool AsksForReport(int argc, char* argv[]) {
   return false;
 }
 
+// A signal that ends the batch (Ctrl-C, a kill, the terminal closed) while
+// it saves takes the half-written temporary file with it, then ends the
+// batch as it would have.
+void EndBySignal(int signal) {
+  gascalc::RemovePendingTemporaryFile();
+  std::raise(signal);  // the handler was reset: the signal's own ending
+}
+
+void EndSavesBySignal() {
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  EndSavesBySignal();
   // Qt is made from a fixed argument list: the user's arguments are the
   // batch's alone, and no Qt option (-platform, -reverse) is taken from them.
   static int qtArgc = 1;

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <random>
 
 #include "InPlaceWrite.h"
@@ -91,6 +94,24 @@ QByteArray FolderOf(const QByteArray& name) {
 // Creates a new, hidden file beside target for the new text; the umask
 // applies to it as to any new file. Returns -1 with errno set when the
 // folder allows none.
+// The temporary file a save is writing, for a signal that ends the program
+// meanwhile: its name in a fixed buffer, which a signal handler may read.
+char pendingTemporary[PATH_MAX + 1];
+volatile std::sig_atomic_t pendingSet = 0;
+
+void SetPendingTemporary(const QByteArray& name) {
+  pendingSet = 0;
+  if (name.size() > PATH_MAX) return;
+  std::memcpy(pendingTemporary, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  pendingSet = 1;
+}
+
+void ClearPendingTemporary() {
+  pendingSet = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
   const QByteArray folder = FolderOf(target);
   // Short enough that the suffix never makes the name too long.
@@ -103,6 +124,7 @@ int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
     for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
     temporary = folder + "/." + base + "." + suffix;
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) SetPendingTemporary(temporary);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -184,6 +206,10 @@ std::string Utf8FileMessage(const QString& path) {
   return "Файл " + QuotedFileName(path) +
          " прочитан в кодировке UTF-8 (а не Windows-1251). Проверьте, верно ли прочитаны "
          "название расчета и тексты таблицы.";
+}
+
+void RemovePendingTemporaryFile() noexcept {
+  if (pendingSet != 0) ::unlink(pendingTemporary);
 }
 
 DtxtDocument LoadDtxtFile(const QString& path) {
@@ -274,6 +300,7 @@ void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool
                              const struct stat& old, Descriptor& file, const QByteArray& temporary,
                              const std::function<int(int)>& write) {
   const auto discard = [&](int error) {
+    ClearPendingTemporary();
     ::unlink(temporary.constData());
     ThrowSaveFailed(path, SystemReason(error));
   };
@@ -281,6 +308,7 @@ void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool
   try {
     error = write(file.Get());
   } catch (...) {
+    ClearPendingTemporary();
     ::unlink(temporary.constData());
     throw;
   }
@@ -296,6 +324,7 @@ void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool
   if (::fsync(file.Get()) != 0) discard(errno);
   if (!file.Close()) discard(errno);
   if (::rename(temporary.constData(), target.constData()) != 0) discard(errno);
+  ClearPendingTemporary();
   // The rename itself on the disk, where the folder lets itself be opened.
   Descriptor folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Valid()) ::fsync(folder.Get());

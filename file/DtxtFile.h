@@ -37,6 +37,11 @@ DtxtDocument LoadDtxtFile(const QString& path);
 // throws FileError with the system's reason in Russian.
 void SaveFileSafely(const QString& path, const std::string& bytes);
 
+// Removes the temporary file of a save under way, if there is one. Safe in a
+// signal handler: a program that a signal ends calls it, so that a save cut
+// short leaves no hidden half-written file beside the one it was saving.
+void RemovePendingTemporaryFile() noexcept;
+
 // Thrown by a writer given to the streamed SaveFileSafely to stop the save;
 // the old file stays as it was.
 struct SaveCancelled {};

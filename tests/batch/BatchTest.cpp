@@ -1,6 +1,8 @@
 // The batch driver as a script runs it: arguments in, files and exit status out.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +10,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -460,6 +464,45 @@ TEST_F(BatchTest, ASystemFileIsNoMissingFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.find("не найдены"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("«version»"), std::string::npos) << run.err;
+}
+
+// A signal that ends the batch while it writes its report takes the
+// half-written temporary file with it, and the report is not made.
+TEST_F(BatchTest, ASignalDuringASaveLeavesNoTemporaryFile) {
+  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+  const int rows = 40000;  // a report of some seconds
+  document.table.SetRowCount(rows);
+  for (int row = 1; row < rows; ++row) {
+    const std::string texts[] = {std::to_string(row),
+                                 std::to_string(row),
+                                 std::to_string(row + 1),
+                                 "10",
+                                 "10",
+                                 "сталь",
+                                 "50"};
+    for (int col = 0; col < ColStartPressure; ++col) document.table.SetCell(col, row, texts[col]);
+  }
+  const QString input = PathOf("длинная.dtxt");
+  SaveDtxtFile(input, document.header, document.table);
+  const auto hidden = [&] {
+    return QDir(dir_.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    QProcess process;
+    process.start(GASCALC_BATCH, {"--pdf", PathOf("отчет.pdf"), input});
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (hidden().isEmpty() && process.state() == QProcess::Running && clock.elapsed() < 30000) {
+      QThread::msleep(10);
+    }
+    ASSERT_FALSE(hidden().isEmpty()) << "no temporary file was seen";
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
+    EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
+    EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
+  }
 }
 
 }  // namespace
