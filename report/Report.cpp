@@ -3,10 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -413,6 +415,72 @@ class Advances {
   mutable std::vector<qreal> table_;
 };
 
+// The one-line texts of a table row as one run of glyphs a face: looked up
+// rather than shaped, and drawn at once rather than cell by cell, which is
+// where long documents spent their time and most of their PDF. A text with
+// a character the face has no glyph for is left to the painter, which
+// finds another face for it.
+class GlyphRow {
+ public:
+  GlyphRow(const QFont& face, const QPaintDevice& device)
+      : raw_(QRawFont::fromFont(face)), glyphs_(kTableSize) {
+    raw_.setPixelSize(face.pointSizeF() * device.logicalDpiY() / 72.0);
+  }
+
+  // Adds a text whose baseline starts at `at`; false, adding nothing, when
+  // one of its characters is not in the face.
+  bool Add(const QString& text, QPointF at) {
+    const qsizetype before = indexes_.size();
+    for (const QChar c : text) {
+      const char16_t code = c.unicode();
+      if (code >= kTableSize || Glyph(code).index == 0) {
+        indexes_.resize(before);
+        positions_.resize(before);
+        return false;
+      }
+      indexes_.push_back(Glyph(code).index);
+      positions_.push_back(at);
+      at.rx() += Glyph(code).advance;
+    }
+    return true;
+  }
+
+  // Draws what was added and starts again.
+  void Draw(QPainter& painter) {
+    if (indexes_.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(indexes_);
+    run.setPositions(positions_);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    indexes_.clear();
+    positions_.clear();
+  }
+
+ private:
+  static constexpr char16_t kTableSize = 0x2200;  // as the advances
+  static constexpr quint32 kUnknown = ~quint32{0};
+  struct Entry {
+    quint32 index = kUnknown;
+    qreal advance = 0;
+  };
+
+  const Entry& Glyph(char16_t code) {
+    Entry& entry = glyphs_[code];
+    if (entry.index == kUnknown) {
+      const QList<quint32> found = raw_.glyphIndexesForString(QString(QChar(code)));
+      entry.index = found.size() == 1 ? found.front() : 0;
+      entry.advance = entry.index == 0 ? 0 : raw_.advancesForGlyphIndexes(found).front().x();
+    }
+    return entry;
+  }
+
+  QRawFont raw_;
+  std::vector<Entry> glyphs_;
+  QList<quint32> indexes_;
+  QList<QPointF> positions_;
+};
+
 // A table drawn cell by cell: its header on every page, no row split.
 class TablePiece {
  public:
@@ -424,7 +492,9 @@ class TablePiece {
         rows_(std::move(rows)),
         points_(points),
         plain_(BodyFace(false, points), &device),
-        bold_(BodyFace(true, points), &device) {
+        bold_(BodyFace(true, points), &device),
+        plainRow_(BodyFace(false, points), device),
+        boldRow_(BodyFace(true, points), device) {
     const int total =
         std::accumulate(columns_.begin(), columns_.end(), 0,
                         [](int sum, const Column& column) { return sum + column.weight; });
@@ -550,12 +620,16 @@ class TablePiece {
         const qreal x =
             align & Qt::AlignRight ? box.right() - pad_ - shown.width : box.left() + pad_;
         const qreal baseline = top + pad_ + (bold ? bold_ : plain_).Metrics().ascent();
-        painter.drawText(QPointF(x, baseline), cell.text);
+        if (!(bold ? boldRow_ : plainRow_).Add(cell.text, QPointF(x, baseline))) {
+          painter.drawText(QPointF(x, baseline), cell.text);
+        }
       } else {
         const int flags = header ? kHeaderWrap : kWrap | align;
         painter.drawText(box.adjusted(pad_, pad_, -pad_, -pad_), flags, cell.text);
       }
     }
+    plainRow_.Draw(painter);
+    boldRow_.Draw(painter);
   }
 
   std::vector<Column> columns_;
@@ -563,6 +637,8 @@ class TablePiece {
   qreal points_;
   Advances plain_;
   Advances bold_;
+  mutable GlyphRow plainRow_;
+  mutable GlyphRow boldRow_;
   std::vector<qreal> lefts_;  // and the table's right edge after them
   std::vector<qreal> widths_;
   qreal pad_ = 3;
