@@ -250,6 +250,7 @@ void EndBySignal(int signal) {
 }
 
 void EndSavesBySignal() {
+  gascalc::TrackTemporaryFiles();  // the batch saves on its one thread
   struct sigaction action {};
   action.sa_handler = EndBySignal;
   action.sa_flags = SA_RESETHAND;

@@ -91,15 +91,15 @@ QByteArray FolderOf(const QByteArray& name) {
   return slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-// Creates a new, hidden file beside target for the new text; the umask
-// applies to it as to any new file. Returns -1 with errno set when the
-// folder allows none.
 // The temporary file a save is writing, for a signal that ends the program
 // meanwhile: its name in a fixed buffer, which a signal handler may read.
+// Kept only where the program saves on one thread.
+std::atomic<bool> trackingTemporary{false};
 char pendingTemporary[PATH_MAX + 1];
 volatile std::sig_atomic_t pendingSet = 0;
 
 void SetPendingTemporary(const QByteArray& name) {
+  if (!trackingTemporary.load(std::memory_order_relaxed)) return;
   pendingSet = 0;
   if (name.size() > PATH_MAX) return;
   std::memcpy(pendingTemporary, name.constData(), static_cast<std::size_t>(name.size()) + 1);
@@ -112,6 +112,9 @@ void ClearPendingTemporary() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+// Creates a new, hidden file beside target for the new text; the umask
+// applies to it as to any new file. Returns -1 with errno set when the
+// folder allows none.
 int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
   const QByteArray folder = FolderOf(target);
   // Short enough that the suffix never makes the name too long.
@@ -206,6 +209,10 @@ std::string Utf8FileMessage(const QString& path) {
   return "Файл " + QuotedFileName(path) +
          " прочитан в кодировке UTF-8 (а не Windows-1251). Проверьте, верно ли прочитаны "
          "название расчета и тексты таблицы.";
+}
+
+void TrackTemporaryFiles() {
+  trackingTemporary = true;
 }
 
 void RemovePendingTemporaryFile() noexcept {

@@ -37,6 +37,10 @@ DtxtDocument LoadDtxtFile(const QString& path);
 // throws FileError with the system's reason in Russian.
 void SaveFileSafely(const QString& path, const std::string& bytes);
 
+// For a program that saves on one thread only: from now on a save keeps the
+// name of its temporary file where RemovePendingTemporaryFile finds it.
+void TrackTemporaryFiles();
+
 // Removes the temporary file of a save under way, if there is one. Safe in a
 // signal handler: a program that a signal ends calls it, so that a save cut
 // short leaves no hidden half-written file beside the one it was saving.
