@@ -5,7 +5,6 @@
 #include <limits>
 #include <map>
 #include <tuple>
-#include <unordered_set>
 
 #include "CalcError.h"
 #include "Numbers.h"
@@ -148,17 +147,58 @@ std::vector<CalculationFigures::PipeGroup> CalculationFigures::PipeList() const 
   return list;
 }
 
-std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
+std::vector<CalculationFigures::DeadEndMark> CalculationFigures::DeadEndMarks(
     const std::function<void()>& breathe) const {
-  std::unordered_set<std::string_view> startNodes;
-  for (const int row : rows_) startNodes.insert(table_.Cell(ColStartNode, row));
+  // The nodes segments start from, sorted: one array, where a set of a
+  // million nodes would take many times the memory in small pieces.
+  std::vector<std::string_view> startNodes;
+  startNodes.reserve(rows_.size());
+  for (const int row : rows_) startNodes.push_back(table_.Cell(ColStartNode, row));
+  std::sort(startNodes.begin(), startNodes.end());
   if (breathe) breathe();
 
-  std::vector<DeadEnd> deadEnds;
+  // Each dead end with its end pressure; NaN where there is none.
+  struct Found {
+    int row;
+    bool notReached;  // calculated, and the gas does not reach its end
+    double end;
+  };
+  std::vector<Found> found;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const int row = rows_[i];
     if (breathe && i % 1024 == 1023) breathe();
-    if (startNodes.contains(table_.Cell(ColEndNode, row))) continue;
+    if (std::binary_search(startNodes.begin(), startNodes.end(), table_.Cell(ColEndNode, row))) {
+      continue;
+    }
+    const auto details = Details(row);
+    found.push_back(
+        {row, details && !details->end,
+         details && details->end ? details->end->value : std::numeric_limits<double>::quiet_NaN()});
+  }
+  startNodes = {};
+
+  // Every dead end the gas does not reach is the lowest; else the one with
+  // the lowest end pressure is, and all that tie with it.
+  const bool anyNotReached =
+      std::any_of(found.begin(), found.end(), [](const Found& each) { return each.notReached; });
+  double lowest = std::numeric_limits<double>::infinity();
+  for (const Found& each : found) {
+    if (each.end < lowest) lowest = each.end;  // false for NaN
+  }
+  std::vector<DeadEndMark> marks;
+  marks.reserve(found.size());
+  for (const Found& each : found) {
+    marks.push_back({each.row, anyNotReached ? each.notReached : each.end == lowest});
+  }
+  std::stable_partition(marks.begin(), marks.end(),
+                        [](const DeadEndMark& mark) { return mark.lowest; });
+  return marks;
+}
+
+std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
+    const std::function<void()>& breathe) const {
+  std::vector<DeadEnd> deadEnds;
+  for (const auto& [row, lowest] : DeadEndMarks(breathe)) {
     DeadEnd deadEnd;
     deadEnd.row = row;
     deadEnd.length = RouteLength(row);
@@ -167,31 +207,9 @@ std::vector<CalculationFigures::DeadEnd> CalculationFigures::DeadEnds(
       deadEnd.calculated = true;
       if (details->end) deadEnd.end = details->end->value;
     }
+    deadEnd.lowest = lowest;
     deadEnds.push_back(deadEnd);
   }
-
-  // Every dead end the gas does not reach is the lowest; else the one with
-  // the lowest end pressure is.
-  const auto notReached = [](const DeadEnd& deadEnd) { return deadEnd.calculated && !deadEnd.end; };
-  bool anyNotReached = false;
-  std::optional<std::size_t> lowest;
-  for (std::size_t i = 0; i < deadEnds.size(); ++i) {
-    const DeadEnd& deadEnd = deadEnds[i];
-    if (notReached(deadEnd)) {
-      anyNotReached = true;
-    } else if (deadEnd.end && (!lowest || *deadEnd.end < *deadEnds[*lowest].end)) {
-      lowest = i;
-    }
-  }
-  // Dead ends that tie for the lowest pressure are all the lowest.
-  for (std::size_t i = 0; i < deadEnds.size(); ++i) {
-    const DeadEnd& deadEnd = deadEnds[i];
-    deadEnds[i].lowest = anyNotReached
-                             ? notReached(deadEnd)
-                             : lowest && deadEnd.end && *deadEnd.end == *deadEnds[*lowest].end;
-  }
-  std::stable_partition(deadEnds.begin(), deadEnds.end(),
-                        [](const DeadEnd& deadEnd) { return deadEnd.lowest; });
   return deadEnds;
 }
 

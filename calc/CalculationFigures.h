@@ -99,6 +99,14 @@ class CalculationFigures {
   // `breathe`, when given, is called every thousand rows or so.
   std::vector<DeadEnd> DeadEnds(const std::function<void()>& breathe = {}) const;
 
+  // The same dead ends in the same order with their marks only, in a few
+  // bytes each, for a list that works the rest out line by line.
+  struct DeadEndMark {
+    int row = 0;
+    bool lowest = false;
+  };
+  std::vector<DeadEndMark> DeadEndMarks(const std::function<void()>& breathe = {}) const;
+
   // The segments from the tie-in (or from where no segment leads) to a row,
   // in that order: all of them, or for a long route its first and its last
   // kRouteEnds with the rest left out.

@@ -789,16 +789,8 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   const PassSettings& settings = figures.Settings();
   // Only the order and the marks are kept; the figures of a line are worked
   // out again when it is measured and when it is painted.
-  struct Line {
-    int row;
-    bool lowest;
-  };
-  auto deadEnds = std::make_shared<std::vector<Line>>();
-  {
-    const auto found = figures.DeadEnds(breathe);
-    deadEnds->reserve(found.size());
-    for (const auto& deadEnd : found) deadEnds->push_back({deadEnd.row, deadEnd.lowest});
-  }
+  auto deadEnds =
+      std::make_shared<std::vector<CalculationFigures::DeadEndMark>>(figures.DeadEndMarks(breathe));
   if (breathe) breathe();
   const auto right = Qt::AlignRight;
   std::vector<Column> columns = {
@@ -812,7 +804,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   };
   const CalcTable& table = figures.Table();
   auto rowAt = [&figures, &table, deadEnds, settings](int index) {
-    const Line& deadEnd = (*deadEnds)[static_cast<std::size_t>(index)];
+    const CalculationFigures::DeadEndMark& deadEnd = (*deadEnds)[static_cast<std::size_t>(index)];
     const std::string_view end = table.Cell(ColEndPressure, deadEnd.row);
     const auto details = figures.Details(deadEnd.row);
     const bool reached = details && details->end;
