@@ -415,7 +415,7 @@ class Advances {
   mutable std::vector<qreal> table_;
 };
 
-// The one-line texts of a table row as one run of glyphs a face: looked up
+// The one-line texts of a table row as one run of glyphs of a face: looked up
 // rather than shaped, and drawn at once rather than cell by cell, which is
 // where long documents spent their time and most of their PDF. A text with
 // a character the face has no glyph for is left to the painter, which
