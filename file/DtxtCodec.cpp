@@ -519,12 +519,17 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t
   }
   const bool marked = head.starts_with(kUtf8Mark);
 
-  // The first reading: the encoding, and whether a zero byte is anywhere.
+  // The first reading: the encoding, and whether a zero byte is anywhere in
+  // the calculation. What follows its last cell is read by nothing, and
+  // deciding on it would read a file one way and the same calculation saved
+  // without it another.
   Pieces pieces(size, read, pieceBytes);
+  DtxtExtent extent;
   EncodingScan scan;
   std::optional<std::uint64_t> zero;
   std::uint64_t at = 0;
-  for (std::string_view piece; !(piece = pieces.Next(at)).empty();) {
+  for (std::string_view piece; !extent.Reached() && !(piece = pieces.Next(at)).empty();) {
+    piece = piece.substr(0, extent.Take(piece));
     ScanEncoding(piece, at, scan);
     if (const std::size_t found = piece.find('\0'); !zero && found != std::string_view::npos) {
       zero = at + found;

@@ -81,7 +81,9 @@ std::optional<std::string> UnwritableReason(std::string_view text);
 // character (Cyrillic in Windows-1251 never is); else Windows-1251.
 TextEncoding DetectEncoding(std::string_view bytes);
 
-// Reads a file's bytes, in the encoding DetectEncoding finds. Lines may end in
+// Reads a file's bytes, in the encoding DetectEncoding finds for the bytes of
+// the calculation (up to the end of its last cell, as DtxtExtent finds it:
+// what follows is read by nothing and decides nothing). Lines may end in
 // CR LF, LF or CR; a line the file does not have reads as empty (and is
 // counted in missingCellLines); lines past the last cell are ignored; every
 // text comes back as it stands (" " stays " "). Checks everything first:

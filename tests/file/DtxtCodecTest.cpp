@@ -13,6 +13,7 @@
 
 #include "Cp1251.h"
 #include "TestData.h"
+#include "VisibleText.h"
 
 namespace gascalc {
 namespace {
@@ -366,6 +367,34 @@ TEST(DtxtCodec, WritesALargeCalculationInPiecesOfTheSameBytes) {
                DtxtError);
   EXPECT_GT(handed, 0u);
   EXPECT_LE(handed, lineStart);
+}
+
+// What follows the last cell is read by nothing, and decides nothing: not
+// the encoding, not a refusal. Were it to, a file would load one way and the
+// same calculation, saved without it, another way or not at all.
+TEST(DtxtCodec, BytesAfterTheLastCellDecideNothing) {
+  const std::string lowTwelve = ReadBytes(TestDataPath("new-low-12.dtxt"));
+  // «В«» in Windows-1251 is a well-formed UTF-8 sequence: a name of three of
+  // them and a lone «Ж» reads as broken UTF-8, and is refused.
+  std::string lookalike;
+  AppendEncodedCp1251(lookalike, "В«В«В«Ж");
+  const std::string lookalikeFile = lookalike + lowTwelve.substr(lowTwelve.find("\r\n"));
+  const std::string utf8File = DecodeCp1251(lowTwelve);
+  std::string cp1251Junk;
+  AppendEncodedCp1251(cp1251Junk, "яяяяяяяяяя жжж");
+  const std::string afters[] = {cp1251Junk, "жжжжжжжжжжжжж", std::string("\0\0\0x", 4),
+                                std::string(5000, 'w'), "\xC2"};
+  for (const auto& [name, file] : {std::pair<const char*, const std::string&>{"low", lowTwelve},
+                                   {"lookalike", lookalikeFile},
+                                   {"utf-8", utf8File}}) {
+    const Decoded alone = Outcome([&] { return DecodeDtxt(file); });
+    for (const std::string& after : afters) {
+      for (const char* end : {"\r\n", "\n"}) {
+        ExpectSameOutcome(Outcome([&] { return DecodeDtxt(file + end + after); }), alone,
+                          std::string(name) + " with " + VisibleText(after.substr(0, 20)));
+      }
+    }
+  }
 }
 
 TEST(DtxtCodec, RefusesBadHeaderLinesNamingTheFirstInReadingOrder) {
