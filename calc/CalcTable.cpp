@@ -323,9 +323,7 @@ bool CalcTable::GrowTable() {
 }
 
 void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise) {
-  PassSettings settings{.params = {}, .category = category, .noise = noise};
-  settings.params.FollowCategory(category);
-  table.RecalcTable(settings);
+  table.RecalcTable(PassSettings::ForCategory(category, noise));
   table.PropagatePressures();
   table.GrowTable();
 }

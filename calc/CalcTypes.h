@@ -56,6 +56,14 @@ struct PassSettings {
   NetworkCategory category = NetworkCategory::None;
   bool noise = false;
 
+  // The settings of a calculation taken as it stands, outside the window:
+  // the law of its category in force.
+  static PassSettings ForCategory(NetworkCategory category, bool noise) {
+    PassSettings settings{.params = {}, .category = category, .noise = noise};
+    settings.params.FollowCategory(category);
+    return settings;
+  }
+
   // Two passes with equal settings give every row the same result.
   bool operator==(const PassSettings&) const = default;
 };
@@ -63,8 +71,16 @@ struct PassSettings {
 // Result markers written into the end-pressure column.
 inline constexpr std::string_view NoPressureMarker = "нет давления";
 inline constexpr std::string_view NoiseMarker = "шум";
+// Whether a pressure text is one of the markers rather than a number.
+inline constexpr bool IsPressureMarker(std::string_view text) {
+  return text == NoPressureMarker || text == NoiseMarker;
+}
 
 // The blank marker that a saved file holds for every empty cell.
 inline constexpr std::string_view BlankMarker = " ";
+// A cell's text as a reader sees it: the blank marker is no text.
+inline constexpr std::string_view WithoutBlank(std::string_view text) {
+  return text == BlankMarker ? std::string_view() : text;
+}
 
 }  // namespace gascalc

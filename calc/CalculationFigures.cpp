@@ -112,8 +112,7 @@ CalculationFigures::FigureTexts CalculationFigures::Texts(
 }
 
 bool CalculationFigures::OverVelocityLimit(const SegmentDetails& details) const {
-  const auto limit = NoiseLimit(settings_.category);
-  return limit && details.velocity > *limit;
+  return details.overLimit;
 }
 
 bool CalculationFigures::UnknownMaterial(int row) const {

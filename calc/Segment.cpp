@@ -98,8 +98,7 @@ SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings&
   const Millimetres diameter{ReadCellNumber(texts.diameter, row, ColDiameter)};
   const double q = ReadCellNumber(texts.flow, row, ColFlow);
   const double l = ReadCellNumber(texts.length, row, ColLength);
-  const bool markerStart =
-      texts.startPressure == NoPressureMarker || texts.startPressure == NoiseMarker;
+  const bool markerStart = IsPressureMarker(texts.startPressure);
   // A marker start has no pressure left at all.
   const std::optional<GaugePressure> start =
       markerStart ? std::nullopt
@@ -144,11 +143,11 @@ SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings&
     }
   }
 
-  if (settings.noise) {
-    if (const auto limit = NoiseLimit(settings.category); limit && velocity > *limit) {
-      details.text = std::string(NoiseMarker);
-      details.noisy = true;
-    }
+  const auto limit = NoiseLimit(settings.category);
+  details.overLimit = limit && velocity > *limit;
+  if (settings.noise && details.overLimit) {
+    details.text = std::string(NoiseMarker);
+    details.noisy = true;
   }
   return details;
 }

@@ -66,8 +66,9 @@ struct SegmentDetails {
   // The end pressure before it is rounded; none when the gas does not reach
   // the end (the text is then the no-pressure marker).
   std::optional<GaugePressure> end;
-  bool noisy = false;  // over the category's velocity limit with the noise test on
-  std::string text;    // column 8: a "0.00" number or a marker
+  bool overLimit = false;  // over the category's velocity limit, the noise test on or off
+  bool noisy = false;      // over the limit with the noise test on: the text is the noise marker
+  std::string text;        // column 8: a "0.00" number or a marker
 };
 
 // The calculation of one complete row. Throws CalcError, naming the row and

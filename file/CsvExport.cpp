@@ -38,8 +38,7 @@ std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table) {
   AppendLine(out, "Система газораспределения", CategoryItemText(category));
   AppendLine(out, "Давление газа в точке врезки", header.TieInWithUnit());
   out += "\r\n";
-  PassSettings settings{.params = {}, .category = category, .noise = false};
-  settings.params.FollowCategory(category);
+  const PassSettings settings = PassSettings::ForCategory(category, false);
   const CalculationFigures figures(table, settings);
   const FigureUnits units = UnitsOfFigures(settings.params.Law);
   for (int row = 0; row < table.RowCount(); ++row) {

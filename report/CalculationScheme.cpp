@@ -24,12 +24,8 @@ QFont LabelFace() {
   return face;
 }
 
-bool IsMark(std::string_view text) {
-  return text == NoiseMarker || text == NoPressureMarker;
-}
-
 std::string Shown(std::string_view text) {
-  return text == BlankMarker ? std::string() : std::string(text);
+  return std::string(WithoutBlank(text));
 }
 
 // A diameter as scheme sheets write it: the nominal diameter of a steel
@@ -55,7 +51,7 @@ SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
   const CalcTable& table = figures.Table();
   SchemeInput input;
   const auto addNode = [&](std::string_view number, std::string_view pressure) {
-    input.nodes.push_back({Shown(number), Shown(pressure), IsMark(pressure)});
+    input.nodes.push_back({Shown(number), Shown(pressure), IsPressureMarker(pressure)});
     return static_cast<int>(input.nodes.size()) - 1;
   };
   std::vector<int> nodeOfRow(static_cast<std::size_t>(table.RowCount()), -1);
@@ -86,7 +82,7 @@ SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
         {from, to,
          "№" + Shown(table.Cell(ColNo, row)) + " " +
              DiameterLabel(table.Cell(ColMaterial, row), table.Cell(ColDiameter, row)),
-         "L=" + Shown(length) + " м Q=" + Shown(flow) + " м³/ч", IsMark(end)});
+         "L=" + Shown(length) + " м Q=" + Shown(flow) + " м³/ч", IsPressureMarker(end)});
   }
   return input;
 }

@@ -37,10 +37,6 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool IsMark(std::string_view text) {
-  return text == NoiseMarker || text == NoPressureMarker;
-}
-
 // The marks stand out as the window's do: bold on light red.
 const QColor kMarkColour(0xff, 0xd6, 0xd6);
 const QColor kHeaderColour(0xdb, 0xfe, 0xd6);  // the grid's fixed cells
@@ -649,7 +645,7 @@ class TablePiece {
 };
 
 QString CellText(std::string_view text) {
-  return text == BlankMarker ? QString() : FromUtf8(text);
+  return FromUtf8(WithoutBlank(text));
 }
 
 // The hydraulic table: the grid's columns with the figures of the calculation.
@@ -699,7 +695,7 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
     cells.push_back({QString::fromStdString(texts.innerDiameter)});
     cells.push_back({CellText(table.Cell(ColStartPressure, row))});
     const std::string_view end = table.Cell(ColEndPressure, row);
-    cells.push_back({CellText(end), false, IsMark(end)});
+    cells.push_back({CellText(end), false, IsPressureMarker(end)});
     QStringList marks;
     if (details) {
       if (end == NoiseMarker) marks << "шум";
@@ -823,7 +819,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
         {CellText(table.Cell(ColNo, deadEnd.row))},
         {RouteText(figures, deadEnd.row)},
         {length ? Amount(*length) : QString()},
-        {CellText(end), false, IsMark(end)},
+        {CellText(end), false, IsPressureMarker(end)},
         {loss},
         {mark, false, deadEnd.lowest},
     };
@@ -835,9 +831,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
 }  // namespace
 
 PassSettings ReportHeader::Settings() const {
-  PassSettings settings{.params = {}, .category = calculation.Category(), .noise = noise};
-  settings.params.FollowCategory(settings.category);
-  return settings;
+  return PassSettings::ForCategory(calculation.Category(), noise);
 }
 
 // What one page shows: pieces of texts and tables, each where it starts.
