@@ -85,8 +85,8 @@ PackedText TextArena::Pack(std::string_view text) {
   }
   std::uint32_t offset = 0;
   const bool internable = text.size() <= kMaxInternedLength;
-  const auto recent = std::ranges::find(recent_, text, &Recent::text);
-  if (internable && recent != recent_.end()) {
+  const auto recent = internable ? std::ranges::find(recent_, text, &Recent::text) : recent_.end();
+  if (recent != recent_.end()) {
     offset = recent->offset;
   } else if (const auto found = internable ? interned_.find(text) : interned_.end();
              found != interned_.end()) {

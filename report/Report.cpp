@@ -728,6 +728,8 @@ std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
   const auto list = figures.PipeList();
   int allSegments = 0;
   double allLength = 0;
+  int materialSegments = 0;  // of the material so far
+  double materialLength = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const auto& group = list[i];
     lines->push_back({{FromUtf8(group.material)},
@@ -736,19 +738,16 @@ std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
                       {Amount(group.length)}});
     allSegments += group.segments;
     allLength += group.length;
+    materialSegments += group.segments;
+    materialLength += group.length;
     const bool lastOfMaterial = i + 1 == list.size() || list[i + 1].material != group.material;
     if (!lastOfMaterial) continue;
-    int segments = 0;
-    double length = 0;
-    for (const auto& each : list) {
-      if (each.material != group.material) continue;
-      segments += each.segments;
-      length += each.length;
-    }
     lines->push_back({{"Итого: " + FromUtf8(group.material), true},
                       {},
-                      {QString::number(segments), true},
-                      {Amount(length), true}});
+                      {QString::number(materialSegments), true},
+                      {Amount(materialLength), true}});
+    materialSegments = 0;
+    materialLength = 0;
   }
   lines->push_back(
       {{"Всего", true}, {}, {QString::number(allSegments), true}, {Amount(allLength), true}});
@@ -1145,10 +1144,6 @@ bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& devic
     }
   }
   return true;
-}
-
-void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device) {
-  PaintDocument(CalculationDocument(header, table, device), device);
 }
 
 void UseReportPage(QPagedPaintDevice& device) {

@@ -67,9 +67,6 @@ class CalculationDocument {
   std::unique_ptr<Layout> layout_;
 };
 
-// Paints the whole document on the device, a page after a page.
-void PaintReport(const ReportHeader& header, const CalcTable& table, QPagedPaintDevice& device);
-
 // The resolution the document is laid out at for PDF and for the printer:
 // one layout serves the preview, the printer and the PDF alike.
 inline constexpr int kReportDpi = 300;

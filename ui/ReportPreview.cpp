@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -30,6 +29,7 @@
 #include "AppTexts.h"
 #include "CalculationScheme.h"
 #include "DtxtFile.h"
+#include "UserDialogs.h"
 
 namespace gascalc::ui {
 namespace {
@@ -40,13 +40,6 @@ constexpr std::size_t kKept = 8;  // painted pages kept for scrolling back
 // 300 dpi is 3,500 pixels wide, and eight kept pages stay under 150 MB.
 constexpr double kLargestScale = 0.6;
 const QColor kBackground(0x8a, 0x8a, 0x8a);
-
-void ShowError(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                  parent);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
-}
 
 }  // namespace
 
@@ -303,7 +296,7 @@ bool ReportPreview::SavePdf(const QString& path) {
   } catch (const SaveCancelled&) {
     return false;
   } catch (const FileError& error) {
-    ShowError(this, QString::fromUtf8(error.what()));
+    QtUserDialogs(this).Error(QString::fromUtf8(error.what()));
     return false;
   }
   return true;
@@ -334,7 +327,7 @@ void ReportPreview::AskAndSaveDxf() {
   try {
     SaveFileSafely(path, CalculationSchemeDxf(header_, table_));
   } catch (const FileError& error) {
-    ShowError(this, QString::fromUtf8(error.what()));
+    QtUserDialogs(this).Error(QString::fromUtf8(error.what()));
   }
 }
 
