@@ -9,26 +9,13 @@
 
 #include "CalcError.h"
 #include "LiteralReference.h"
+#include "TableRows.h"
 
 namespace gascalc {
 namespace {
 
-// Columns 1..8 of one data row.
-using RowTexts = std::array<std::string, 8>;
-
-// A table with start-up headers and the given data rows, numbered 1, 2, ...
-CalcTable MakeTable(std::initializer_list<RowTexts> rows) {
-  CalcTable table;
-  table.ResetToStartUp();
-  table.SetRowCount(static_cast<int>(rows.size()) + 1);
-  int row = 1;
-  for (const auto& texts : rows) {
-    table.SetCell(ColNo, row, std::to_string(row));
-    for (int col = 1; col < ColCount; ++col) table.SetCell(col, row, texts[col - 1]);
-    ++row;
-  }
-  return table;
-}
+using testing::MakeTable;
+using testing::RowTexts;
 
 // A steel row of 300 m³/h over 500 m in a 50 mm pipe; from 0,6 MPa it ends at
 // 0,57, from 0,57 at 0,54.

@@ -1,6 +1,7 @@
 #include "CalculationFigures.h"
 
 #include "Numbers.h"
+#include "TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,11 @@
 namespace gascalc {
 namespace {
 
-using RowTexts = std::array<std::string, 8>;  // columns 1..8
-
-CalcTable MakeTable(NetworkCategory category, std::initializer_list<RowTexts> rows) {
-  CalcTable table;
-  table.ResetToStartUp();
-  table.SetCategoryHeaders(category);
-  table.SetRowCount(static_cast<int>(rows.size()) + 1);
-  int row = 1;
-  for (const auto& texts : rows) {
-    table.SetCell(ColNo, row, std::to_string(row));
-    for (int col = 1; col < ColCount; ++col) table.SetCell(col, row, texts[col - 1]);
-    ++row;
-  }
-  return table;
-}
+using testing::MakeTable;
+using testing::RowTexts;
 
 PassSettings SettingsFor(NetworkCategory category, bool noise = false) {
-  PassSettings settings{.params = {}, .category = category, .noise = noise};
-  settings.params.FollowCategory(category);
-  return settings;
+  return PassSettings::ForCategory(category, noise);
 }
 
 // Rows as the window leaves them after a pass: start pressures carried
