@@ -39,6 +39,7 @@
 #include "QtTranslations.h"
 #include "Report.h"
 #include "SystemErrors.h"
+#include "TieInPressure.h"
 #include "UnknownMaterials.h"
 #include "Version.h"
 #include "VisibleText.h"
@@ -305,6 +306,10 @@ int main(int argc, char* argv[]) {
     const std::string file = gascalc::QuotedFileName(options.input);
     if (document.encoding == gascalc::TextEncoding::Utf8) {
       PrintError(gascalc::Utf8FileMessage(options.input));
+    }
+    if (const auto disagreement =
+            gascalc::TieInDisagreementMessage(file, document.header, document.table)) {
+      PrintError(*disagreement);
     }
     if (document.missingCellLines > 0) {
       const std::string message =

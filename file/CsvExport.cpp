@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "CalculationFigures.h"
+#include "TieInPressure.h"
 
 namespace gascalc {
 namespace {
@@ -36,7 +37,7 @@ std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table) {
   const NetworkCategory category = header.Category();
   AppendLine(out, "Расчет", header.name);
   AppendLine(out, "Система газораспределения", CategoryItemText(category));
-  AppendLine(out, "Давление газа в точке врезки", header.TieInWithUnit());
+  AppendLine(out, "Давление газа в точке врезки", TieInInForceWithUnit(header, table));
   out += "\r\n";
   const PassSettings settings = PassSettings::ForCategory(category, false);
   const CalculationFigures figures(table, settings);

@@ -55,6 +55,9 @@ inline constexpr const char* NamePrompt = "Введите название ра�
 inline constexpr const char* BadTieIn =
     "Введите корректное давление газа в точке врезки для газопровода данной категории (см. "
     "справку в нижней части панели)";
+// After the message that a file's tie-in line and row 1 disagree.
+inline constexpr const char* TieInDisagreementHint =
+    " Чтобы рассчитать от другого давления, введите его в поле давления в точке врезки.";
 // %1 is the limit.
 inline constexpr const char* PasteCut =
     "Вставленный текст длиннее %1 знаков и обрезан: в файле расчета строка не может быть "

@@ -16,6 +16,7 @@
 #include "RecoveryCopy.h"
 #include "Report.h"
 #include "StatusPanels.h"
+#include "TieInPressure.h"
 #include "UnknownMaterials.h"
 
 namespace gascalc::ui {
@@ -60,6 +61,8 @@ void MainWindow::LoadFile(const QString& path) {
   DtxtDocument document = LoadDtxtFile(path);
   const long long missingCellLines = document.missingCellLines;
   const bool readAsUtf8 = document.encoding == TextEncoding::Utf8;
+  const auto tieInDisagreement =
+      TieInDisagreementMessage(QuotedFileName(path), document.header, document.table);
 
   ClearTable();
   model_->Change([&](CalcTable& table) { table.SetRowCount(document.table.RowCount()); });
@@ -92,6 +95,9 @@ void MainWindow::LoadFile(const QString& path) {
   if (missingCellLines > 0)
     notes << QString::fromStdString(ShortFileMessage(path, missingCellLines));
   if (readAsUtf8) notes << QString::fromStdString(Utf8FileMessage(path));
+  if (tieInDisagreement) {
+    notes << QString::fromStdString(*tieInDisagreement) + texts::TieInDisagreementHint;
+  }
   if (const auto note = UnknownMaterialNote(Table())) {
     notes << QString::fromStdString("Файл " + QuotedFileName(path) + ": " + *note);
   }

@@ -143,6 +143,26 @@ TEST_F(BatchTest, LowPressureFileUsesTheLinearLaw) {
   EXPECT_EQ(DecodeDtxt(run.out).table.Cell(ColEndPressure, 1), "2609,96");
 }
 
+// A file whose tie-in line says one pressure while row 1 starts from another:
+// the run says so, and what it writes states the pressure it calculated from.
+TEST_F(BatchTest, ATieInLineThatDisagreesWithRow1IsSaidAndRow1Decides) {
+  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+  document.header.tieIn = "0,3";
+  SaveDtxtFile(PathOf("t.dtxt"), document.header, document.table);
+  const BatchRun run = RunBatch({"--csv", PathOf("t.dtxt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("давление в точке врезки «0,3» не совпадает с давлением в начале "
+                         "участка 1 «0,6»"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("Давление газа в точке врезки;0,6 МПа\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\r\n1;1;2;300;500;сталь;50;0,6;0,57;"), std::string::npos) << run.out;
+
+  // The agreeing file says nothing of it.
+  EXPECT_EQ(RunBatch({"--csv", Data("network-high.dtxt")}).err.find("не совпадает"),
+            std::string::npos);
+}
+
 TEST_F(BatchTest, CsvForASpreadsheet) {
   const QString output = PathOf("out.csv");
   const BatchRun run = RunBatch({"--csv", Data("network-high.dtxt"), output});

@@ -50,6 +50,7 @@ class MainWindowFilesTest : public QObject {
   void namePromptHoldsWhatItIsTold();
   void textsAtAFileLineSaveAndLoadBack();
   void loadKeepsTheNoiseBoxAndSurvivesABadTieIn();
+  void loadSaysWhenTheTieInLineAndRow1Disagree();
 };
 
 void MainWindowFilesTest::saveThenLoad() {
@@ -478,6 +479,36 @@ void MainWindowFilesTest::loadKeepsTheNoiseBoxAndSurvivesABadTieIn() {
   QCOMPARE(Cell(form, ColFlow, 1), QString("300"));
   QVERIFY(form.Controls().noiseCheckBox->isChecked());
   QVERIFY(form.Controls().noiseCheckBox->isVisible());
+}
+
+// Row 1's start pressure is what every pass starts from; a tie-in line that
+// says another pressure is announced, and the figures keep following row 1.
+void MainWindowFilesTest::loadSaysWhenTheTieInLineAndRow1Disagree() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("two-pressures.dtxt");
+  {
+    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
+    document.header.tieIn = "0,3";
+    SaveDtxtFile(path, document.header, document.table);
+  }
+  Window window = MakeWindow();
+  window.dialogs->openAnswers << path;
+  window.form->Load();
+  QCOMPARE(window.dialogs->errors, QStringList());
+  QCOMPARE(window.dialogs->warnings.size(), 1);
+  const QString& warning = window.dialogs->warnings[0];
+  QVERIFY2(warning.contains("давление в точке врезки «0,3» не совпадает с давлением в начале "
+                            "участка 1 «0,6»") &&
+               warning.contains(texts::TieInDisagreementHint),
+           qPrintable(warning));
+  QCOMPARE(window.form->Controls().tieInEdit->text(), QString("0,3"));
+  QCOMPARE(Cell(*window.form, ColStartPressure, 1), QString("0,6"));
+
+  // A file whose two agree says nothing of it.
+  Window agreeing = MakeWindow();
+  agreeing.dialogs->openAnswers << TestFile("network-high.dtxt");
+  agreeing.form->Load();
+  QCOMPARE(agreeing.dialogs->warnings, QStringList());
 }
 
 }  // namespace gascalc::ui
