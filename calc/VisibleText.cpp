@@ -22,13 +22,11 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
   out += escape;
 }
 
-}  // namespace
-
-std::string VisibleText(std::string_view utf8) {
+std::string Visible(std::string_view utf8, std::size_t most) {
   std::string out;
   std::size_t shown = 0;
   for (std::size_t i = 0; i < utf8.size(); ++shown) {
-    if (shown == kQuotedChars) return out + "…";
+    if (shown == most) return out + "…";
     const Utf8Char decoded = DecodeUtf8At(utf8, i);
     if (decoded.length == 0) {
       AppendEscape(out, "\\x%02X", static_cast<unsigned char>(utf8[i]));
@@ -48,6 +46,19 @@ std::string VisibleText(std::string_view utf8) {
     i += decoded.length;
   }
   return out;
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view utf8) {
+  return Visible(utf8, kQuotedChars);
+}
+
+std::string VisibleWholeText(std::string_view utf8) {
+  // Most texts are printable ASCII, which shows as it stands.
+  bool plain = true;
+  for (const char c : utf8) plain = plain && c >= 0x20 && c < 0x7F;
+  return plain ? std::string(utf8) : Visible(utf8, std::string_view::npos);
 }
 
 std::string Quoted(std::string_view utf8) {

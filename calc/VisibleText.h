@@ -16,6 +16,10 @@ inline constexpr std::size_t kQuotedChars = 60;
 // text costs no more than a short one.
 std::string VisibleText(std::string_view utf8);
 
+// The same without the cut, for a text that is printed whole (the document
+// shows every cell): control and invisible characters as escapes.
+std::string VisibleWholeText(std::string_view utf8);
+
 // The same in the program's quotation marks: «text».
 std::string Quoted(std::string_view utf8);
 

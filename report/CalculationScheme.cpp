@@ -14,6 +14,7 @@
 #include "PipeCatalogue.h"
 #include "Report.h"
 #include "SchemeDxf.h"
+#include "VisibleText.h"
 
 namespace gascalc {
 namespace {
@@ -25,7 +26,7 @@ QFont LabelFace() {
 }
 
 std::string Shown(std::string_view text) {
-  return std::string(WithoutBlank(text));
+  return VisibleWholeText(WithoutBlank(text));
 }
 
 // A diameter as scheme sheets write it: the nominal diameter of a steel

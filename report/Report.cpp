@@ -20,7 +20,9 @@
 #include "Numbers.h"
 #include "PipeCatalogue.h"
 #include "SegmentConstants.h"
+#include "TieInPressure.h"
 #include "Version.h"
+#include "VisibleText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,8 +35,12 @@
 namespace gascalc {
 namespace {
 
+// Every text the document prints, with what would print as a stray glyph or
+// nothing (a control character, an invisible one) shown as an escape, as the
+// program's messages show it.
 QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const std::string shown = VisibleWholeText(text);
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 // The marks stand out as the window's do: bold on light red.
@@ -62,6 +68,9 @@ constexpr int kTitleLines = 2;
 constexpr int kCellLines = 6;
 
 const QString kEllipsis = QString::fromUtf8("…");
+// In place of a sum beyond the largest number a double holds (about
+// 1,8·10³⁰⁸): short enough for the narrowest column.
+const QString kOverflow = QString::fromUtf8("> 10³⁰⁸");
 
 // A name as HTML, every space kept.
 QString NameHtml(const QString& name) {
@@ -117,8 +126,10 @@ QString Constant(double value) {
   return QString::fromLatin1(buffer, result.ptr - buffer).replace('.', ',');
 }
 
-// A length or a sum: two decimals at most, no trailing zeros.
+// A length or a sum: two decimals at most, no trailing zeros; a sum too
+// large for a number says so.
 QString Amount(double value) {
+  if (!std::isfinite(value)) return kOverflow;
   QString text = QString::fromStdString(FormatFixed(value, 2));
   if (text.endsWith(",00"))
     text.chop(3);
@@ -140,8 +151,16 @@ QString PressureHeader(const char* symbol, NetworkCategory category) {
   return unit.empty() ? QString(symbol) : QString(symbol) + ", " + FromUtf8(unit);
 }
 
+// Said beside the tie-in pressure where the file's tie-in line disagrees
+// with row 1, which the calculation starts from.
+QString TieInNoteHtml(const DtxtHeader& header, const CalcTable& table) {
+  if (!TieInDisagrees(header, table)) return {};
+  return " (давление в точке врезки указано как " + Html(header.TieInWithUnit()) +
+         ", но расчет выполнен от давления в начале участка 1)";
+}
+
 // The first section: the title, what was calculated, and how.
-QString IntroHtml(const ReportHeader& header, const QString& titleName) {
+QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QString& titleName) {
   const NetworkCategory category = header.calculation.Category();
   const PassSettings settings = header.Settings();
   const QString name = FromUtf8(header.calculation.name);
@@ -154,13 +173,13 @@ QString IntroHtml(const ReportHeader& header, const QString& titleName) {
                           ? "квадратичный (высокое и среднее давление, давления в МПа)"
                           : "линейный (низкое давление, давления в Па)";
   QString html = TitleHtml(titleName) + wholeName + H3("Исходные данные и методика расчета");
-  html += "<p>Система газораспределения: <b>" + categoryText.toHtmlEscaped() + "</b><br>" +
-          "Давление газа в точке врезки: <b>" + Html(header.calculation.TieInWithUnit()) +
-          "</b><br>" + "Закон падения давления: <b>" + law + "</b><br>" +
-          "Расчет с учетом степени шума: <b>" + (header.noise ? "да" : "нет") + "</b><br>" +
-          "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
-          "Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» " + kVersion +
-          "</p>";
+  html +=
+      "<p>Система газораспределения: <b>" + categoryText.toHtmlEscaped() + "</b><br>" +
+      "Давление газа в точке врезки: <b>" + Html(TieInInForceWithUnit(header.calculation, table)) +
+      "</b>" + TieInNoteHtml(header.calculation, table) + "<br>" + "Закон падения давления: <b>" +
+      law + "</b><br>" + "Расчет с учетом степени шума: <b>" + (header.noise ? "да" : "нет") +
+      "</b><br>" + "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
+      "Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» " + kVersion + "</p>";
 
   // The formulas with the constants the calculation uses.
   const QString v = Constant(kKinematicViscosity);
@@ -791,10 +810,10 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   std::vector<Column> columns = {
       {"Узел", 7},
       {"Участок", 7},
-      {"Маршрут от точки врезки (узлы)", 40},
+      {"Маршрут (узлы)", 40},
       {"Длина маршрута, м", 10, right},
       {PressureHeader("Давление в конце", settings.category), 11, right},
-      {"Потери от точки врезки, " + FromUtf8(UnitsOfFigures(settings.params.Law).loss), 11, right},
+      {"Потери на маршруте, " + FromUtf8(UnitsOfFigures(settings.params.Law).loss), 11, right},
       {"Отметка", 14},
   };
   const CalcTable& table = figures.Table();
@@ -811,8 +830,17 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
           (*start - details->end->value) * UnitsOfFigures(settings.params.Law).lossScale;
       if (std::isfinite(inUnit)) loss = QString::fromStdString(FormatFixed(inUnit, 2));
     }
-    QString mark;
-    if (deadEnd.lowest) mark = reached ? "наименьшее давление" : "нет давления";
+    QStringList marks;
+    if (deadEnd.lowest) marks << (reached ? "наименьшее давление" : "нет давления");
+    // A route from a node that no segment reaches starts where that node is,
+    // not at the tie-in.
+    const int first = figures.RouteTo(deadEnd.row).first.front();
+    if (figures.Parent(first) != CalculationFigures::kFromTieIn) {
+      marks << "маршрут не от точки врезки: начало в узле " +
+                   CellText(table.Cell(ColStartNode, first)) +
+                   ", к которому не подходит ни один участок";
+    }
+    const QString mark = marks.join("; ");
     return std::vector<Cell>{
         {CellText(table.Cell(ColEndNode, deadEnd.row)), deadEnd.lowest},
         {CellText(table.Cell(ColNo, deadEnd.row))},
@@ -820,7 +848,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
         {length ? Amount(*length) : QString()},
         {CellText(end), false, IsPressureMarker(end)},
         {loss},
-        {mark, false, deadEnd.lowest},
+        {mark, false, !mark.isEmpty()},
     };
   };
   return std::make_unique<TablePiece>(std::move(columns), static_cast<int>(deadEnds->size()), rowAt,
@@ -1061,7 +1089,7 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
 
   layout.NewPage();
   const QString titleName = TitleName(FromUtf8(header.calculation.name), device, width);
-  layout.Add(layout.Text(IntroHtml(header, titleName), device));
+  layout.Add(layout.Text(IntroHtml(header, table, titleName), device));
   layout.Gap(gap);
 
   bool unknownMaterials = false;
@@ -1084,7 +1112,11 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
   layout.Add(pipes);
   layout.Gap(gap);
 
-  const TextPiece& deadEndsTitle = heading("Тупиковые узлы");
+  const TextPiece& deadEndsTitle = layout.Text(
+      H3("Тупиковые узлы") +
+          "<p>Маршрут к каждому тупиковому узлу ведется от точки врезки; маршрут, который "
+          "начинается в другом узле, отмечен.</p>",
+      device);
   const TablePiece& deadEnds = layout.Table(DeadEndTable(figures, device, width, breathe));
   layout.KeepTogether(deadEndsTitle.Height() + deadEnds.HeaderHeight() +
                       (deadEnds.RowCount() > 0 ? deadEnds.RowHeight(0) : 0));

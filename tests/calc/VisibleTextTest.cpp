@@ -35,7 +35,12 @@ TEST(VisibleTextTest, ShowsEveryCharacterOrItsEscape) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(VisibleText(c.text), c.shown) << c.what;
+    // A text printed whole is escaped the same way and never cut.
+    if (c.text != sixty + "b") {
+      EXPECT_EQ(VisibleWholeText(c.text), c.shown) << c.what;
+    }
   }
+  EXPECT_EQ(VisibleWholeText(sixty + "b\x08"), sixty + "b\\x08");
   std::string cyrillic;
   for (int i = 0; i < 70; ++i) cyrillic += "ж";
   std::string cut;

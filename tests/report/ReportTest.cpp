@@ -150,6 +150,8 @@ class ReportTest : public QObject {
   void largeNetworkSchemeGoesToDxf();
   void figuresReadBack_data();
   void figuresReadBack();
+  void whatAFileHoldsPrintsSoundly_data();
+  void whatAFileHoldsPrintsSoundly();
 };
 
 namespace {
@@ -616,6 +618,52 @@ void ReportTest::figuresReadBack() {
              qPrintable(expected + "\n" + deadEndList));
   }
   QVERIFY(deadEndCount > 0);
+}
+
+// What a file may hold that the document must not print as something else:
+// a tie-in line that row 1 contradicts, sums beyond the largest number,
+// control characters, a route that starts away from the tie-in.
+void ReportTest::whatAFileHoldsPrintsSoundly_data() {
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<QStringList>("present");  // in the text, white space removed
+  QTest::addColumn<QStringList>("absent");
+  QTest::newRow("tie-in line against row 1")
+      << "tie-in" << QStringList{"Давлениегазавточкеврезки:0,6МПа(давлениевточкеврезкиуказанокак0,3МПа,"
+                                 "норасчетвыполненотдавлениявначалеучастка1)"}
+      << QStringList{"Давлениегазавточкеврезки:0,3"};
+  QTest::newRow("lengths whose sum overflows")
+      << "overflow" << QStringList{"Итого>10³⁰⁸участков:3", "Всего3>10³⁰⁸", "1→2→3>10³⁰⁸"}
+      << QStringList{"inf"};
+  QTest::newRow("control characters")
+      << "controls" << QStringList{"Поселок\\x08Заречный", "сталь\\x1B[31m", "\\x07"}
+      << QStringList{"\x08", "\x1b", "\x07"};
+  QTest::newRow("a route from a node nothing reaches")
+      << "loose"
+      << QStringList{"маршрутнеотточкиврезки:началовузле7,ккоторомунеподходитниодинучасток"}
+      << QStringList{};
+}
+
+void ReportTest::whatAFileHoldsPrintsSoundly() {
+  QFETCH(QString, what);
+  QFETCH(QStringList, present);
+  QFETCH(QStringList, absent);
+  DtxtDocument document = SmallNetwork();
+  if (what == "tie-in") document.header.tieIn = "0,3";
+  if (what == "overflow") {
+    for (const int row : {1, 2, 3}) document.table.SetCell(ColLength, row, std::string(308, '9'));
+  }
+  if (what == "controls") {
+    document.header.name = "Поселок\bЗаречный";
+    document.table.SetCell(ColMaterial, 2, "сталь\x1b[31m");
+    document.table.SetCell(ColEndNode, 3, "4\a");
+  }
+  if (what == "loose") document.table.SetCell(ColStartNode, 3, "7");
+  const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  const QString text = DocumentText(WritePdf(header, document.table, what + ".pdf"));
+  QVERIFY2(!text.startsWith("failed"), qPrintable(text));
+  const QString flat = Unwrapped(text);
+  for (const QString& part : present) QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
+  for (const QString& part : absent) QVERIFY2(!text.contains(part), qPrintable(part));
 }
 
 }  // namespace gascalc
