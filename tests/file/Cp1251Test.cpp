@@ -1,4 +1,5 @@
 #include "Cp1251.h"
+#include "Cp1251Substitutes.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,53 @@ TEST(Cp1251, NamesTheFirstCharacterItCannotHold) {
     EXPECT_EQ(bad->codePoint, c.codePoint) << c.utf8;
     EXPECT_EQ(out, c.before) << c.utf8;
   }
+}
+
+// What a calculation read as UTF-8 holds that its file's code page cannot,
+// and what each becomes when the user lets it be replaced.
+TEST(Cp1251Substitutes, ReplaceWhatTheCodePageCannotHold) {
+  struct Case {
+    const char* text;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"Газопровод Ø100 ул. Мира", "Газопровод d100 ул. Мира"},
+      {"Q, м³/ч; S, м²", "Q, м3/ч; S, м2"},
+      {"110×10,0 ⌀ ø", "110x10,0 d d"},
+      {"−5 ≤ t ≥ 3", "-5 <= t >= 3"},
+      {"Ölfeld 😀 €", "?lfeld ? €"},  // € is in the code page
+      {"№ «кран» — 5 °C ±1", "№ «кран» — 5 °C ±1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string replaced = WithSubstitutes(c.text);
+    EXPECT_EQ(replaced, c.replaced) << c.text;
+    std::string bytes;
+    EXPECT_FALSE(AppendEncodedCp1251(bytes, replaced)) << replaced;
+  }
+}
+
+TEST(Cp1251Substitutes, FindsEachCharacterOnceInFileOrder) {
+  CalcTable table;
+  table.SetCell(ColMaterial, 1, "сталь Ø");
+  table.SetCell(ColStartNode, 1, "Ø1");
+  table.SetCell(ColEndNode, 1, "2²");
+  const DtxtHeader header{.name = "Газопровод Ø100", .category = "1", .tieIn = "0,3"};
+  const UnwritableCharacters all = FindUnwritableCharacters(header, table);
+  ASSERT_EQ(all.found.size(), 2u);
+  EXPECT_EQ(all.found[0].character, "Ø");
+  EXPECT_EQ(all.found[0].replacement, "d");
+  EXPECT_EQ(all.found[1].character, "²");  // column 2 comes before column 5
+  EXPECT_FALSE(all.more);
+
+  const UnwritableCharacters one = FindUnwritableCharacters(header, table, 1);
+  EXPECT_EQ(one.found.size(), 1u);
+  EXPECT_TRUE(one.more);
+
+  const DtxtHeader plain{.name = "Поселок", .category = "1", .tieIn = "0,3"};
+  CalcTable writable;
+  writable.SetCell(ColMaterial, 1, "сталь");
+  EXPECT_TRUE(FindUnwritableCharacters(plain, writable).found.empty());
 }
 
 }  // namespace
