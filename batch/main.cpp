@@ -38,6 +38,7 @@
 #include "DtxtFile.h"
 #include "QtTranslations.h"
 #include "Report.h"
+#include "SafeSave.h"
 #include "SystemErrors.h"
 #include "TieInPressure.h"
 #include "UnknownMaterials.h"

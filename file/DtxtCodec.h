@@ -111,6 +111,7 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read,
 // it reads (a device that never ends, a file of any size).
 class DtxtExtent {
  public:
+  DtxtExtent();
   // Takes the next bytes of the file and returns how many of them belong to
   // the calculation: all of them until its end is found, then fewer, and
   // none after that.
@@ -125,7 +126,7 @@ class DtxtExtent {
   bool afterCr_ = false;       // the last line ended with CR, maybe of a CR LF
   std::string line_;           // the line being read, while it is line 4 or 5
   std::string columns_;        // line 4
-  long long needed_ = 6;       // the lines the calculation takes, once line 5 is read
+  long long needed_;           // the lines the calculation takes, known once line 5 is read
   bool reached_ = false;
 };
 

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "DtxtFile.h"
+#include "DtxtCodec.h"
+#include "SafeSave.h"
 #include "VisibleText.h"
 
 namespace gascalc::ui {

@@ -28,7 +28,7 @@
 
 #include "AppTexts.h"
 #include "CalculationScheme.h"
-#include "DtxtFile.h"
+#include "SafeSave.h"
 #include "UserDialogs.h"
 
 namespace gascalc::ui {

@@ -1,0 +1,263 @@
+// The reader: a file's bytes into a calculation, checked before anything is
+// made of them.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "Cp1251.h"
+#include "DtxtCodec.h"
+#include "DtxtEncoding.h"
+#include "DtxtFormat.h"
+#include "DtxtPieces.h"
+#include "Numbers.h"
+#include "VisibleText.h"
+
+namespace gascalc {
+namespace {
+
+using dtxt::kHeaderLines;
+using dtxt::kUtf8Mark;
+using dtxt::PieceLines;
+using dtxt::Pieces;
+
+// A line of the file as a message quotes it: only as much of it is decoded as
+// the quote shows.
+std::string QuotedLine(std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) return Quoted(bytes.substr(0, (kQuotedChars + 1) * 4));
+  return Quoted(DecodeCp1251(bytes.substr(0, kQuotedChars + 1)));
+}
+
+// A line that fails the checks, and the first such line is all a message says.
+struct LineChecker {
+  TextEncoding encoding;
+
+  [[noreturn]] void Refuse(long long line, std::string_view text,
+                           const std::string& problem) const {
+    throw DtxtError(
+        "строка " + std::to_string(line) + " " + QuotedLine(text, encoding) + ": " + problem,
+        static_cast<int>(std::min<long long>(line, std::numeric_limits<int>::max())));
+  }
+
+  // A text longer than any a calculation holds: a damaged file, and one
+  // that would only stall the window that shows it.
+  void RefuseLong(long long line, std::string_view text) const {
+    if (text.size() > std::size_t{kMaxLineBytes}) {
+      Refuse(
+          line, text,
+          "строка длиннее " + std::to_string(kMaxLineBytes) + " байт, в файле расчета таких нет.");
+    }
+  }
+
+  // Reads one of the integer lines: whole, and small enough to hold.
+  long long ReadCount(int line, std::string_view text,
+                      const char* expected = "ожидается целое число.") const {
+    if (!dtxt::IsWholeNumber(text)) Refuse(line, text, expected);
+    const auto value = ReadWholeNumber(text);
+    if (!value) Refuse(line, text, "число слишком велико.");
+    return *value;
+  }
+};
+
+std::string Decoded(std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) return std::string(bytes);
+  std::string text;
+  AppendDecodedCp1251(text, bytes);
+  return text;
+}
+
+// Refuses a file in UTF-16, which only its start tells; says whether the
+// file begins with UTF-8's byte-order mark.
+bool RefuseUtf16(std::uint64_t size, const ReadBytesAt& read) {
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(size, dtxt::kUtf16Sample)),
+                   '\0');
+  std::size_t got = 0;
+  for (std::size_t n = 1; got < head.size() && n > 0; got += n) {
+    n = read(got, head.data() + got, head.size() - got);
+  }
+  head.resize(got);
+  if (dtxt::LooksLikeUtf16(head)) {
+    throw DtxtError(
+        "файл в кодировке UTF-16, а файл расчета должен быть в Windows-1251 (или в UTF-8). "
+        "Сохраните его в одной из них.",
+        1);
+  }
+  return head.starts_with(kUtf8Mark);
+}
+
+// What the first reading finds in the calculation's bytes.
+struct FirstReading {
+  dtxt::EncodingScan scan;
+  std::optional<std::uint64_t> zero;  // where the first zero byte stands
+};
+
+// The first reading: the encoding, and whether a zero byte is anywhere in
+// the calculation. What follows its last cell is read by nothing, and
+// deciding on it would read a file one way and the same calculation saved
+// without it another.
+FirstReading ScanCalculation(Pieces& pieces) {
+  FirstReading found;
+  DtxtExtent extent;
+  std::uint64_t at = 0;
+  for (std::string_view piece; !extent.Reached() && !(piece = pieces.Next(at)).empty();) {
+    piece = piece.substr(0, extent.Take(piece));
+    dtxt::ScanEncoding(piece, at, found.scan);
+    if (const std::size_t zero = piece.find('\0'); !found.zero && zero != std::string_view::npos) {
+      found.zero = at + zero;
+    }
+  }
+  return found;
+}
+
+// The encoding the lines are read in. UTF-8 with a byte in it that UTF-8
+// has not is refused at that byte's line, and a byte-order mark before text
+// that is no UTF-8 at the first line.
+TextEncoding ChooseEncoding(Pieces& pieces, const ReadBytesAt& read, bool marked,
+                            const dtxt::EncodingScan& scan) {
+  if (dtxt::MostlyUtf8(scan)) {
+    const auto [line, text] = dtxt::LineAt(pieces, scan.firstStray);
+    // The stray byte itself, read again: the line's quote may end before it.
+    char stray = 0;
+    read(scan.firstStray, &stray, 1);
+    LineChecker{TextEncoding::Utf8}.Refuse(
+        line, text,
+        "файл в кодировке UTF-8, но в этой строке стоит байт " +
+            VisibleText(std::string_view(&stray, 1)) +
+            ", которого в UTF-8 быть не может: файл поврежден или сохранен в смешанной "
+            "кодировке. Исправьте эту строку в текстовом редакторе.");
+  }
+  const TextEncoding encoding = dtxt::EncodingOf(marked, scan);
+  if (marked && encoding != TextEncoding::Utf8) {
+    throw DtxtError("файл начинается с метки кодировки UTF-8, но его текст не в UTF-8.", 1);
+  }
+  return encoding;
+}
+
+// A zero byte is in no text a calculation holds; it is what a write cut
+// short leaves behind, and a file holding one is damaged.
+void RefuseZeroByte(Pieces& pieces, const LineChecker& check, std::optional<std::uint64_t> zero) {
+  if (!zero) return;
+  const auto [line, text] = dtxt::LineAt(pieces, *zero);
+  check.Refuse(line, text,
+               "в строке нулевой байт: файл поврежден (возможно, его запись была прервана).");
+}
+
+// The lines before the cells. A line the file lacks reads as empty; one too
+// long is kept as far as shows that it is.
+class HeaderLines {
+ public:
+  explicit HeaderLines(PieceLines& lines) {
+    bool ascii = true;
+    for (std::string& text : texts_) {
+      const auto next = lines.Next(ascii);
+      if (!next) break;
+      text = next->substr(0, dtxt::kLongestLineRead + 1);
+    }
+  }
+  std::string_view Line(int number) const { return texts_[static_cast<std::size_t>(number - 1)]; }
+
+ private:
+  std::array<std::string, kHeaderLines> texts_{};
+};
+
+// The table's size as the lines before the cells give it.
+struct TableSize {
+  long long rows = 0;
+  long long nodeCounter = 0;
+};
+
+// Checks the lines before the cells, and says the table's size.
+TableSize CheckHeader(const HeaderLines& header, const LineChecker& check) {
+  // A line too long for a calculation is refused first: a reader stops at
+  // it and has nothing after it.
+  for (int number = 1; number <= kHeaderLines; ++number) {
+    check.RefuseLong(number, header.Line(number));
+  }
+  // Lines in the order the load reads them: 4, 5, 1, 2, 3, 6.
+  const auto line = [&](int number) { return header.Line(number); };
+  const long long columns = check.ReadCount(dtxt::kColumnsLine, line(dtxt::kColumnsLine));
+  if (columns != ColCount) {
+    check.Refuse(dtxt::kColumnsLine, line(dtxt::kColumnsLine),
+                 "в таблице расчета должно быть " + std::to_string(ColCount) + " столбцов.");
+  }
+  TableSize size;
+  size.rows = check.ReadCount(dtxt::kRowsLine, line(dtxt::kRowsLine));
+  if (!dtxt::RowCountFits(size.rows)) {
+    check.Refuse(dtxt::kRowsLine, line(dtxt::kRowsLine),
+                 "число строк таблицы должно быть от " + std::to_string(dtxt::kFewestRows) +
+                     " до " + std::to_string(MaxRowCount) + ".");
+  }
+  check.ReadCount(dtxt::kCategoryLine, line(dtxt::kCategoryLine),
+                  "ожидается целое число (номер категории).");
+  size.nodeCounter = check.ReadCount(dtxt::kNodeCounterLine, line(dtxt::kNodeCounterLine));
+  return size;
+}
+
+DtxtHeader DecodeHeader(const HeaderLines& header, TextEncoding encoding) {
+  return {Decoded(header.Line(dtxt::kNameLine), encoding),
+          Decoded(header.Line(dtxt::kCategoryLine), encoding),
+          Decoded(header.Line(dtxt::kTieInLine), encoding)};
+}
+
+// The cells, column by column, straight from the bytes into the table.
+// Returns how many cell lines the file ended before; those cells stay empty.
+long long ReadCells(PieceLines& lines, const LineChecker& check, CalcTable& table) {
+  const int rows = table.RowCount();
+  const long long cells = static_cast<long long>(rows) * ColCount;
+  long long index = 0;  // cells read
+  bool ascii = true;
+  std::string text;
+  std::string textBytes;  // what text was decoded from: a material repeats
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row, ++index) {
+      const auto next = lines.Next(ascii);
+      if (!next) return cells - index;
+      check.RefuseLong(kHeaderLines + index + 1, *next);
+      if (ascii || check.encoding == TextEncoding::Utf8) {
+        table.SetCell(col, row, *next);
+      } else {
+        if (*next != textBytes) {
+          textBytes = *next;
+          text.clear();
+          AppendDecodedCp1251(text, textBytes);
+        }
+        table.SetCell(col, row, text);
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+DtxtDocument DecodeDtxt(std::string_view bytes) {
+  return DecodeDtxt(bytes.size(), [bytes](std::uint64_t offset, char* to, std::size_t size) {
+    const std::string_view part = bytes.substr(static_cast<std::size_t>(offset), size);
+    std::memcpy(to, part.data(), part.size());
+    return part.size();
+  });
+}
+
+DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t pieceBytes) {
+  const bool marked = RefuseUtf16(size, read);
+  Pieces pieces(size, read, pieceBytes);
+  const FirstReading first = ScanCalculation(pieces);
+  const LineChecker check{ChooseEncoding(pieces, read, marked, first.scan)};
+  RefuseZeroByte(pieces, check, first.zero);
+
+  // The second reading: the lines.
+  PieceLines lines(pieces, marked ? kUtf8Mark.size() : 0);
+  const HeaderLines header(lines);
+  const TableSize table = CheckHeader(header, check);
+  DtxtDocument document;
+  document.encoding = check.encoding;
+  document.header = DecodeHeader(header, check.encoding);
+  document.table.SetRowCount(static_cast<int>(table.rows));
+  document.table.SetNodeCounter(table.nodeCounter);
+  document.missingCellLines = ReadCells(lines, check, document.table);
+  return document;
+}
+
+}  // namespace gascalc

@@ -1,0 +1,160 @@
+// The writer: a calculation into the file's bytes.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "Cp1251.h"
+#include "DtxtCodec.h"
+#include "VisibleText.h"
+
+namespace gascalc {
+namespace {
+
+constexpr const char* kLineBreak =
+    "есть перевод строки, а в файле каждое значение занимает одну строку";
+// The reader takes a zero byte for the mark of a write cut short.
+constexpr const char* kZeroCharacter =
+    "стоит нулевой символ (U+0000), которого в файле быть не может";
+
+std::string MissingCharacter(const UnencodableChar& bad) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.codePoint));
+  return "стоит символ " + Quoted(bad.text) + " (" + code +
+         "), которого нет в кодировке файла (Windows-1251)";
+}
+
+// The reader refuses a longer line, so the writer never makes one.
+std::string TooLong() {
+  return "текст длиннее " + std::to_string(kMaxLineBytes) +
+         " знаков, а строка файла расчета не может быть длиннее";
+}
+
+// Why a text cannot be written, and what the user can do about it.
+struct Unwritable {
+  std::string reason;
+  const char* advice;
+};
+
+// Printable ASCII is the same bytes in the code page and holds nothing a
+// file cannot: the digits of most cells go in as they stand.
+bool PrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) - 0x20u >= 0x60u) return false;
+  }
+  return true;
+}
+
+// Appends a text in the code page, or says why it cannot be written. The one
+// place that decides what a calculation file can hold.
+std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text) {
+  if (text.size() <= std::size_t{kMaxLineBytes} && PrintableAscii(text)) {
+    out += text;
+    return std::nullopt;
+  }
+  if (std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; })) {
+    return Unwritable{kLineBreak, ""};
+  }
+  if (text.find('\0') != std::string_view::npos) {
+    return Unwritable{kZeroCharacter, " Удалите его."};
+  }
+  const std::size_t start = out.size();
+  if (const auto bad = AppendEncodedCp1251(out, text)) {
+    return Unwritable{MissingCharacter(*bad), " Замените его."};
+  }
+  if (out.size() - start > std::size_t{kMaxLineBytes})
+    return Unwritable{TooLong(), " Сократите его."};
+  return std::nullopt;
+}
+
+// Appends a text in the code page. where() names the text's place in the
+// message, built only when the text cannot be written.
+template <typename Where>
+void AppendText(std::string& out, std::string_view text, Where where) {
+  if (const auto problem = AppendWritable(out, text)) {
+    throw DtxtError("Расчет не сохранен: " + where() + " " + problem->reason + "." +
+                    problem->advice);
+  }
+}
+
+// Appends the file's bytes to out, calling flush() whenever out has grown to
+// a piece.
+template <typename Flush>
+void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& table, Flush flush) {
+  const int rows = table.RowCount();
+  const auto newLine = [&] { out += "\r\n"; };
+
+  AppendText(out, header.name, [] { return std::string("в названии расчета"); });
+  newLine();
+  AppendText(out, header.category, [] { return std::string("в номере категории"); });
+  newLine();
+  AppendText(out, header.tieIn, [] { return std::string("в давлении в точке врезки"); });
+  newLine();
+  out += std::to_string(ColCount);
+  newLine();
+  out += std::to_string(rows);
+  newLine();
+  out += std::to_string(table.NodeCounter());
+  // The last text that was not printable ASCII and its bytes: a material
+  // repeats down its column, and the table keeps one copy of it, so the
+  // same place is the same text.
+  std::string_view recoded;
+  std::string recodedBytes;
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row) {
+      newLine();
+      const std::string_view text = table.Cell(col, row);
+      if (text.empty()) {
+        out += BlankMarker;
+      } else if (text.data() == recoded.data() && text.size() == recoded.size()) {
+        out += recodedBytes;
+      } else {
+        const std::size_t before = out.size();
+        AppendText(out, text, [&] {
+          return "в ячейке таблицы (столбец " + std::to_string(col + 1) + ", строка " +
+                 std::to_string(row) + ")";
+        });
+        if (!PrintableAscii(text)) {
+          recoded = text;
+          recodedBytes.assign(out, before);
+        }
+      }
+      if (out.size() >= kDtxtPieceBytes) flush();
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> UnwritableReason(std::string_view text) {
+  std::string scratch;
+  if (const auto problem = AppendWritable(scratch, text)) return problem->reason;
+  return std::nullopt;
+}
+
+std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
+  const int rows = table.RowCount();
+  // A character takes no more bytes in the code page than in UTF-8.
+  std::size_t size = 64 + header.name.size() + header.category.size() + header.tieIn.size();
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < rows; ++row) size += table.Cell(col, row).size() + 3;
+  }
+  std::string out;
+  out.reserve(size);
+  EncodeInto(out, header, table, [] {});
+  return out;
+}
+
+void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
+                const std::function<void(std::string_view)>& write) {
+  std::string out;
+  // A piece, the longest text and its line end.
+  out.reserve(kDtxtPieceBytes + kMaxLineBytes + 8);
+  EncodeInto(out, header, table, [&] {
+    write(out);
+    out.clear();
+  });
+  if (!out.empty()) write(out);
+}
+
+}  // namespace gascalc
