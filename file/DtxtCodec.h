@@ -63,13 +63,19 @@ class DtxtError : public std::runtime_error {
 // the last line; an empty cell written as " ". Throws DtxtError, naming the
 // character, when a text holds a character the code page has no byte for or a
 // line break, which would shift every line after it.
-std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table);
+//
+// With TextEncoding::Utf8 the texts are written as they stand in UTF-8 after
+// its byte-order mark, for a calculation that came from a UTF-8 file and
+// holds what Windows-1251 cannot; the same checks apply but the code page's.
+std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
+                       TextEncoding encoding = TextEncoding::Cp1251);
 
 // The same bytes handed to `write` in pieces of about kDtxtPieceBytes, so that
 // a large calculation is never held whole. A text that cannot be written
 // throws DtxtError before the piece that would hold it is handed on.
 void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
-                const std::function<void(std::string_view)>& write);
+                const std::function<void(std::string_view)>& write,
+                TextEncoding encoding = TextEncoding::Cp1251);
 
 // Why a text could not be written to a calculation file ("стоит символ «²»
 // (U+00B2), которого нет в кодировке файла (Windows-1251)"), or nothing when

@@ -83,12 +83,16 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   return decode(std::string_view(bytes));
 }
 
-void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table) {
+void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table,
+                  TextEncoding encoding) {
   try {
     SaveFileSafely(path, [&](QIODevice& device) {
-      EncodeDtxt(header, table, [&](std::string_view piece) {
-        device.write(piece.data(), static_cast<qint64>(piece.size()));
-      });
+      EncodeDtxt(
+          header, table,
+          [&](std::string_view piece) {
+            device.write(piece.data(), static_cast<qint64>(piece.size()));
+          },
+          encoding);
     });
   } catch (const DtxtError& error) {
     throw FileError(std::string(error.what()) + " Файл " + QuotedFileName(path) + " не изменен.");

@@ -45,9 +45,10 @@ bool PrintableAscii(std::string_view text) {
   return true;
 }
 
-// Appends a text in the code page, or says why it cannot be written. The one
-// place that decides what a calculation file can hold.
-std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text) {
+// Appends a text in the file's encoding, or says why it cannot be written.
+// The one place that decides what a calculation file can hold.
+std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text,
+                                         TextEncoding encoding = TextEncoding::Cp1251) {
   if (text.size() <= std::size_t{kMaxLineBytes} && PrintableAscii(text)) {
     out += text;
     return std::nullopt;
@@ -59,7 +60,9 @@ std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text
     return Unwritable{kZeroCharacter, " Удалите его."};
   }
   const std::size_t start = out.size();
-  if (const auto bad = AppendEncodedCp1251(out, text)) {
+  if (encoding == TextEncoding::Utf8) {
+    out += text;  // the window's texts are UTF-8 already
+  } else if (const auto bad = AppendEncodedCp1251(out, text)) {
     return Unwritable{MissingCharacter(*bad), " Замените его."};
   }
   if (out.size() - start > std::size_t{kMaxLineBytes})
@@ -70,8 +73,8 @@ std::optional<Unwritable> AppendWritable(std::string& out, std::string_view text
 // Appends a text in the code page. where() names the text's place in the
 // message, built only when the text cannot be written.
 template <typename Where>
-void AppendText(std::string& out, std::string_view text, Where where) {
-  if (const auto problem = AppendWritable(out, text)) {
+void AppendText(std::string& out, std::string_view text, TextEncoding encoding, Where where) {
+  if (const auto problem = AppendWritable(out, text, encoding)) {
     throw DtxtError("Расчет не сохранен: " + where() + " " + problem->reason + "." +
                     problem->advice);
   }
@@ -80,15 +83,18 @@ void AppendText(std::string& out, std::string_view text, Where where) {
 // Appends the file's bytes to out, calling flush() whenever out has grown to
 // a piece.
 template <typename Flush>
-void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& table, Flush flush) {
+void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& table,
+                TextEncoding encoding, Flush flush) {
   const int rows = table.RowCount();
   const auto newLine = [&] { out += "\r\n"; };
 
-  AppendText(out, header.name, [] { return std::string("в названии расчета"); });
+  // The mark that tells every reader, and a text editor, what the bytes are.
+  if (encoding == TextEncoding::Utf8) out += "\xEF\xBB\xBF";
+  AppendText(out, header.name, encoding, [] { return std::string("в названии расчета"); });
   newLine();
-  AppendText(out, header.category, [] { return std::string("в номере категории"); });
+  AppendText(out, header.category, encoding, [] { return std::string("в номере категории"); });
   newLine();
-  AppendText(out, header.tieIn, [] { return std::string("в давлении в точке врезки"); });
+  AppendText(out, header.tieIn, encoding, [] { return std::string("в давлении в точке врезки"); });
   newLine();
   out += std::to_string(ColCount);
   newLine();
@@ -110,7 +116,7 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
         out += recodedBytes;
       } else {
         const std::size_t before = out.size();
-        AppendText(out, text, [&] {
+        AppendText(out, text, encoding, [&] {
           return "в ячейке таблицы (столбец " + std::to_string(col + 1) + ", строка " +
                  std::to_string(row) + ")";
         });
@@ -132,7 +138,7 @@ std::optional<std::string> UnwritableReason(std::string_view text) {
   return std::nullopt;
 }
 
-std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
+std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table, TextEncoding encoding) {
   const int rows = table.RowCount();
   // A character takes no more bytes in the code page than in UTF-8.
   std::size_t size = 64 + header.name.size() + header.category.size() + header.tieIn.size();
@@ -141,16 +147,16 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table) {
   }
   std::string out;
   out.reserve(size);
-  EncodeInto(out, header, table, [] {});
+  EncodeInto(out, header, table, encoding, [] {});
   return out;
 }
 
 void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
-                const std::function<void(std::string_view)>& write) {
+                const std::function<void(std::string_view)>& write, TextEncoding encoding) {
   std::string out;
   // A piece, the longest text and its line end.
   out.reserve(kDtxtPieceBytes + kMaxLineBytes + 8);
-  EncodeInto(out, header, table, [&] {
+  EncodeInto(out, header, table, encoding, [&] {
     write(out);
     out.clear();
   });

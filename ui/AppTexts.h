@@ -55,6 +55,17 @@ inline constexpr const char* NamePrompt = "Введите название ра�
 inline constexpr const char* BadTieIn =
     "Введите корректное давление газа в точке врезки для газопровода данной категории (см. "
     "справку в нижней части панели)";
+// %1 lists the characters.
+inline constexpr const char* LoadedUnwritable =
+    "В расчете есть символы, которых нет в кодировке файла расчета (Windows-1251): %1. При "
+    "сохранении их можно будет заменить или сохранить файл в UTF-8.";
+// %1 lists each character with what replaces it.
+inline constexpr const char* AskUnwritable =
+    "В расчете есть символы, которых нет в кодировке файла расчета (Windows-1251): %1.\n\n"
+    "Заменить их, как показано, и сохранить файл в Windows-1251? Или сохранить файл в UTF-8, "
+    "как он был загружен? Файл в UTF-8 прочтет эта программа, но, возможно, не другие.";
+inline constexpr const char* ReplaceUnwritable = "Заменить";
+inline constexpr const char* KeepUtf8 = "Сохранить в UTF-8";
 // After the message that a file's tie-in line and row 1 disagree.
 inline constexpr const char* TieInDisagreementHint =
     " Чтобы рассчитать от другого давления, введите его в поле давления в точке врезки.";

@@ -156,6 +156,7 @@ void MainWindow::NewCalculation() {
         typed = calcName_;
       }
       DiscardRecoveryCopy();
+      keepUtf8_ = false;
       if (!calcName_.isEmpty()) {
         OpenCalculation();
       } else {

@@ -12,6 +12,7 @@
 
 #include "CalcTable.h"
 #include "CalcTypes.h"
+#include "DtxtCodec.h"
 #include "PipeCatalogue.h"
 #include "RecoveryTiming.h"
 #include "UserDialogs.h"
@@ -219,6 +220,14 @@ class MainWindow : public QMainWindow {
 
   // MainWindowFiles.cpp
   void LoadFile(const QString& path);
+  // The calculation's lines 1 to 3 as the controls hold them.
+  DtxtHeader CurrentHeader() const;
+  // The encoding a save writes in: Windows-1251, unless the calculation
+  // holds what it cannot and the user keeps UTF-8; where the user lets
+  // those characters be replaced, they are replaced here. False when the
+  // user cancelled the save.
+  bool ChooseFileEncoding(TextEncoding& encoding);
+  void ReplaceUnwritable();
   std::optional<RecoverySnapshot> Snapshot() const;
   // The calculation needs no recovery copy: saved, loaded, begun or closed.
   void DiscardRecoveryCopy();
@@ -238,6 +247,8 @@ class MainWindow : public QMainWindow {
   CalcTableModel* model_;
   std::unique_ptr<RecoveryCopy> recovery_;
   QString sourcePath_;  // the file last loaded or saved
+  // The user chose to keep this calculation's file in UTF-8, as it came.
+  bool keepUtf8_ = false;
 
   QString calcName_;
   int gridCrowded_ = 0;

@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStringList>
+
+#include <algorithm>
 
 #include "AppTexts.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
+#include "Cp1251Substitutes.h"
 #include "DtxtFile.h"
 #include "MainWindow.h"
 #include "RecoveryCopy.h"
@@ -18,21 +22,79 @@
 #include "StatusPanels.h"
 #include "TieInPressure.h"
 #include "UnknownMaterials.h"
+#include "VisibleText.h"
 
 namespace gascalc::ui {
 
 void MainWindow::SaveAs() {
   Handle([&] {
     const QString path = dialogs_->SaveFileName();
-    if (!path.isEmpty()) {
-      const DtxtHeader header{.name = calcName_.toStdString(),
-                              .category = std::to_string(ui_.categorySelector->currentIndex()),
-                              .tieIn = ui_.tieInEdit->text().toStdString()};
-      SaveDtxtFile(path, header, Table());
-      sourcePath_ = path;
-      DiscardRecoveryCopy();
+    if (path.isEmpty()) return;
+    TextEncoding encoding = TextEncoding::Cp1251;
+    if (!ChooseFileEncoding(encoding)) return;
+    SaveDtxtFile(path, CurrentHeader(), Table(), encoding);
+    sourcePath_ = path;
+    DiscardRecoveryCopy();
+  });
+}
+
+DtxtHeader MainWindow::CurrentHeader() const {
+  return {.name = calcName_.toStdString(),
+          .category = std::to_string(ui_.categorySelector->currentIndex()),
+          .tieIn = ui_.tieInEdit->text().toStdString()};
+}
+
+bool MainWindow::ChooseFileEncoding(TextEncoding& encoding) {
+  const UnwritableCharacters unwritable = FindUnwritableCharacters(CurrentHeader(), Table());
+  if (unwritable.found.empty()) return true;
+  if (keepUtf8_) {
+    encoding = TextEncoding::Utf8;
+    return true;
+  }
+  QStringList replaced;
+  for (const Substitute& each : unwritable.found) {
+    replaced << QString::fromStdString(Quoted(each.character) + " → " + Quoted(each.replacement));
+  }
+  const QString question =
+      QString(texts::AskUnwritable).arg(replaced.join(", ") + (unwritable.more ? " и другие" : ""));
+  switch (dialogs_->Choose(question, {texts::ReplaceUnwritable, texts::KeepUtf8})) {
+    case 0:
+      ReplaceUnwritable();
+      return true;
+    case 1:
+      keepUtf8_ = true;
+      encoding = TextEncoding::Utf8;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The texts change as a load would change them: nothing is recalculated.
+void MainWindow::ReplaceUnwritable() {
+  calcName_ = QString::fromStdString(WithSubstitutes(calcName_.toStdString()));
+  ui_.statusBar->SetPanelText(1, calcName_);
+  SetCaption(ui_.titleLabel, texts::TitlePrefix + calcName_);
+  const std::string tieIn = ui_.tieInEdit->text().toStdString();
+  if (const std::string replaced = WithSubstitutes(tieIn); replaced != tieIn) {
+    // Not a number to start with, so nothing to run the tie-in's checks on.
+    const QSignalBlocker quiet(ui_.tieInEdit);
+    ui_.tieInEdit->setText(QString::fromStdString(replaced));
+  }
+  model_->Change([](CalcTable& table) {
+    for (int col = 0; col < ColCount; ++col) {
+      for (int row = 0; row < table.RowCount(); ++row) {
+        const std::string_view text = table.Cell(col, row);
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+          continue;
+        }
+        if (std::string replaced = WithSubstitutes(text); replaced != text) {
+          table.SetCell(col, row, std::move(replaced));
+        }
+      }
     }
   });
+  if (recovery_) recovery_->Changed();
 }
 
 void MainWindow::Load() {
@@ -63,6 +125,9 @@ void MainWindow::LoadFile(const QString& path) {
   const bool readAsUtf8 = document.encoding == TextEncoding::Utf8;
   const auto tieInDisagreement =
       TieInDisagreementMessage(QuotedFileName(path), document.header, document.table);
+  const UnwritableCharacters unwritable =
+      readAsUtf8 ? FindUnwritableCharacters(document.header, document.table)
+                 : UnwritableCharacters{};
 
   ClearTable();
   model_->Change([&](CalcTable& table) { table.SetRowCount(document.table.RowCount()); });
@@ -89,12 +154,21 @@ void MainWindow::LoadFile(const QString& path) {
   SetCaption(ui_.titleLabel, texts::TitlePrefix + calcName_);
   LayOutClient();
   sourcePath_ = path;
+  keepUtf8_ = false;
   DiscardRecoveryCopy();
   // Whatever a load leaves to check is said in one box.
   QStringList notes;
   if (missingCellLines > 0)
     notes << QString::fromStdString(ShortFileMessage(path, missingCellLines));
   if (readAsUtf8) notes << QString::fromStdString(Utf8FileMessage(path));
+  if (!unwritable.found.empty()) {
+    QStringList characters;
+    for (const Substitute& each : unwritable.found) {
+      characters << QString::fromStdString(Quoted(each.character));
+    }
+    notes << QString(texts::LoadedUnwritable)
+                 .arg(characters.join(", ") + (unwritable.more ? " и другие" : ""));
+  }
   if (tieInDisagreement) {
     notes << QString::fromStdString(*tieInDisagreement) + texts::TieInDisagreementHint;
   }
@@ -170,12 +244,9 @@ void MainWindow::PrintReport() {
     dialogs_->Message(texts::NothingToPrint);
     return;
   }
-  const ReportHeader header{
-      .calculation = {.name = calcName_.toStdString(),
-                      .category = std::to_string(ui_.categorySelector->currentIndex()),
-                      .tieIn = ui_.tieInEdit->text().toStdString()},
-      .noise = ui_.noiseCheckBox->isChecked(),
-      .printed = QDate::currentDate()};
+  const ReportHeader header{.calculation = CurrentHeader(),
+                            .noise = ui_.noiseCheckBox->isChecked(),
+                            .printed = QDate::currentDate()};
   dialogs_->ShowReport(header, Table());
 }
 

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <functional>
 #include <string>
@@ -47,6 +48,17 @@ void QtUserDialogs::Warning(const QString& text) {
 bool QtUserDialogs::Confirm(const QString& text) {
   return ShowBox(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+int QtUserDialogs::Choose(const QString& text, const QStringList& buttons) {
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                  QMessageBox::Cancel, parent_);
+  box.setTextFormat(Qt::PlainText);
+  QList<QAbstractButton*> added;
+  for (const QString& button : buttons) added << box.addButton(button, QMessageBox::AcceptRole);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  return static_cast<int>(added.indexOf(box.clickedButton()));
 }
 
 QString QtUserDialogs::PromptText(const QString& title, const QString& prompt, const QString& text,

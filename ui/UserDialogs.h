@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -25,6 +26,9 @@ class UserDialogs {
   virtual void Warning(const QString& text) = 0;
   // Yes and No; anything but Yes is No.
   virtual bool Confirm(const QString& text) = 0;
+  // A question with buttons of its own and Cancel: the index of the button
+  // chosen, or -1 for Cancel and for a box closed without an answer.
+  virtual int Choose(const QString& text, const QStringList& buttons) = 0;
   // A one-line prompt holding text at first and taking at most maxLength
   // characters: a longer paste is cut, with a Warning. Cancel gives the
   // empty text.
@@ -47,6 +51,7 @@ class QtUserDialogs : public UserDialogs {
   void Error(const QString& text) override;
   void Warning(const QString& text) override;
   bool Confirm(const QString& text) override;
+  int Choose(const QString& text, const QStringList& buttons) override;
   QString PromptText(const QString& title, const QString& prompt, const QString& text,
                      int maxLength) override;
   QString OpenFileName() override;

@@ -576,7 +576,34 @@ TEST(DtxtCodec, RefusesToWriteWhatTheFileCannotHold) {
       EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
           << c.what << ": " << error.what();
     }
+    // In UTF-8 every character is written; a line break still is not.
+    const bool lineBreak = std::string_view(c.named) == "перевод строки";
+    try {
+      const DtxtDocument back = DecodeDtxt(EncodeDtxt(c.header, table, TextEncoding::Utf8));
+      EXPECT_FALSE(lineBreak) << c.what << ": written";
+      EXPECT_EQ(back.encoding, TextEncoding::Utf8) << c.what;
+      EXPECT_EQ(back.header.name, c.header.name) << c.what;
+      EXPECT_EQ(back.header.tieIn, c.header.tieIn) << c.what;
+      if (c.cell) {
+        EXPECT_EQ(back.table.Cell(c.col, c.row), c.cell) << c.what;
+      }
+    } catch (const DtxtError& error) {
+      EXPECT_TRUE(lineBreak) << c.what << ": " << error.what();
+    }
   }
+}
+
+// A calculation kept in UTF-8 is written with its mark, streamed as whole.
+TEST(DtxtCodec, WritesUtf8WithItsMarkInPiecesOfTheSameBytes) {
+  CalcTable table = NewLowCalculation();
+  table.SetCell(ColMaterial, 1, "сталь Ø");
+  const DtxtHeader header{.name = "Газопровод Ø100", .category = "2", .tieIn = "3000"};
+  const std::string whole = EncodeDtxt(header, table, TextEncoding::Utf8);
+  EXPECT_TRUE(whole.starts_with("\xEF\xBB\xBFГазопровод Ø100\r\n2\r\n3000\r\n9\r\n2\r\n"));
+  std::string streamed;
+  EncodeDtxt(
+      header, table, [&](std::string_view piece) { streamed += piece; }, TextEncoding::Utf8);
+  EXPECT_EQ(streamed, whole);
 }
 
 }  // namespace

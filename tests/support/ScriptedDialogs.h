@@ -29,6 +29,7 @@ class ScriptedDialogs : public UserDialogs {
 
   // What to answer, in order.
   QList<bool> confirmAnswers;
+  QList<int> choiceAnswers;  // an index of the buttons, or -1 for Cancel
   QStringList promptAnswers;
   QStringList openAnswers;
   QStringList saveAnswers;
@@ -55,6 +56,10 @@ class ScriptedDialogs : public UserDialogs {
   bool Confirm(const QString& text) override {
     questions << text;
     return Take(confirmAnswers, false);
+  }
+  int Choose(const QString& text, const QStringList&) override {
+    questions << text;
+    return Take(choiceAnswers, -1);
   }
   // An answer longer than the prompt takes comes back cut, as from the real one.
   QString PromptText(const QString& title, const QString&, const QString& text,

@@ -51,6 +51,8 @@ class MainWindowFilesTest : public QObject {
   void textsAtAFileLineSaveAndLoadBack();
   void loadKeepsTheNoiseBoxAndSurvivesABadTieIn();
   void loadSaysWhenTheTieInLineAndRow1Disagree();
+  void whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8_data();
+  void whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8();
 };
 
 void MainWindowFilesTest::saveThenLoad() {
@@ -509,6 +511,70 @@ void MainWindowFilesTest::loadSaysWhenTheTieInLineAndRow1Disagree() {
   agreeing.dialogs->openAnswers << TestFile("network-high.dtxt");
   agreeing.form->Load();
   QCOMPARE(agreeing.dialogs->warnings, QStringList());
+}
+
+// A calculation read from a UTF-8 file may hold what Windows-1251 cannot;
+// it stays saveable: its characters are replaced as shown, or the file is
+// kept in UTF-8.
+void MainWindowFilesTest::whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8_data() {
+  QTest::addColumn<int>("choice");  // the button, -1 for Cancel
+  QTest::addColumn<bool>("saved");
+  QTest::addColumn<QString>("name");        // in the window and the file after the save
+  QTest::addColumn<QString>("flowHeader");  // the same
+  QTest::addColumn<bool>("utf8");           // the file saved reads as UTF-8
+  QTest::newRow("cancelled") << -1 << false << "Газопровод Ø100 ул. Мира"
+                             << "Q,м³/ч" << false;
+  QTest::newRow("replaced") << 0 << true << "Газопровод d100 ул. Мира"
+                            << "Q,м3/ч" << false;
+  QTest::newRow("kept in UTF-8") << 1 << true << "Газопровод Ø100 ул. Мира"
+                                 << "Q,м³/ч" << true;
+}
+
+void MainWindowFilesTest::whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8() {
+  QFETCH(int, choice);
+  QFETCH(bool, saved);
+  QFETCH(QString, name);
+  QFETCH(QString, flowHeader);
+  QFETCH(bool, utf8);
+  QTemporaryDir dir;
+  const QString source = dir.filePath("utf8.dtxt");
+  {
+    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
+    document.header.name = "Газопровод Ø100 ул. Мира";
+    document.table.SetCell(ColFlow, 0, "Q,м³/ч");
+    SaveDtxtFile(source, document.header, document.table, TextEncoding::Utf8);
+  }
+  Window window = MakeWindow();
+  MainWindow& form = *window.form;
+  window.dialogs->openAnswers << source;
+  form.Load();
+  QCOMPARE(window.dialogs->warnings.size(), 1);
+  QVERIFY2(window.dialogs->warnings[0].contains("(Windows-1251): «Ø», «³»"),
+           qPrintable(window.dialogs->warnings[0]));
+
+  const QString target = dir.filePath("saved.dtxt");
+  window.dialogs->saveAnswers << target;
+  window.dialogs->choiceAnswers << choice;
+  form.SaveAs();
+  QCOMPARE(window.dialogs->errors, QStringList());
+  QCOMPARE(window.dialogs->questions.size(), 1);
+  QVERIFY2(window.dialogs->questions[0].contains("«Ø» → «d», «³» → «3»"),
+           qPrintable(window.dialogs->questions[0]));
+  QCOMPARE(form.CalcName(), name);
+  QCOMPARE(Cell(form, ColFlow, 0), flowHeader);
+  QCOMPARE(QFileInfo::exists(target), saved);
+  if (!saved) return;
+  const DtxtDocument back = LoadDtxtFile(target);
+  QCOMPARE(back.encoding == TextEncoding::Utf8, utf8);
+  QCOMPARE(QString::fromStdString(back.header.name), name);
+  QCOMPARE(QString::fromStdString(std::string(back.table.Cell(ColFlow, 0))), flowHeader);
+  QCOMPARE(back.table.Cell(ColEndPressure, 2), form.Table().Cell(ColEndPressure, 2));
+
+  // The choice holds for the calculation: the next save asks nothing.
+  window.dialogs->saveAnswers << target;
+  form.SaveAs();
+  QCOMPARE(window.dialogs->questions.size(), 1);
+  QCOMPARE(window.dialogs->unexpected, 0);
 }
 
 }  // namespace gascalc::ui
