@@ -1188,8 +1188,7 @@ std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevic
   auto writer = std::make_unique<QPdfWriter>(&out);
   writer->setResolution(kReportDpi);
   writer->setCreator(QString("gascalc ") + kVersion);
-  writer->setTitle("Гидравлический расчет газопровода - №" +
-                   QString::fromStdString(header.calculation.name));
+  writer->setTitle("Гидравлический расчет газопровода - №" + FromUtf8(header.calculation.name));
   UseReportPage(*writer);
   return writer;
 }

@@ -30,6 +30,7 @@
 #include "CalculationScheme.h"
 #include "SafeSave.h"
 #include "UserDialogs.h"
+#include "VisibleText.h"
 
 namespace gascalc::ui {
 namespace {
@@ -334,8 +335,8 @@ void ReportPreview::AskAndSaveDxf() {
 void ReportPreview::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setResolution(kReportDpi);
-  printer.setDocName(
-      QString::fromStdString("Гидравлический расчет - №" + header_.calculation.name));
+  printer.setDocName(QString::fromStdString("Гидравлический расчет - №" +
+                                            VisibleWholeText(header_.calculation.name)));
   UseReportPage(printer);
   QPrintDialog dialog(&printer, this);
   dialog.setMinMax(1, std::max(1, PageCount()));

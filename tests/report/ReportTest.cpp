@@ -659,8 +659,13 @@ void ReportTest::whatAFileHoldsPrintsSoundly() {
   }
   if (what == "loose") document.table.SetCell(ColStartNode, 3, "7");
   const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
-  const QString text = DocumentText(WritePdf(header, document.table, what + ".pdf"));
+  const QString pdf = WritePdf(header, document.table, what + ".pdf");
+  const QString text = DocumentText(pdf);
   QVERIFY2(!text.startsWith("failed"), qPrintable(text));
+  if (what == "controls") {
+    const QString info = Run("pdfinfo", {pdf});
+    QVERIFY2(info.contains("Поселок\\x08Заречный") && !info.contains('\b'), qPrintable(info));
+  }
   const QString flat = Unwrapped(text);
   for (const QString& part : present) QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
   for (const QString& part : absent) QVERIFY2(!text.contains(part), qPrintable(part));
