@@ -212,7 +212,7 @@ class DescriptorDevice : public QIODevice {
 };
 
 // Writes through the temporary file `file` (named `temporary`) and puts it in
-// the target's place, with the old file's mode and owner. `write` returns 0
+// the target's place, with the old file's mode. `write` returns 0
 // or the errno of its failure; what it throws leaves the old file as it was.
 void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool exists,
                              const struct stat& old, Descriptor& file, const QByteArray& temporary,
@@ -231,14 +231,10 @@ void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool
     throw;
   }
   if (error != 0) discard(error);
-  if (exists) {
-    // The new file takes the old one's place, mode and owner. Only root may
-    // give a file away, and the owner is then kept where it can be.
-    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) discard(errno);
-    if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
-      // Not root: the file stays the user's own, as any file the user makes.
-    }
-  }
+  // The new file takes the old one's place and mode; its owner it was given
+  // when it was made. The mode after the owner: a change of owner may clear
+  // the set-user-ID bit.
+  if (exists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) discard(errno);
   if (::fsync(file.Get()) != 0) discard(errno);
   if (!file.Close()) discard(errno);
   if (::rename(temporary.constData(), target.constData()) != 0) discard(errno);
@@ -246,6 +242,28 @@ void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool
   // The rename itself on the disk, where the folder lets itself be opened.
   Descriptor folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Valid()) ::fsync(folder.Get());
+}
+
+// Refuses a file that may not be written: a file its owner made read-only
+// is not replaced behind the owner's back, though the folder would allow it.
+void RefuseReadOnly(const QString& path, const QByteArray& target) {
+  if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+    ThrowSaveFailed(path, SystemReason(errno));
+  }
+}
+
+// Makes a temporary file for a save over `old`, owned as the old file is.
+// Where the owner cannot be kept (only root may give a file away), there is
+// no temporary file, and the old file is written in place, which keeps it.
+int CreateTemporaryFor(const QByteArray& target, bool exists, const struct stat& old,
+                       QByteArray& temporary) {
+  const int fd = CreateTemporary(target, temporary);
+  if (fd < 0 || !exists || ::fchown(fd, old.st_uid, old.st_gid) == 0) return fd;
+  ClearPendingTemporary();
+  ::unlink(temporary.constData());
+  ::close(fd);
+  errno = EPERM;
+  return -1;
 }
 
 }  // namespace
@@ -256,16 +274,14 @@ void SaveFileSafely(const QString& path, const std::string& bytes) {
   const bool exists = ::stat(target.constData(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
   if (exists && !S_ISREG(old.st_mode)) return WriteToDevice(path, target, bytes);
+  if (exists) RefuseReadOnly(path, target);
 
   QByteArray temporary;
-  Descriptor file(CreateTemporary(target, temporary));
+  Descriptor file(CreateTemporaryFor(target, exists, old, temporary));
   if (!file.Valid()) {
-    const int error = errno;
-    if (!exists) ThrowSaveFailed(path, SystemReason(error));
-    // The folder forbids a new file, but the file itself may be written:
-    // write it in place rather than not at all. Where it may not, that is
-    // the reason to give.
-    if (::access(target.constData(), W_OK) != 0) ThrowSaveFailed(path, SystemReason(errno));
+    if (!exists) ThrowSaveFailed(path, SystemReason(errno));
+    // The folder forbids a new file, or the owner could not be kept, but the
+    // file itself may be written: write it in place rather than not at all.
     return WriteInPlace(path, target, old, bytes);
   }
   ReplaceThroughTemporary(path, target, exists, old, file, temporary, [&](int descriptor) {
@@ -290,8 +306,9 @@ void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& 
   // What cannot be saved at all fails before anything is written.
   if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
   if (exists && !S_ISREG(old.st_mode)) return gathered();
+  if (exists) RefuseReadOnly(path, target);
   QByteArray temporary;
-  Descriptor file(CreateTemporary(target, temporary));
+  Descriptor file(CreateTemporaryFor(target, exists, old, temporary));
   if (!file.Valid()) {
     if (!exists) ThrowSaveFailed(path, SystemReason(errno));
     return gathered();

@@ -11,8 +11,10 @@
 namespace gascalc {
 
 // Writes bytes to path through a temporary file that replaces the old one only
-// once it is complete, or in place where the folder allows no new file;
-// throws FileError with the system's reason in Russian.
+// once it is complete, with the old one's mode and owner, or in place where
+// the folder allows no new file or the owner cannot be kept; throws FileError
+// with the system's reason in Russian. A file the user may not write is
+// refused, even where the folder would let it be replaced.
 void SaveFileSafely(const QString& path, const std::string& bytes);
 
 // For a program that saves on one thread only: from now on a save keeps the
