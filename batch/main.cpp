@@ -246,7 +246,7 @@ bool AsksForReport(int argc, char* argv[]) {
 // it saves takes the half-written temporary file with it, then ends the
 // batch as it would have.
 void EndBySignal(int signal) {
-  gascalc::RemovePendingTemporaryFile();
+  gascalc::RemovePendingTemporaryFiles();
   std::raise(signal);  // the handler was reset: the signal's own ending
 }
 
