@@ -210,6 +210,50 @@ TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
   }
 }
 
+// A run that fails changes none of its outputs: the report is not put in
+// place beside a scheme that could not be written, nor the other way round,
+// and no temporary file is left.
+TEST_F(BatchTest, AFailedRunChangesNoneOfItsOutputs) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("папка"));
+  struct Case {
+    QString pdf;
+    QString dxf;
+    std::string said;
+  };
+  const Case cases[] = {
+      {PathOf("r.pdf"), PathOf("нет такой/s.dxf"), "«s.dxf»: файл или папка не найдены"},
+      {PathOf("нет такой/r.pdf"), PathOf("s.dxf"), "«r.pdf»: файл или папка не найдены"},
+      {PathOf("r.pdf"), PathOf("папка"), "«папка»: это папка, а не файл"},
+      {PathOf("папка"), PathOf("s.dxf"), "«папка»: это папка, а не файл"},
+  };
+  for (const bool existing : {false, true}) {
+    for (const Case& c : cases) {
+      for (const QString& output : {PathOf("r.pdf"), PathOf("s.dxf")}) {
+        QFile::remove(output);
+        if (existing) {
+          QFile file(output);
+          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+          file.write("прежний файл");
+        }
+      }
+      const QStringList before =
+          QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      const BatchRun run = RunBatch({"--pdf", c.pdf, "--dxf", c.dxf, Data("network-high.dtxt")});
+      EXPECT_EQ(run.status, 1) << c.said;
+      EXPECT_NE(run.err.find("Не удалось сохранить файл " + c.said), std::string::npos) << run.err;
+      for (const QString& output : {PathOf("r.pdf"), PathOf("s.dxf")}) {
+        EXPECT_EQ(QFile::exists(output), existing) << c.said;
+        if (existing) {
+          EXPECT_EQ(ReadFile(output), "прежний файл") << c.said;
+        }
+      }
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                before)
+          << c.said;
+    }
+  }
+}
+
 // A message shows outside texts as visible, bounded, valid UTF-8.
 void ExpectCleanMessage(const std::string& message) {
   EXPECT_LT(message.size(), 1024u);
@@ -466,8 +510,8 @@ TEST_F(BatchTest, ASystemFileIsNoMissingFile) {
   EXPECT_NE(run.err.find("«version»"), std::string::npos) << run.err;
 }
 
-// A signal that ends the batch while it writes its report takes the
-// half-written temporary file with it, and the report is not made.
+// A signal that ends the batch while it writes its report takes every
+// half-written or waiting temporary file with it, and no output is made.
 TEST_F(BatchTest, ASignalDuringASaveLeavesNoTemporaryFile) {
   DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
   const int rows = 40000;  // a report of some seconds
@@ -487,21 +531,31 @@ TEST_F(BatchTest, ASignalDuringASaveLeavesNoTemporaryFile) {
   const auto hidden = [&] {
     return QDir(dir_.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
   };
-  for (const int signal : {SIGINT, SIGTERM}) {
-    QProcess process;
-    process.start(GASCALC_BATCH, {"--pdf", PathOf("отчет.pdf"), input});
-    ASSERT_TRUE(process.waitForStarted());
-    QElapsedTimer clock;
-    clock.start();
-    while (hidden().isEmpty() && process.state() == QProcess::Running && clock.elapsed() < 30000) {
-      QThread::msleep(10);
+  // With a scheme too, its temporary file waits for the report's: both go.
+  const QStringList outputs[] = {
+      {"--pdf", PathOf("отчет.pdf")},
+      {"--dxf", PathOf("схема.dxf"), "--pdf", PathOf("отчет.pdf")},
+  };
+  for (const QStringList& output : outputs) {
+    const qsizetype files = output.size() / 2;
+    for (const int signal : {SIGINT, SIGTERM}) {
+      QProcess process;
+      process.start(GASCALC_BATCH, output + QStringList{input});
+      ASSERT_TRUE(process.waitForStarted());
+      QElapsedTimer clock;
+      clock.start();
+      while (hidden().size() < files && process.state() == QProcess::Running &&
+             clock.elapsed() < 30000) {
+        QThread::msleep(10);
+      }
+      ASSERT_EQ(hidden().size(), files) << "no temporary file was seen";
+      ::kill(static_cast<pid_t>(process.processId()), signal);
+      ASSERT_TRUE(process.waitForFinished(30000));
+      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
+      EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
+      EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
+      EXPECT_FALSE(QFile::exists(PathOf("схема.dxf"))) << signal;
     }
-    ASSERT_FALSE(hidden().isEmpty()) << "no temporary file was seen";
-    ::kill(static_cast<pid_t>(process.processId()), signal);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
-    EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
-    EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
   }
 }
 
