@@ -328,6 +328,14 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  // Two outputs that are one file would leave only the one written last.
+  if (!options.pdf.isEmpty() && !options.dxf.isEmpty() && options.pdf != "-" &&
+      options.dxf != "-" && gascalc::SavesToOneFile(options.pdf, options.dxf)) {
+    PrintError("отчет " + gascalc::QuotedFileName(options.pdf) + " и схема " +
+               gascalc::QuotedFileName(options.dxf) +
+               " — один и тот же файл; записать их в один файл нельзя. Задайте другие имена.");
+    return 2;
+  }
 
   try {
     gascalc::DtxtDocument document = gascalc::LoadDtxtFile(options.input);

@@ -1,6 +1,7 @@
 #include "SafeSave.h"
 
 #include <QBuffer>
+#include <QDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -186,6 +187,36 @@ void WriteToDevice(const QString& path, const QByteArray& target, std::string_vi
 }
 
 }  // namespace
+
+namespace {
+
+// The file a save writes, named as one name only names it: absolute, the
+// links of the existing folders followed, no "." or "..".
+QByteArray SaveTargetName(const QString& path) {
+  const QByteArray target = FollowLinks(NativePath(path));
+  const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+  char folder[PATH_MAX];
+  if (name != "." && name != ".." && ::realpath(FolderOf(target).constData(), folder) != nullptr) {
+    return QByteArray(folder) + (std::strcmp(folder, "/") == 0 ? "" : "/") + name;
+  }
+  // A folder that is not there (the save will say so): its name alone.
+  const QString given =
+      PathFromNative(std::string_view(target.constData(), static_cast<std::size_t>(target.size())));
+  return NativePath(QDir::cleanPath(QDir::current().absoluteFilePath(given)));
+}
+
+}  // namespace
+
+bool SavesToOneFile(const QString& first, const QString& second) {
+  // Files that are there are one by identity, a second name (a hard link) too.
+  struct stat a {};
+  struct stat b {};
+  if (::stat(NativePath(first).constData(), &a) == 0 &&
+      ::stat(NativePath(second).constData(), &b) == 0) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  return SaveTargetName(first) == SaveTargetName(second);
+}
 
 void TrackTemporaryFiles() {
   trackingTemporary = true;

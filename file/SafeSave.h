@@ -68,6 +68,11 @@ class PreparedSave {
 // file as it was.
 PreparedSave PrepareSave(const QString& path, const std::function<void(QIODevice&)>& write);
 
+// Whether saves to the two names would write one file: the same file by
+// identity where both are there (a link, a second name), else the same
+// final target, the links of its name and folders followed.
+bool SavesToOneFile(const QString& first, const QString& second);
+
 // For a program that saves on one thread only: from now on a save keeps the
 // name of its temporary file, while it has one, where
 // RemovePendingTemporaryFiles finds it, for up to eight saves prepared at once.

@@ -380,6 +380,53 @@ TEST_F(BatchTest, NoReportOverItsInput) {
   EXPECT_EQ(ReadFile(input), RunBatch({Data("network-high.dtxt")}).out);
 }
 
+// A report and a scheme that are one file, by another name of it, a link
+// to it or a link that will lead to it, are refused before anything is
+// written, whether the file is there yet or not.
+TEST_F(BatchTest, NoReportAndSchemeInOneFile) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  ASSERT_TRUE(QFile::link("r.pdf", PathOf("link.dxf")));
+  ASSERT_TRUE(QFile::link(".", PathOf("here")));
+  const QString report = PathOf("r.pdf");
+  struct Case {
+    QString dxf;
+    bool reportThere;
+  };
+  const Case cases[] = {
+      {dir_.path() + "/./r.pdf", false}, {dir_.path() + "/sub/../r.pdf", false},
+      {PathOf("link.dxf"), false},  // a link to a file not yet there
+      {PathOf("here/r.pdf"), false},     {dir_.path() + "/./r.pdf", true},
+      {PathOf("link.dxf"), true},        {PathOf("here/r.pdf"), true},
+      {PathOf("hard.dxf"), true},  // a second name of the file
+  };
+  for (const Case& c : cases) {
+    QFile::remove(report);
+    QFile::remove(PathOf("hard.dxf"));
+    if (c.reportThere) {
+      QFile file(report);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("прежний отчет");
+      file.close();
+      ASSERT_EQ(::link(report.toUtf8().constData(), PathOf("hard.dxf").toUtf8().constData()), 0);
+    }
+    for (const QStringList& arguments : {QStringList{"--pdf", report, "--dxf", c.dxf},
+                                         QStringList{"--dxf", c.dxf, "--pdf", report}}) {
+      const BatchRun run = RunBatch(arguments + QStringList{Data("network-high.dtxt")});
+      const std::string what = arguments.join(' ').toStdString();
+      EXPECT_EQ(run.status, 2) << what;
+      EXPECT_NE(run.err.find("— один и тот же файл"), std::string::npos) << what << run.err;
+      EXPECT_EQ(ReadFile(report), c.reportThere ? "прежний отчет" : "") << what;
+      EXPECT_EQ(QFile::exists(report), c.reportThere) << what;
+    }
+  }
+  // Names of two files are no one file, though one is a link's neighbour.
+  const BatchRun run =
+      RunBatch({"--pdf", report, "--dxf", PathOf("here/s.dxf"), Data("network-high.dtxt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(report).substr(0, 5), "%PDF-");
+  EXPECT_TRUE(QFileInfo(PathOf("link.dxf")).isSymLink());
+}
+
 // The scheme for CAD programs, read back by a reader of its own: a line per
 // segment, a circle per node, the labels in Cyrillic, the lost pressure red.
 TEST_F(BatchTest, SchemeForCad) {
