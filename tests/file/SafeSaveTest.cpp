@@ -30,17 +30,13 @@ class SafeSaveTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     if (AsRoot()) {
-      ASSERT_EQ(::chown(Native(dir_.path()), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(Native(dir_.path()).constData(), kNobody, kNobody), 0);
     }
   }
 
   static bool AsRoot() { return ::geteuid() == 0; }
   static uid_t User() { return AsRoot() ? kNobody : ::geteuid(); }
-  static const char* Native(const QString& path) {
-    static QByteArray name;
-    name = NativePath(path);
-    return name.constData();
-  }
+  static QByteArray Native(const QString& path) { return NativePath(path); }
 
   QString PathOf(const QString& name) const { return dir_.filePath(name); }
 
@@ -57,9 +53,9 @@ class SafeSaveTest : public ::testing::Test {
     ASSERT_EQ(file.write(bytes), bytes.size());
     file.close();
     if (AsRoot() && !root) {
-      ASSERT_EQ(::chown(Native(PathOf(name)), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(Native(PathOf(name)).constData(), kNobody, kNobody), 0);
     }
-    ASSERT_EQ(::chmod(Native(PathOf(name)), mode), 0);
+    ASSERT_EQ(::chmod(Native(PathOf(name)).constData(), mode), 0);
   }
 
   // Runs `save` in a child process as the user: nothing when it saved, else
@@ -153,13 +149,13 @@ TEST_F(SafeSaveTest, ReadOnlyFilesAreRefusedAndReplacedFilesKeepModeAndOwner) {
       const QString path = PathOf("файл.dtxt");
       MakeFile("файл.dtxt", "старый текст", c.mode, c.rootsFile);
       if (c.lockedFolder) {
-        ASSERT_EQ(::chmod(Native(dir_.path()), 0555), 0);
+        ASSERT_EQ(::chmod(Native(dir_.path()).constData(), 0555), 0);
       }
       const auto said = AsUser([&] { save(path, newText); });
-      ASSERT_EQ(::chmod(Native(dir_.path()), 0700), 0);
+      ASSERT_EQ(::chmod(Native(dir_.path()).constData(), 0700), 0);
 
       struct stat status {};
-      ASSERT_EQ(::stat(Native(path), &status), 0);
+      ASSERT_EQ(::stat(Native(path).constData(), &status), 0);
       EXPECT_EQ(status.st_mode & 07777, c.mode);
       EXPECT_EQ(status.st_uid, c.rootsFile ? 0 : User());
       EXPECT_EQ(Entries(), QStringList{"файл.dtxt"});
@@ -219,7 +215,7 @@ TEST_F(SafeSaveTest, APreparedSaveChangesNothingUntilCommitted) {
       }
       if (existing || end == End::Commit) {
         struct stat status {};
-        ASSERT_EQ(::stat(Native(second), &status), 0);
+        ASSERT_EQ(::stat(Native(second).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, existing ? 0604u : 0644u & ~Umask());
       }
       QFile::remove(first);
