@@ -271,8 +271,8 @@ bool AsksForReport(int argc, char* argv[]) {
 }
 
 // A signal that ends the batch (Ctrl-C, a kill, the terminal closed) while
-// it saves takes the half-written temporary file with it, then ends the
-// batch as it would have.
+// it saves takes its temporary files with it, the half-written one and those
+// that wait to be put in place, then ends the batch as it would have.
 void EndBySignal(int signal) {
   gascalc::RemovePendingTemporaryFiles();
   std::raise(signal);  // the handler was reset: the signal's own ending
