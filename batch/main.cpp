@@ -7,6 +7,7 @@
 // category in force, runs the pass and the propagation that ticking the noise
 // check box runs, appends the row that the next repaint would, and writes the
 // result as a calculation file (or CSV) to OUTPUT or standard output.
+#include <QBuffer>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CalcError.h"
 #include "CalculationScheme.h"
@@ -56,9 +59,9 @@ constexpr const char* kDescription =
     "С --pdf пишется отчет о расчете для печати (PDF, A4), с --dxf — расчетная\n"
     "схема для программ САПР (DXF); дисплей для них не нужен.\n"
     "\n"
-    "Код возврата: 0 — расчет записан; 1 — файл не прочитан, не прошел проверки\n"
-    "или расчет не выполнен (ВЫХОД при этом не создается и не меняется);\n"
-    "2 — неверные аргументы.";
+    "Код возврата: 0 — расчет записан; 1 — файл не прочитан, не прошел проверки,\n"
+    "расчет не выполнен или результат не записан (выходные файлы при этом\n"
+    "не создаются и не меняются); 2 — неверные аргументы.";
 
 struct Options {
   bool noise = false;
@@ -160,40 +163,65 @@ bool SameFile(const QString& first, const QString& second) {
          a.st_ino == b.st_ino;
 }
 
-bool WriteOutput(const QString& output, const std::string& bytes) {
-  if (output.isEmpty() || output == "-") {
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    if (!written || std::fflush(stdout) != 0) {
-      PrintError("не удалось записать результат на стандартный вывод: " +
-                 gascalc::SystemReason(errno) + ".");
-      return false;
-    }
-    return true;
-  }
-  try {
-    gascalc::SaveFileSafely(output, bytes);
-  } catch (const gascalc::FileError& error) {
-    PrintError(error.what());
-    return false;
-  }
-  return true;
+bool ToStandardOutput(const QString& output) {
+  return output.isEmpty() || output == "-";
 }
 
-// Writes what `write` streams to the output, safely as any output; false
-// after saying why it could not.
-bool WriteStreamed(const QString& output, const std::function<void(QIODevice&)>& write) {
-  if (output.isEmpty() || output == "-") {
+// An output of the batch: where it goes and what streams into it.
+struct Output {
+  QString path;  // empty or "-": standard output
+  std::function<void(QIODevice&)> write;
+  // Onto standard output as it is made (the report, which may be large);
+  // else made whole first, so that a text that cannot be written stops the
+  // batch before anything is written.
+  bool streamed = false;
+};
+
+bool WriteStandardOutput(const Output& output) {
+  if (output.streamed) {
     QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly) || (write(out), !out.flush()) ||
+    if (!out.open(stdout, QIODevice::WriteOnly) || (output.write(out), !out.flush()) ||
         out.error() != QFileDevice::NoError) {
       PrintError("не удалось записать результат на стандартный вывод.");
       return false;
     }
     return true;
   }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  output.write(buffer);
+  errno = 0;
+  const auto size = static_cast<std::size_t>(bytes.size());
+  const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size;
+  if (!written || std::fflush(stdout) != 0) {
+    PrintError("не удалось записать результат на стандартный вывод: " +
+               gascalc::SystemReason(errno) + ".");
+    return false;
+  }
+  return true;
+}
+
+// Writes every output, or, where one cannot be written, changes none of the
+// files: each is made whole in its temporary file first, and they are put
+// in place only once all are made. A file that must be written in place
+// (its folder allows no new file) is written last, so that only a failure
+// there can leave the others written. False after saying why; what a writer
+// throws goes on, and the files stay as they were.
+bool WriteOutputs(const std::vector<Output>& outputs) {
   try {
-    gascalc::SaveFileSafely(output, write);
+    std::vector<gascalc::PreparedSave> saves;
+    for (const Output& output : outputs) {
+      if (!ToStandardOutput(output.path)) {
+        saves.push_back(gascalc::PrepareSave(output.path, output.write));
+      }
+    }
+    for (const Output& output : outputs) {
+      if (ToStandardOutput(output.path) && !WriteStandardOutput(output)) return false;
+    }
+    std::stable_partition(saves.begin(), saves.end(),
+                          [](const gascalc::PreparedSave& save) { return !save.WritesInPlace(); });
+    for (gascalc::PreparedSave& save : saves) save.Commit();
   } catch (const gascalc::FileError& error) {
     PrintError(error.what());
     return false;
@@ -244,10 +272,10 @@ bool AsksForReport(int argc, char* argv[]) {
 }
 
 // A signal that ends the batch (Ctrl-C, a kill, the terminal closed) while
-// it saves takes the half-written temporary file with it, then ends the
-// batch as it would have.
+// it saves takes its temporary files with it, the half-written one and those
+// that wait to be put in place, then ends the batch as it would have.
 void EndBySignal(int signal) {
-  gascalc::RemovePendingTemporaryFile();
+  gascalc::RemovePendingTemporaryFiles();
   std::raise(signal);  // the handler was reset: the signal's own ending
 }
 
@@ -301,6 +329,14 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  // Two outputs that are one file would leave only the one written last.
+  if (!options.pdf.isEmpty() && !options.dxf.isEmpty() && options.pdf != "-" &&
+      options.dxf != "-" && gascalc::SavesToOneFile(options.pdf, options.dxf)) {
+    PrintError("отчет " + gascalc::QuotedFileName(options.pdf) + " и схема " +
+               gascalc::QuotedFileName(options.dxf) +
+               " — один и тот же файл; записать их в один файл нельзя. Задайте другие имена.");
+    return 2;
+  }
 
   try {
     gascalc::DtxtDocument document = gascalc::LoadDtxtFile(options.input);
@@ -332,45 +368,43 @@ int main(int argc, char* argv[]) {
     if (const auto note = gascalc::UnknownMaterialNote(document.table)) {
       PrintError("файл " + file + ": " + *note);
     }
-    if (!options.pdf.isEmpty() || !options.dxf.isEmpty()) {
-      const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
-      // The scheme is made before anything is written, so that a report is
-      // not left written beside a scheme that could not be made.
-      const std::string scheme = options.dxf.isEmpty()
-                                     ? std::string()
-                                     : gascalc::CalculationSchemeDxf(report, document.table);
-      if (!options.pdf.isEmpty()) {
-        PageProgress progress;
-        const bool written = WriteStreamed(options.pdf, [&](QIODevice& out) {
-          gascalc::WriteReportPdf(report, document.table, out, std::ref(progress));
-          progress.End();
-        });
-        progress.End();
-        if (!written) return 1;
-      }
-      if (!options.dxf.isEmpty() && !WriteOutput(options.dxf, scheme)) return 1;
-      return 0;
+    const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
+    PageProgress progress;
+    std::vector<Output> outputs;
+    // The scheme before the report: it is made in a moment, and a scheme that
+    // cannot be made stops the batch before the report's long writing.
+    if (!options.dxf.isEmpty()) {
+      outputs.push_back({options.dxf, [&](QIODevice& out) {
+                           const std::string scheme =
+                               gascalc::CalculationSchemeDxf(report, document.table);
+                           out.write(scheme.data(), static_cast<qint64>(scheme.size()));
+                         }});
     }
-    if (!options.csv && !options.output.isEmpty() && options.output != "-") {
-      // Streamed into the file, so that the calculation is not held twice;
-      // a text that cannot be written leaves the file as it was.
-      return WriteStreamed(options.output,
-                           [&](QIODevice& out) {
-                             gascalc::EncodeDtxt(
-                                 document.header, document.table, [&](std::string_view piece) {
-                                   out.write(piece.data(), static_cast<qint64>(piece.size()));
-                                 });
-                           })
-                 ? 0
-                 : 1;
+    if (!options.pdf.isEmpty()) {
+      outputs.push_back({options.pdf,
+                         [&](QIODevice& out) {
+                           gascalc::WriteReportPdf(report, document.table, out, std::ref(progress));
+                           progress.End();
+                         },
+                         true});
     }
-    // Standard output takes what it is given at once: the bytes are made
-    // whole first, so that a text that cannot be written stops the batch
-    // before anything is written.
-    const std::string bytes = options.csv
-                                  ? gascalc::CalculationToCsv(document.header, document.table)
-                                  : gascalc::EncodeDtxt(document.header, document.table);
-    return WriteOutput(options.output, bytes) ? 0 : 1;
+    if (outputs.empty()) {
+      outputs.push_back(
+          {options.output, [&](QIODevice& out) {
+             if (options.csv) {
+               const std::string csv = gascalc::CalculationToCsv(document.header, document.table);
+               out.write(csv.data(), static_cast<qint64>(csv.size()));
+               return;
+             }
+             // Streamed into the file, so that the calculation is not held twice.
+             gascalc::EncodeDtxt(document.header, document.table, [&](std::string_view piece) {
+               out.write(piece.data(), static_cast<qint64>(piece.size()));
+             });
+           }});
+    }
+    const bool written = WriteOutputs(outputs);
+    progress.End();
+    return written ? 0 : 1;
   } catch (const gascalc::FileError& error) {
     PrintError(error.what());
     return 1;

@@ -1,6 +1,7 @@
 #include "SafeSave.h"
 
 #include <QBuffer>
+#include <QDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,31 +70,42 @@ QByteArray FolderOf(const QByteArray& name) {
   return slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-// The temporary file a save is writing, for a signal that ends the program
-// meanwhile: its name in a fixed buffer, which a signal handler may read.
+// The temporary files of saves under way, for a signal that ends the program
+// meanwhile: their names in fixed buffers, which a signal handler may read.
 // Kept only where the program saves on one thread.
 std::atomic<bool> trackingTemporary{false};
-char pendingTemporary[PATH_MAX + 1];
-volatile std::sig_atomic_t pendingSet = 0;
+struct PendingTemporary {
+  char name[PATH_MAX + 1];
+  volatile std::sig_atomic_t set = 0;
+};
+constexpr int kPendingTemporaries = 8;  // more than any program here prepares at once
+PendingTemporary pendingTemporaries[kPendingTemporaries];
 
-void SetPendingTemporary(const QByteArray& name) {
-  if (!trackingTemporary.load(std::memory_order_relaxed)) return;
-  pendingSet = 0;
-  if (name.size() > PATH_MAX) return;
-  std::memcpy(pendingTemporary, name.constData(), static_cast<std::size_t>(name.size()) + 1);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  pendingSet = 1;
+// Keeps the name where RemovePendingTemporaryFiles finds it; returns where,
+// or -1 where it is not kept.
+int SetPendingTemporary(const QByteArray& name) {
+  if (!trackingTemporary.load(std::memory_order_relaxed) || name.size() > PATH_MAX) return -1;
+  for (int slot = 0; slot < kPendingTemporaries; ++slot) {
+    PendingTemporary& pending = pendingTemporaries[slot];
+    if (pending.set != 0) continue;
+    std::memcpy(pending.name, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pending.set = 1;
+    return slot;
+  }
+  return -1;
 }
 
-void ClearPendingTemporary() {
-  pendingSet = 0;
+void ClearPendingTemporary(int slot) {
+  if (slot < 0) return;
+  pendingTemporaries[slot].set = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 // Creates a new, hidden file beside target for the new text; the umask
 // applies to it as to any new file. Returns -1 with errno set when the
 // folder allows none.
-int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
+int CreateTemporary(const QByteArray& target, QByteArray& temporary, int& slot) {
   const QByteArray folder = FolderOf(target);
   // Short enough that the suffix never makes the name too long.
   const QByteArray base = target.mid(target.lastIndexOf('/') + 1).left(200);
@@ -105,7 +117,7 @@ int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
     for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
     temporary = folder + "/." + base + "." + suffix;
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) SetPendingTemporary(temporary);
+    if (fd >= 0) slot = SetPendingTemporary(temporary);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -116,7 +128,7 @@ int CreateTemporary(const QByteArray& target, QByteArray& temporary) {
 // the old text is touched; a write cut short after that leaves a file the
 // reader refuses, and the message says that the file is damaged.
 void WriteInPlace(const QString& path, const QByteArray& target, const struct stat& old,
-                  const std::string& bytes) {
+                  std::string_view bytes) {
   Descriptor file(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (!file.Valid()) ThrowSaveFailed(path, SystemReason(errno));
   const std::string untouched = "; старый файл не изменен";
@@ -167,7 +179,7 @@ void WriteInPlace(const QString& path, const QByteArray& target, const struct st
 
 // Writes to what is no plain file (a device, a pipe) as it is: a file
 // renamed over it would replace it with a plain file.
-void WriteToDevice(const QString& path, const QByteArray& target, const std::string& bytes) {
+void WriteToDevice(const QString& path, const QByteArray& target, std::string_view bytes) {
   Descriptor device(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (!device.Valid() || !WriteAll(device.Get(), bytes.data(), bytes.size()) || !device.Close()) {
     ThrowSaveFailed(path, SystemReason(errno));
@@ -176,12 +188,44 @@ void WriteToDevice(const QString& path, const QByteArray& target, const std::str
 
 }  // namespace
 
+namespace {
+
+// The file a save writes, named as one name only names it: absolute, the
+// links of the existing folders followed, no "." or "..".
+QByteArray SaveTargetName(const QString& path) {
+  const QByteArray target = FollowLinks(NativePath(path));
+  const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+  char folder[PATH_MAX];
+  if (name != "." && name != ".." && ::realpath(FolderOf(target).constData(), folder) != nullptr) {
+    return QByteArray(folder) + (std::strcmp(folder, "/") == 0 ? "" : "/") + name;
+  }
+  // A folder that is not there (the save will say so): its name alone.
+  const QString given =
+      PathFromNative(std::string_view(target.constData(), static_cast<std::size_t>(target.size())));
+  return NativePath(QDir::cleanPath(QDir::current().absoluteFilePath(given)));
+}
+
+}  // namespace
+
+bool SavesToOneFile(const QString& first, const QString& second) {
+  // Files that are there are one by identity, a second name (a hard link) too.
+  struct stat a {};
+  struct stat b {};
+  if (::stat(NativePath(first).constData(), &a) == 0 &&
+      ::stat(NativePath(second).constData(), &b) == 0) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  return SaveTargetName(first) == SaveTargetName(second);
+}
+
 void TrackTemporaryFiles() {
   trackingTemporary = true;
 }
 
-void RemovePendingTemporaryFile() noexcept {
-  if (pendingSet != 0) ::unlink(pendingTemporary);
+void RemovePendingTemporaryFiles() noexcept {
+  for (const PendingTemporary& pending : pendingTemporaries) {
+    if (pending.set != 0) ::unlink(pending.name);
+  }
 }
 
 namespace {
@@ -211,96 +255,160 @@ class DescriptorDevice : public QIODevice {
   int error_ = 0;
 };
 
-// Writes through the temporary file `file` (named `temporary`) and puts it in
-// the target's place, with the old file's mode and owner. `write` returns 0
-// or the errno of its failure; what it throws leaves the old file as it was.
-void ReplaceThroughTemporary(const QString& path, const QByteArray& target, bool exists,
-                             const struct stat& old, Descriptor& file, const QByteArray& temporary,
-                             const std::function<int(int)>& write) {
-  const auto discard = [&](int error) {
-    ClearPendingTemporary();
-    ::unlink(temporary.constData());
-    ThrowSaveFailed(path, SystemReason(error));
+}  // namespace
+
+struct PreparedSave::Parts {
+  enum class Way {
+    Rename,   // the temporary file takes the old one's place
+    InPlace,  // the folder allows no new file, or the owner cannot be kept
+    Device,   // no plain file: a device, a pipe
   };
-  int error = 0;
-  try {
-    error = write(file.Get());
-  } catch (...) {
-    ClearPendingTemporary();
+  QString path;
+  QByteArray target;
+  struct stat old {};
+  Way way = Way::Rename;
+  QByteArray temporary;  // while there is one
+  int slot = -1;         // where a signal finds its name
+  std::string gathered;  // what the writer wrote, where there is no temporary file
+  std::string_view bytes;
+
+  ~Parts() { Abandon(); }
+
+  void Abandon() noexcept {
+    if (temporary.isEmpty()) return;
+    ClearPendingTemporary(slot);
     ::unlink(temporary.constData());
-    throw;
+    temporary.clear();
   }
-  if (error != 0) discard(error);
-  if (exists) {
-    // The new file takes the old one's place, mode and owner. Only root may
-    // give a file away, and the owner is then kept where it can be.
-    if (::fchmod(file.Get(), old.st_mode & 07777) != 0) discard(errno);
-    if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
-      // Not root: the file stays the user's own, as any file the user makes.
+};
+
+namespace {
+
+// Refuses a file that may not be written: a file its owner made read-only
+// is not replaced behind the owner's back, though the folder would allow it.
+void RefuseReadOnly(const QString& path, const QByteArray& target) {
+  if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+    ThrowSaveFailed(path, SystemReason(errno));
+  }
+}
+
+// Everything of a save but putting the new text in place: the text written
+// whole to a temporary file beside the target, with the old file's owner
+// and mode, and on the disk; or, where there can be no such file, the text
+// kept for the commit. Either `bytes` or `write` gives the text. What cannot
+// be saved at all fails before the text is made; a failure, or what the
+// writer throws, leaves no temporary file.
+std::unique_ptr<PreparedSave::Parts> Prepare(const QString& path, const std::string* bytes,
+                                             const std::function<void(QIODevice&)>* write) {
+  using Way = PreparedSave::Parts::Way;
+  auto parts = std::make_unique<PreparedSave::Parts>();
+  parts->path = path;
+  parts->target = FollowLinks(NativePath(path));
+  const QByteArray& target = parts->target;
+  const struct stat& old = parts->old;
+  const bool exists = ::stat(target.constData(), &parts->old) == 0;
+  const auto keep = [&](Way way) {
+    parts->way = way;
+    if (bytes != nullptr) {
+      parts->bytes = *bytes;
+      return std::move(parts);
     }
+    QByteArray gathered;
+    QBuffer buffer(&gathered);
+    buffer.open(QIODevice::WriteOnly);
+    (*write)(buffer);
+    buffer.close();
+    parts->gathered.assign(gathered.constData(), static_cast<std::size_t>(gathered.size()));
+    parts->bytes = parts->gathered;
+    return std::move(parts);
+  };
+  if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
+  if (exists && !S_ISREG(old.st_mode)) return keep(Way::Device);
+  if (exists) RefuseReadOnly(path, target);
+
+  QByteArray temporary;
+  int slot = -1;
+  Descriptor file(CreateTemporary(target, temporary, slot));
+  if (!file.Valid() && !exists) ThrowSaveFailed(path, SystemReason(errno));
+  if (file.Valid()) {
+    parts->temporary = temporary;
+    parts->slot = slot;
   }
-  if (::fsync(file.Get()) != 0) discard(errno);
-  if (!file.Close()) discard(errno);
-  if (::rename(temporary.constData(), target.constData()) != 0) discard(errno);
-  ClearPendingTemporary();
-  // The rename itself on the disk, where the folder lets itself be opened.
-  Descriptor folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Valid()) ::fsync(folder.Get());
+  // Only root may give a file away: the temporary file takes the old one's
+  // owner, or there is none.
+  if (file.Valid() && exists && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+    parts->Abandon();
+    file.Close();
+  }
+  // The folder forbids a new file, or the owner cannot be kept, but the file
+  // itself may be written: it is written in place rather than not at all.
+  if (!file.Valid()) return keep(Way::InPlace);
+
+  int error = 0;
+  if (bytes != nullptr) {
+    if (!WriteAll(file.Get(), bytes->data(), bytes->size())) error = errno;
+  } else {
+    DescriptorDevice device(file.Get());
+    (*write)(device);
+    error = device.Error();
+  }
+  if (error != 0) ThrowSaveFailed(path, SystemReason(error));
+  // The mode after the owner: a change of owner may clear the set-user-ID bit.
+  if (exists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
+    ThrowSaveFailed(path, SystemReason(errno));
+  }
+  if (::fsync(file.Get()) != 0) ThrowSaveFailed(path, SystemReason(errno));
+  if (!file.Close()) ThrowSaveFailed(path, SystemReason(errno));
+  return parts;
 }
 
 }  // namespace
 
-void SaveFileSafely(const QString& path, const std::string& bytes) {
-  const QByteArray target = FollowLinks(NativePath(path));
-  struct stat old {};
-  const bool exists = ::stat(target.constData(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
-  if (exists && !S_ISREG(old.st_mode)) return WriteToDevice(path, target, bytes);
+PreparedSave::PreparedSave(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+PreparedSave::PreparedSave(PreparedSave&&) noexcept = default;
+PreparedSave& PreparedSave::operator=(PreparedSave&&) noexcept = default;
+PreparedSave::~PreparedSave() = default;
 
-  QByteArray temporary;
-  Descriptor file(CreateTemporary(target, temporary));
-  if (!file.Valid()) {
-    const int error = errno;
-    if (!exists) ThrowSaveFailed(path, SystemReason(error));
-    // The folder forbids a new file, but the file itself may be written:
-    // write it in place rather than not at all. Where it may not, that is
-    // the reason to give.
-    if (::access(target.constData(), W_OK) != 0) ThrowSaveFailed(path, SystemReason(errno));
-    return WriteInPlace(path, target, old, bytes);
+bool PreparedSave::WritesInPlace() const {
+  return parts_ != nullptr && parts_->way != Parts::Way::Rename;
+}
+
+void PreparedSave::Commit() {
+  if (parts_ == nullptr) return;
+  const std::unique_ptr<Parts> parts = std::move(parts_);
+  switch (parts->way) {
+    case Parts::Way::Rename:
+      if (::rename(parts->temporary.constData(), parts->target.constData()) != 0) {
+        ThrowSaveFailed(parts->path, SystemReason(errno));
+      }
+      ClearPendingTemporary(parts->slot);
+      parts->temporary.clear();
+      break;
+    case Parts::Way::InPlace:
+      return WriteInPlace(parts->path, parts->target, parts->old, parts->bytes);
+    case Parts::Way::Device:
+      return WriteToDevice(parts->path, parts->target, parts->bytes);
   }
-  ReplaceThroughTemporary(path, target, exists, old, file, temporary, [&](int descriptor) {
-    return WriteAll(descriptor, bytes.data(), bytes.size()) ? 0 : errno;
-  });
+  // The rename itself on the disk, where the folder lets itself be opened.
+  Descriptor folder(
+      ::open(FolderOf(parts->target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Valid()) ::fsync(folder.Get());
+}
+
+void PreparedSave::Abandon() noexcept {
+  parts_.reset();
+}
+
+PreparedSave PrepareSave(const QString& path, const std::function<void(QIODevice&)>& write) {
+  return PreparedSave(Prepare(path, nullptr, &write));
+}
+
+void SaveFileSafely(const QString& path, const std::string& bytes) {
+  PreparedSave(Prepare(path, &bytes, nullptr)).Commit();
 }
 
 void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& write) {
-  const QByteArray target = FollowLinks(NativePath(path));
-  struct stat old {};
-  const bool exists = ::stat(target.constData(), &old) == 0;
-  // Where no temporary file can take the old one's place, the bytes are
-  // gathered and saved as any other.
-  const auto gathered = [&] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    write(buffer);
-    buffer.close();
-    SaveFileSafely(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  };
-  // What cannot be saved at all fails before anything is written.
-  if (exists && S_ISDIR(old.st_mode)) ThrowSaveFailed(path, SystemReason(EISDIR));
-  if (exists && !S_ISREG(old.st_mode)) return gathered();
-  QByteArray temporary;
-  Descriptor file(CreateTemporary(target, temporary));
-  if (!file.Valid()) {
-    if (!exists) ThrowSaveFailed(path, SystemReason(errno));
-    return gathered();
-  }
-  ReplaceThroughTemporary(path, target, exists, old, file, temporary, [&](int descriptor) {
-    DescriptorDevice device(descriptor);
-    write(device);
-    return device.Error();
-  });
+  PrepareSave(path, write).Commit();
 }
 
 }  // namespace gascalc

@@ -230,6 +230,50 @@ TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
   }
 }
 
+// A run that fails changes none of its outputs: the report is not put in
+// place beside a scheme that could not be written, nor the other way round,
+// and no temporary file is left.
+TEST_F(BatchTest, AFailedRunChangesNoneOfItsOutputs) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("папка"));
+  struct Case {
+    QString pdf;
+    QString dxf;
+    std::string said;
+  };
+  const Case cases[] = {
+      {PathOf("r.pdf"), PathOf("нет такой/s.dxf"), "«s.dxf»: файл или папка не найдены"},
+      {PathOf("нет такой/r.pdf"), PathOf("s.dxf"), "«r.pdf»: файл или папка не найдены"},
+      {PathOf("r.pdf"), PathOf("папка"), "«папка»: это папка, а не файл"},
+      {PathOf("папка"), PathOf("s.dxf"), "«папка»: это папка, а не файл"},
+  };
+  for (const bool existing : {false, true}) {
+    for (const Case& c : cases) {
+      for (const QString& output : {PathOf("r.pdf"), PathOf("s.dxf")}) {
+        QFile::remove(output);
+        if (existing) {
+          QFile file(output);
+          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+          file.write("прежний файл");
+        }
+      }
+      const QStringList before =
+          QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      const BatchRun run = RunBatch({"--pdf", c.pdf, "--dxf", c.dxf, Data("network-high.dtxt")});
+      EXPECT_EQ(run.status, 1) << c.said;
+      EXPECT_NE(run.err.find("Не удалось сохранить файл " + c.said), std::string::npos) << run.err;
+      for (const QString& output : {PathOf("r.pdf"), PathOf("s.dxf")}) {
+        EXPECT_EQ(QFile::exists(output), existing) << c.said;
+        if (existing) {
+          EXPECT_EQ(ReadFile(output), "прежний файл") << c.said;
+        }
+      }
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                before)
+          << c.said;
+    }
+  }
+}
+
 // A message shows outside texts as visible, bounded, valid UTF-8.
 void ExpectCleanMessage(const std::string& message) {
   EXPECT_LT(message.size(), 1024u);
@@ -354,6 +398,53 @@ TEST_F(BatchTest, NoReportOverItsInput) {
   const BatchRun save = RunBatch({input, input});
   EXPECT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(ReadFile(input), RunBatch({Data("network-high.dtxt")}).out);
+}
+
+// A report and a scheme that are one file, by another name of it, a link
+// to it or a link that will lead to it, are refused before anything is
+// written, whether the file is there yet or not.
+TEST_F(BatchTest, NoReportAndSchemeInOneFile) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  ASSERT_TRUE(QFile::link("r.pdf", PathOf("link.dxf")));
+  ASSERT_TRUE(QFile::link(".", PathOf("here")));
+  const QString report = PathOf("r.pdf");
+  struct Case {
+    QString dxf;
+    bool reportThere;
+  };
+  const Case cases[] = {
+      {dir_.path() + "/./r.pdf", false}, {dir_.path() + "/sub/../r.pdf", false},
+      {PathOf("link.dxf"), false},  // a link to a file not yet there
+      {PathOf("here/r.pdf"), false},     {dir_.path() + "/./r.pdf", true},
+      {PathOf("link.dxf"), true},        {PathOf("here/r.pdf"), true},
+      {PathOf("hard.dxf"), true},  // a second name of the file
+  };
+  for (const Case& c : cases) {
+    QFile::remove(report);
+    QFile::remove(PathOf("hard.dxf"));
+    if (c.reportThere) {
+      QFile file(report);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("прежний отчет");
+      file.close();
+      ASSERT_EQ(::link(report.toUtf8().constData(), PathOf("hard.dxf").toUtf8().constData()), 0);
+    }
+    for (const QStringList& arguments : {QStringList{"--pdf", report, "--dxf", c.dxf},
+                                         QStringList{"--dxf", c.dxf, "--pdf", report}}) {
+      const BatchRun run = RunBatch(arguments + QStringList{Data("network-high.dtxt")});
+      const std::string what = arguments.join(' ').toStdString();
+      EXPECT_EQ(run.status, 2) << what;
+      EXPECT_NE(run.err.find("— один и тот же файл"), std::string::npos) << what << run.err;
+      EXPECT_EQ(ReadFile(report), c.reportThere ? "прежний отчет" : "") << what;
+      EXPECT_EQ(QFile::exists(report), c.reportThere) << what;
+    }
+  }
+  // Names of two files are no one file, though one is a link's neighbour.
+  const BatchRun run =
+      RunBatch({"--pdf", report, "--dxf", PathOf("here/s.dxf"), Data("network-high.dtxt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(report).substr(0, 5), "%PDF-");
+  EXPECT_TRUE(QFileInfo(PathOf("link.dxf")).isSymLink());
 }
 
 // The scheme for CAD programs, read back by a reader of its own: a line per
@@ -486,8 +577,8 @@ TEST_F(BatchTest, ASystemFileIsNoMissingFile) {
   EXPECT_NE(run.err.find("«version»"), std::string::npos) << run.err;
 }
 
-// A signal that ends the batch while it writes its report takes the
-// half-written temporary file with it, and the report is not made.
+// A signal that ends the batch while it writes its report takes every
+// half-written or waiting temporary file with it, and no output is made.
 TEST_F(BatchTest, ASignalDuringASaveLeavesNoTemporaryFile) {
   DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
   const int rows = 40000;  // a report of some seconds
@@ -507,21 +598,31 @@ TEST_F(BatchTest, ASignalDuringASaveLeavesNoTemporaryFile) {
   const auto hidden = [&] {
     return QDir(dir_.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
   };
-  for (const int signal : {SIGINT, SIGTERM}) {
-    QProcess process;
-    process.start(GASCALC_BATCH, {"--pdf", PathOf("отчет.pdf"), input});
-    ASSERT_TRUE(process.waitForStarted());
-    QElapsedTimer clock;
-    clock.start();
-    while (hidden().isEmpty() && process.state() == QProcess::Running && clock.elapsed() < 30000) {
-      QThread::msleep(10);
+  // With a scheme too, its temporary file waits for the report's: both go.
+  const QStringList outputs[] = {
+      {"--pdf", PathOf("отчет.pdf")},
+      {"--dxf", PathOf("схема.dxf"), "--pdf", PathOf("отчет.pdf")},
+  };
+  for (const QStringList& output : outputs) {
+    const qsizetype files = output.size() / 2;
+    for (const int signal : {SIGINT, SIGTERM}) {
+      QProcess process;
+      process.start(GASCALC_BATCH, output + QStringList{input});
+      ASSERT_TRUE(process.waitForStarted());
+      QElapsedTimer clock;
+      clock.start();
+      while (hidden().size() < files && process.state() == QProcess::Running &&
+             clock.elapsed() < 30000) {
+        QThread::msleep(10);
+      }
+      ASSERT_EQ(hidden().size(), files) << "no temporary file was seen";
+      ::kill(static_cast<pid_t>(process.processId()), signal);
+      ASSERT_TRUE(process.waitForFinished(30000));
+      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
+      EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
+      EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
+      EXPECT_FALSE(QFile::exists(PathOf("схема.dxf"))) << signal;
     }
-    ASSERT_FALSE(hidden().isEmpty()) << "no temporary file was seen";
-    ::kill(static_cast<pid_t>(process.processId()), signal);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
-    EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
-    EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
   }
 }
 

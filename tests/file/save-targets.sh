@@ -5,6 +5,7 @@
 #    user may write is written in place;
 #  - into a folder where the user may, the file is replaced whole;
 #    either way the file keeps its mode and nothing else is left behind;
+#  - a read-only file is refused, though its folder allows a new file;
 #  - in place on a full disk, the old file stays as it was (needs root to
 #    mount a small file system; skipped otherwise);
 #  - through a symbolic link to a writable file in a locked folder, the
@@ -53,6 +54,18 @@ for folder in locked open; do
   chmod 755 "$work/$folder"
 done
 echo "saved in place where the folder is locked, replaced where it is open; mode kept"
+
+mkdir "$work/readonly"
+echo "old" >"$work/readonly/out.dtxt"
+chmod 444 "$work/readonly/out.dtxt"
+own "$work/readonly" "$work/readonly/out.dtxt"
+if "${as_user[@]}" "$work/gascalc-batch" "$work/in.dtxt" "$work/readonly/out.dtxt" 2>"$work/err"; then
+  fail "a read-only file was replaced"
+fi
+grep -q "«out.dtxt»: нет доступа" "$work/err" || fail "read-only said: $(cat "$work/err")"
+[ "$(cat "$work/readonly/out.dtxt")" = old ] || fail "the read-only file changed"
+[ "$(ls -A "$work/readonly")" = out.dtxt ] || fail "read-only: left behind: $(ls -A "$work/readonly")"
+echo "a read-only file is refused, though its folder allows a new file"
 
 if [ ${#as_user[@]} -gt 0 ] && mkdir "$work/tiny" && mount -t tmpfs -o size=16k tmpfs "$work/tiny" 2>/dev/null; then
   tiny=$work/tiny
