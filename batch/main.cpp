@@ -36,6 +36,7 @@
 
 #include "CalcError.h"
 #include "CalculationScheme.h"
+#include "Cp1251Substitutes.h"
 #include "CsvExport.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
@@ -341,8 +342,25 @@ int main(int argc, char* argv[]) {
   try {
     gascalc::DtxtDocument document = gascalc::LoadDtxtFile(options.input);
     const std::string file = gascalc::QuotedFileName(options.input);
+    // A calculation read from UTF-8 that the file's code page cannot hold
+    // is written back in UTF-8, as it came, rather than not at all.
+    gascalc::TextEncoding outputEncoding = gascalc::TextEncoding::Cp1251;
     if (document.encoding == gascalc::TextEncoding::Utf8) {
       PrintError(gascalc::Utf8FileMessage(options.input));
+      const gascalc::UnwritableCharacters unwritable =
+          gascalc::FindUnwritableCharacters(document.header, document.table);
+      if (!unwritable.found.empty()) {
+        outputEncoding = gascalc::TextEncoding::Utf8;
+        std::string characters;
+        for (const gascalc::Substitute& each : unwritable.found) {
+          characters += (characters.empty() ? "" : ", ") + gascalc::Quoted(each.character);
+        }
+        if (unwritable.more) characters += " и другие";
+        if (!options.csv && options.pdf.isEmpty() && options.dxf.isEmpty()) {
+          PrintError("файл " + file + ": символов " + characters +
+                     " нет в кодировке Windows-1251; расчет записан в UTF-8, как был прочитан.");
+        }
+      }
     }
     if (const auto disagreement =
             gascalc::TieInDisagreementMessage(file, document.header, document.table)) {
@@ -389,18 +407,21 @@ int main(int argc, char* argv[]) {
                          true});
     }
     if (outputs.empty()) {
-      outputs.push_back(
-          {options.output, [&](QIODevice& out) {
-             if (options.csv) {
-               const std::string csv = gascalc::CalculationToCsv(document.header, document.table);
-               out.write(csv.data(), static_cast<qint64>(csv.size()));
-               return;
-             }
-             // Streamed into the file, so that the calculation is not held twice.
-             gascalc::EncodeDtxt(document.header, document.table, [&](std::string_view piece) {
-               out.write(piece.data(), static_cast<qint64>(piece.size()));
-             });
-           }});
+      outputs.push_back({options.output, [&](QIODevice& out) {
+                           if (options.csv) {
+                             const std::string csv =
+                                 gascalc::CalculationToCsv(document.header, document.table);
+                             out.write(csv.data(), static_cast<qint64>(csv.size()));
+                             return;
+                           }
+                           // Streamed into the file, so that the calculation is not held twice.
+                           gascalc::EncodeDtxt(
+                               document.header, document.table,
+                               [&](std::string_view piece) {
+                                 out.write(piece.data(), static_cast<qint64>(piece.size()));
+                               },
+                               outputEncoding);
+                         }});
     }
     const bool written = WriteOutputs(outputs);
     progress.End();

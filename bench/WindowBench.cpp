@@ -51,6 +51,9 @@ class BenchDialogs : public ui::UserDialogs {
   void Error(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
   void Warning(const QString& text) override { qFatal("warning box: %s", qPrintable(text)); }
   bool Confirm(const QString&) override { return true; }
+  int Choose(const QString& text, const QStringList&) override {
+    qFatal("question: %s", qPrintable(text));
+  }
   QString PromptText(const QString&, const QString&, const QString&, int) override {
     return "bench";
   }

@@ -163,6 +163,35 @@ TEST_F(BatchTest, ATieInLineThatDisagreesWithRow1IsSaidAndRow1Decides) {
             std::string::npos);
 }
 
+// A UTF-8 file that Windows-1251 cannot hold is written back in UTF-8 rather
+// than refused; one it can hold goes back to the calculation file's code page.
+TEST_F(BatchTest, AUtf8FileIsWrittenBackInWhatHoldsIt) {
+  struct Case {
+    const char* name;
+    TextEncoding written;
+    bool said;
+  };
+  const Case cases[] = {
+      {"Газопровод Ø100 ул. Мира", TextEncoding::Utf8, true},
+      {"Газопровод ул. Мира", TextEncoding::Cp1251, false},
+  };
+  for (const Case& c : cases) {
+    DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+    document.header.name = c.name;
+    SaveDtxtFile(PathOf("u.dtxt"), document.header, document.table, TextEncoding::Utf8);
+    const BatchRun run = RunBatch({PathOf("u.dtxt"), PathOf("out.dtxt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("символов «Ø» нет в кодировке Windows-1251; расчет записан в UTF-8") !=
+                  std::string::npos,
+              c.said)
+        << run.err;
+    const DtxtDocument back = LoadDtxtFile(PathOf("out.dtxt"));
+    EXPECT_EQ(back.encoding, c.written) << c.name;
+    EXPECT_EQ(back.header.name, c.name);
+    EXPECT_EQ(back.table.Cell(ColEndPressure, 2), "0,54") << c.name;
+  }
+}
+
 TEST_F(BatchTest, CsvForASpreadsheet) {
   const QString output = PathOf("out.csv");
   const BatchRun run = RunBatch({"--csv", Data("network-high.dtxt"), output});
