@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Cp1251.h"
+#include "Utf8.h"
 
 namespace gascalc {
 namespace {
@@ -19,6 +20,8 @@ constexpr char kSegments[] = "SEGMENTS";
 constexpr char kLabels[] = "LABELS";
 constexpr int kRed = 1;
 constexpr int kWhite = 7;  // black on a light background
+// The longest string value R12 takes, in bytes of the code page.
+constexpr std::size_t kMaxTextBytes = 255;
 
 // Group code and value pairs, appended to one string.
 class DxfOut {
@@ -43,21 +46,39 @@ class DxfOut {
     Pair(code + 10, y);
     Pair(code + 20, 0.0);
   }
-  // A label's text in the code page's bytes.
+  // A text value: what a CAD program draws from it is this very text.
   void Text(int code, std::string_view utf8) {
     Code(code);
-    while (!utf8.empty()) {
-      const std::size_t before = out_.size();
-      const auto lacking = AppendEncodedCp1251(out_, utf8);
-      // A line break or other control byte would end the value early.
-      for (std::size_t i = before; i < out_.size(); ++i) {
-        if (static_cast<unsigned char>(out_[i]) < 0x20) out_[i] = ' ';
+    const std::size_t start = out_.size();
+    std::size_t fits = start;  // the end of the last whole unit that leaves room for "…"
+    for (std::size_t i = 0; i < utf8.size();) {
+      auto [c, length] = DecodeUtf8At(utf8, i);
+      if (length == 0) {  // a stray byte
+        c = U'\uFFFD';
+        length = 1;
       }
-      if (!lacking) break;
-      Escape(lacking->codePoint);
-      // A stray byte is reported as "\xNN" text but takes one byte.
-      const bool stray = !lacking->text.empty() && lacking->text[0] == '\\';
-      utf8.remove_prefix(lacking->offset + (stray ? 1 : lacking->text.size()));
+      const std::string_view character = utf8.substr(i, length);
+      i += length;
+      if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        out_ += ' ';  // a line break or other control would end the value or draw nothing
+      } else if (c == '%') {
+        // "%%" starts a control code (%%d is a degree sign); "%%%" draws one
+        // percent sign, and a last one of a run stays as it is.
+        out_ += i < utf8.size() && utf8[i] == '%' ? "%%%" : "%";
+      } else if (c == '\\') {
+        Escape(c);  // else \U+0041 would draw "A"
+      } else if (c == '^') {
+        out_ += "^ ";  // a caret starts a control character, "^ " is the caret itself
+      } else if (length == 1 && c < 0x80) {
+        out_ += static_cast<char>(c);
+      } else if (const auto lacking = AppendEncodedCp1251(out_, character)) {
+        Escape(lacking->codePoint);
+      }
+      if (out_.size() - start < kMaxTextBytes) fits = out_.size();
+    }
+    if (out_.size() - start > kMaxTextBytes) {
+      out_.resize(fits);
+      out_ += '\x85';  // "…"
     }
     out_ += "\r\n";
   }

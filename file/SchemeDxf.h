@@ -16,6 +16,12 @@ namespace gascalc {
 // lacks is written as AutoCAD's \U+XXXX (UTF-16 units, so one outside the
 // first plane takes two). Lines end with CR LF, as AutoCAD writes them.
 //
+// A text is drawn as it is: what CAD programs read as codes in a TEXT is
+// written so that they draw it literally (a backslash as \U+005C, a percent
+// sign that another follows as %%%, a caret as "^ "), control characters
+// become spaces, and a value longer than R12's 255 bytes is cut at a whole
+// character, never inside an escape, and ends with "…".
+//
 // Circles on layer NODES, one polyline per segment on SEGMENTS, one text per
 // label and the title on LABELS; marked items red, others by layer. Units are
 // millimetres, y upwards, the drawing from (0, 0).
