@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,17 @@ namespace gascalc {
 // is GPL, which this program's licence cannot take, and the few entities
 // drawn are little code.
 std::string SchemeDxf(const SchemeLayout& layout, std::string_view title);
+
+// Takes the drawing's bytes a piece at a time.
+using DxfSink = std::function<void(std::string_view piece)>;
+
+// The drawing of a plan, the same bytes as SchemeDxf of
+// LayOutScheme(plan, texts), handed to `sink` in pieces of some 64 KiB as it
+// is written, each label's text asked for as it is drawn: a drawing of
+// hundreds of megabytes is never held whole, nor its texts. `progress`
+// counts each node and segment twice: its shape, then its labels.
+void WriteSchemeDxf(const SchemePlan& plan, const SchemeLabelText& texts, std::string_view title,
+                    const DxfSink& sink, const SchemeProgress& progress = {});
 
 // The scale: one em of the layout in drawing millimetres, and the height of
 // a label's capitals, which is what DXF calls a text's height (a sans face's

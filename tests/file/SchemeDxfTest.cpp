@@ -200,6 +200,35 @@ TEST(SchemeDxf, WritesTextsInWindows1251AndEscapesTheRest) {
   }
 }
 
+// The drawing written from the plan, in pieces as it is made, is the one
+// written whole from the layout; the pieces stay small, and the progress
+// runs on to its end.
+TEST(SchemeDxf, StreamsTheSameDrawingInSmallPieces) {
+  const SchemeInput input = testing::RandomScheme(7, 3000, 3);
+  const std::string whole = SchemeDxf(LayOutScheme(input, kMeasure), "Схема");
+  const SchemeLabelText texts = TextsOf(input);
+  std::size_t lastDone = 0, lastTotal = 0;
+  const SchemeProgress progress = [&](std::size_t done, std::size_t total) {
+    EXPECT_GE(done, lastDone);
+    EXPECT_LE(done, total);
+    lastDone = done;
+    lastTotal = total;
+  };
+  const SchemePlan plan = PlanScheme(ShapeOf(input), texts, kMeasure);
+  std::vector<std::string> pieces;
+  WriteSchemeDxf(
+      plan, texts, "Схема", [&](std::string_view piece) { pieces.emplace_back(piece); }, progress);
+  std::string streamed;
+  for (const auto& piece : pieces) {
+    EXPECT_LE(piece.size(), 66u * 1024);
+    streamed += piece;
+  }
+  EXPECT_GT(pieces.size(), 5u);
+  EXPECT_EQ(streamed, whole);
+  EXPECT_GT(lastTotal, 0u);
+  EXPECT_EQ(lastDone, lastTotal);
+}
+
 // What a CAD program would read as codes or escapes is written so that it
 // draws the text as it is, and no value outgrows R12's 255 bytes: the title
 // and a label alike.
