@@ -328,11 +328,6 @@ int main(int argc, char* argv[]) {
     }
     if (!options.pdf.isEmpty() || !options.dxf.isEmpty()) {
       const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
-      // The scheme is made before anything is written, so that a report is
-      // not left written beside a scheme that could not be made.
-      const std::string scheme = options.dxf.isEmpty()
-                                     ? std::string()
-                                     : gascalc::CalculationSchemeDxf(report, document.table);
       if (!options.pdf.isEmpty()) {
         PageProgress progress;
         const bool written = WriteStreamed(options.pdf, [&](QIODevice& out) {
@@ -342,7 +337,12 @@ int main(int argc, char* argv[]) {
         progress.End();
         if (!written) return 1;
       }
-      if (!options.dxf.isEmpty() && !WriteOutput(options.dxf, scheme)) return 1;
+      // Streamed, so that a scheme of hundreds of megabytes is never held whole.
+      if (!options.dxf.isEmpty() && !WriteStreamed(options.dxf, [&](QIODevice& out) {
+            gascalc::WriteCalculationSchemeDxf(report, document.table, out);
+          })) {
+        return 1;
+      }
       return 0;
     }
     if (!options.csv && !options.output.isEmpty() && options.output != "-") {
