@@ -389,13 +389,12 @@ int main(int argc, char* argv[]) {
     const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
     PageProgress progress;
     std::vector<Output> outputs;
-    // The scheme before the report: it is made in a moment, and a scheme that
-    // cannot be made stops the batch before the report's long writing.
+    // The scheme before the report, whose writing is the longer: a scheme
+    // that cannot be written stops the batch before it.
     if (!options.dxf.isEmpty()) {
+      // Streamed, so that a scheme of hundreds of megabytes is never held whole.
       outputs.push_back({options.dxf, [&](QIODevice& out) {
-                           const std::string scheme =
-                               gascalc::CalculationSchemeDxf(report, document.table);
-                           out.write(scheme.data(), static_cast<qint64>(scheme.size()));
+                           gascalc::WriteCalculationSchemeDxf(report, document.table, out);
                          }});
     }
     if (!options.pdf.isEmpty()) {

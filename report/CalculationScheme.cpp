@@ -6,8 +6,13 @@
 #include <QPainter>
 #include <QPen>
 
+#include <QIODevice>
+
+#include <functional>
 #include <map>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "CalculationFigures.h"
 #include "Numbers.h"
@@ -25,35 +30,73 @@ QFont LabelFace() {
   return face;
 }
 
-std::string Shown(std::string_view text) {
-  return VisibleWholeText(WithoutBlank(text));
+// A cell's text as the scheme writes it: control and invisible characters
+// as the program's messages show them.
+void AppendShown(std::string& out, std::string_view cell) {
+  out += VisibleWholeText(WithoutBlank(cell));
+}
+
+// The polyethylene pipes of the catalogue as scheme sheets write them, by
+// inner diameter as column 6 holds it; the first of equal ones wins.
+struct PeLabel {
+  std::string inner;
+  std::string label;
+};
+const std::vector<PeLabel>& PeLabels() {
+  static const std::vector<PeLabel> labels = [] {
+    std::vector<PeLabel> all;
+    for (const SdrChoice& choice : SdrChoices) {
+      for (const int outer : PeOuterDiameters) {
+        std::string sdr = FormatFixed(choice.sdr, 1);
+        if (sdr.ends_with(",0")) sdr.resize(sdr.size() - 2);
+        all.push_back(
+            {PeInnerDiameter(outer, choice.sdr), "d" + std::to_string(outer) + "×SDR" + sdr});
+      }
+    }
+    return all;
+  }();
+  return labels;
 }
 
 // A diameter as scheme sheets write it: the nominal diameter of a steel
 // pipe, the outer diameter and SDR of a polyethylene one from the catalogue.
-std::string DiameterLabel(std::string_view material, std::string_view diameter) {
+void AppendDiameterLabel(std::string& out, std::string_view material, std::string_view diameter) {
   if (material == MaterialPolyethylene) {
-    for (const SdrChoice& choice : SdrChoices) {
-      for (const int outer : PeOuterDiameters) {
-        if (PeInnerDiameter(outer, choice.sdr) != diameter) continue;
-        std::string sdr = FormatFixed(choice.sdr, 1);
-        if (sdr.ends_with(",0")) sdr.resize(sdr.size() - 2);
-        return "d" + std::to_string(outer) + "×SDR" + sdr;
+    for (const PeLabel& pe : PeLabels()) {
+      if (pe.inner == diameter) {
+        out += pe.label;
+        return;
       }
     }
-    return "dвн " + Shown(diameter);
+    out += "dвн ";
+  } else {
+    out += "Dy ";
   }
-  return "Dy " + Shown(diameter);
+  AppendShown(out, diameter);
 }
 
-}  // namespace
+// The scheme's shape, and where in the table its labels' texts are.
+struct CalculationShape {
+  SchemeShape shape;
+  // By node: -row for the start cells of a row (node number and pressure),
+  // row for its end cells.
+  std::vector<int> nodeCells;
+  std::vector<int> segmentRows;  // by segment
+};
 
-SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
+CalculationShape ShapeOfCalculation(const CalculationFigures& figures) {
   const CalcTable& table = figures.Table();
-  SchemeInput input;
-  const auto addNode = [&](std::string_view number, std::string_view pressure) {
-    input.nodes.push_back({Shown(number), Shown(pressure), IsPressureMarker(pressure)});
-    return static_cast<int>(input.nodes.size()) - 1;
+  CalculationShape calculation;
+  SchemeShape& shape = calculation.shape;
+  const std::size_t rows = figures.Rows().size();
+  shape.nodeMarked.reserve(rows + 1);
+  calculation.nodeCells.reserve(rows + 1);
+  shape.segments.reserve(rows);
+  calculation.segmentRows.reserve(rows);
+  const auto addNode = [&](int cells, std::string_view pressure) {
+    shape.nodeMarked.push_back(IsPressureMarker(pressure) ? 1 : 0);
+    calculation.nodeCells.push_back(cells);
+    return static_cast<int>(shape.nodeMarked.size()) - 1;
   };
   std::vector<int> nodeOfRow(static_cast<std::size_t>(table.RowCount()), -1);
   int tieIn = -1;
@@ -61,49 +104,159 @@ SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
   std::map<std::string_view, int> looseStarts;
   for (const int row : figures.Rows()) {
     const int parent = figures.Parent(row);
-    const std::string_view start = table.Cell(ColStartNode, row);
     int from = -1;
     if (parent > 0) {
       from = nodeOfRow[static_cast<std::size_t>(parent)];
     } else if (parent == CalculationFigures::kFromTieIn) {
-      if (tieIn < 0) tieIn = addNode(table.Cell(ColStartNode, 1), table.Cell(ColStartPressure, 1));
+      if (tieIn < 0) tieIn = addNode(-1, table.Cell(ColStartPressure, 1));
       from = tieIn;
     } else {
+      const std::string_view start = table.Cell(ColStartNode, row);
       const auto found = looseStarts.find(start);
       from = found != looseStarts.end()
                  ? found->second
-                 : looseStarts[start] = addNode(start, table.Cell(ColStartPressure, row));
+                 : looseStarts[start] = addNode(-row, table.Cell(ColStartPressure, row));
     }
     const std::string_view end = table.Cell(ColEndPressure, row);
-    const int to = addNode(table.Cell(ColEndNode, row), end);
+    const int to = addNode(row, end);
     nodeOfRow[static_cast<std::size_t>(row)] = to;
-    const std::string_view length = table.Cell(ColLength, row);
-    const std::string_view flow = table.Cell(ColFlow, row);
+    shape.segments.push_back({from, to, IsPressureMarker(end)});
+    calculation.segmentRows.push_back(row);
+  }
+  return calculation;
+}
+
+// The texts of the scheme's labels, made from the table's cells as they are asked for.
+SchemeLabelText CalculationTexts(const CalcTable& table, const CalculationShape& calculation) {
+  return [&table, &calculation](SchemeLabelKind kind, int owner, std::string& text) {
+    const auto index = static_cast<std::size_t>(owner);
+    switch (kind) {
+      case SchemeLabelKind::NodeNumber:
+      case SchemeLabelKind::NodePressure: {
+        const int cells = calculation.nodeCells[index];
+        const bool number = kind == SchemeLabelKind::NodeNumber;
+        const int column = cells < 0 ? (number ? ColStartNode : ColStartPressure)
+                                     : (number ? ColEndNode : ColEndPressure);
+        AppendShown(text, table.Cell(column, cells < 0 ? -cells : cells));
+        break;
+      }
+      case SchemeLabelKind::SegmentAbove: {
+        const int row = calculation.segmentRows[index];
+        text += "№";
+        AppendShown(text, table.Cell(ColNo, row));
+        text += ' ';
+        AppendDiameterLabel(text, table.Cell(ColMaterial, row), table.Cell(ColDiameter, row));
+        break;
+      }
+      case SchemeLabelKind::SegmentBelow: {
+        const int row = calculation.segmentRows[index];
+        text += "L=";
+        AppendShown(text, table.Cell(ColLength, row));
+        text += " м Q=";
+        AppendShown(text, table.Cell(ColFlow, row));
+        text += " м³/ч";
+        break;
+      }
+    }
+  };
+}
+
+// Widths taken at a large size, so that they scale to any other. Shaping a
+// text is most of the time a large scheme takes, and many labels repeat
+// (the flows and lengths, the pressures): the texts measured lately are kept.
+class LabelWidths {
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+
+ public:
+  LabelWidths() : metrics_(LargeFace()) {}
+  double operator()(std::string_view text) const {
+    if (const auto found = known_.find(text); found != known_.end()) return found->second;
+    const double width = metrics_.horizontalAdvance(
+                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) /
+                         kEm;
+    if (known_.size() == kKept) known_.clear();
+    known_.emplace(text, width);
+    return width;
+  }
+
+ private:
+  static constexpr int kEm = 1000;
+  static constexpr std::size_t kKept = 1 << 16;  // a few megabytes
+  mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>> known_;
+  static QFont LargeFace() {
+    QFont face = LabelFace();
+    face.setPixelSize(kEm);
+    return face;
+  }
+  QFontMetricsF metrics_;
+};
+
+std::string SchemeTitle(const ReportHeader& header) {
+  return "Расчетная схема: " + header.calculation.name;
+}
+
+}  // namespace
+
+SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
+  const CalculationShape calculation = ShapeOfCalculation(figures);
+  const SchemeLabelText texts = CalculationTexts(figures.Table(), calculation);
+  const auto text = [&](SchemeLabelKind kind, int owner) {
+    std::string out;
+    texts(kind, owner, out);
+    return out;
+  };
+  SchemeInput input;
+  const auto& shape = calculation.shape;
+  for (std::size_t n = 0; n < shape.nodeMarked.size(); ++n) {
+    const int node = static_cast<int>(n);
+    input.nodes.push_back({text(SchemeLabelKind::NodeNumber, node),
+                           text(SchemeLabelKind::NodePressure, node), shape.nodeMarked[n] != 0});
+  }
+  for (std::size_t s = 0; s < shape.segments.size(); ++s) {
+    const int segment = static_cast<int>(s);
     input.segments.push_back(
-        {from, to,
-         "№" + Shown(table.Cell(ColNo, row)) + " " +
-             DiameterLabel(table.Cell(ColMaterial, row), table.Cell(ColDiameter, row)),
-         "L=" + Shown(length) + " м Q=" + Shown(flow) + " м³/ч", IsPressureMarker(end)});
+        {shape.segments[s].from, shape.segments[s].to, text(SchemeLabelKind::SegmentAbove, segment),
+         text(SchemeLabelKind::SegmentBelow, segment), shape.segments[s].marked});
   }
   return input;
 }
 
 SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures) {
-  // Widths taken at a large size, so that they scale to any other.
-  QFont face = LabelFace();
-  constexpr int kEm = 1000;
-  face.setPixelSize(kEm);
-  const QFontMetricsF metrics(face);
-  return LayOutScheme(CalculationSchemeInput(figures), [&](std::string_view text) {
-    return metrics.horizontalAdvance(
-               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) /
-           kEm;
-  });
+  const LabelWidths widths;
+  return LayOutScheme(CalculationSchemeInput(figures), std::cref(widths));
 }
 
 std::string CalculationSchemeDxf(const ReportHeader& header, const CalcTable& table) {
   const CalculationFigures figures(table, header.Settings());
-  return SchemeDxf(LayOutCalculationScheme(figures), "Расчетная схема: " + header.calculation.name);
+  return SchemeDxf(LayOutCalculationScheme(figures), SchemeTitle(header));
+}
+
+void WriteCalculationSchemeDxf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
+                               const SchemeProgress& progress) {
+  // The figures are needed for the shape only: gone before the layout.
+  CalculationShape calculation = [&] {
+    const CalculationFigures figures(table, header.Settings());
+    return ShapeOfCalculation(figures);
+  }();
+  const SchemeLabelText texts = CalculationTexts(table, calculation);
+  // Measuring the labels takes about as long as writing them.
+  const std::size_t items = calculation.shape.nodeMarked.size() + calculation.shape.segments.size();
+  const auto overall = [&](std::size_t before) -> SchemeProgress {
+    if (!progress) return {};
+    return [&, before](std::size_t done, std::size_t) { progress(before + done, 3 * items); };
+  };
+  const LabelWidths widths;
+  const SchemePlan plan =
+      PlanScheme(std::move(calculation.shape), texts, std::cref(widths), overall(0));
+  WriteSchemeDxf(
+      plan, texts, SchemeTitle(header),
+      [&](std::string_view piece) { out.write(piece.data(), static_cast<qint64>(piece.size())); },
+      overall(items));
 }
 
 void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& area,

@@ -4,6 +4,7 @@
 
 #include "SchemeLayout.h"
 
+class QIODevice;
 class QPainter;
 class QPointF;
 class QRectF;
@@ -31,6 +32,13 @@ SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures);
 
 // The scheme of a calculation as DXF bytes: the same layout the document draws.
 std::string CalculationSchemeDxf(const ReportHeader& header, const CalcTable& table);
+
+// The same bytes written to `out` as they are made, each label's text taken
+// from the table as it is measured and again as it is drawn: a network of
+// a million rows is drawn in some 100 MB beside its table. `progress`, when
+// given, is told how far it is now and then and may throw to stop it.
+void WriteCalculationSchemeDxf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
+                               const SchemeProgress& progress = {});
 
 // Paints the part `area` of a layout (in em) with its top left corner at
 // `origin` on the painter's device, an em being kSchemeLabelPoints.

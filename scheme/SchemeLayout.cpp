@@ -42,25 +42,25 @@ struct Children {
   std::vector<int> segments;  // segment indices
 };
 
-Children CollectChildren(const SchemeInput& input) {
-  const std::size_t nodeCount = input.nodes.size();
+Children CollectChildren(const SchemeShape& shape) {
+  const std::size_t nodeCount = shape.nodeMarked.size();
   Children children;
   children.first.assign(nodeCount + 1, 0);
-  for (const auto& segment : input.segments) ++children.first[segment.from + 1];
+  for (const auto& segment : shape.segments) ++children.first[segment.from + 1];
   for (std::size_t n = 0; n < nodeCount; ++n) children.first[n + 1] += children.first[n];
-  children.segments.resize(input.segments.size());
+  children.segments.resize(shape.segments.size());
   std::vector<int> next(children.first.begin(), children.first.end() - 1);
-  for (std::size_t s = 0; s < input.segments.size(); ++s) {
-    children.segments[next[input.segments[s].from]++] = static_cast<int>(s);
+  for (std::size_t s = 0; s < shape.segments.size(); ++s) {
+    children.segments[next[shape.segments[s].from]++] = static_cast<int>(s);
   }
   return children;
 }
 
-std::vector<int> CheckForest(const SchemeInput& input) {
-  const int nodeCount = static_cast<int>(input.nodes.size());
-  std::vector<int> entering(input.nodes.size(), -1);
-  for (std::size_t s = 0; s < input.segments.size(); ++s) {
-    const auto& segment = input.segments[s];
+std::vector<int> CheckForest(const SchemeShape& shape) {
+  const int nodeCount = static_cast<int>(shape.nodeMarked.size());
+  std::vector<int> entering(shape.nodeMarked.size(), -1);
+  for (std::size_t s = 0; s < shape.segments.size(); ++s) {
+    const auto& segment = shape.segments[s];
     if (segment.from < 0 || segment.from >= nodeCount || segment.to < 0 ||
         segment.to >= nodeCount) {
       throw std::invalid_argument("scheme segment " + std::to_string(s) +
@@ -80,12 +80,12 @@ std::vector<int> CheckForest(const SchemeInput& input) {
 // later one opens the row after everything walked so far, which is below its
 // previous sibling's whole subtree because the walk is in preorder. An
 // explicit stack, since a chain of segments may be as deep as it is long.
-Placed Place(const SchemeInput& input, const std::vector<int>& entering, const Children& children) {
-  const std::size_t nodeCount = input.nodes.size();
+Placed Place(const SchemeShape& shape, const std::vector<int>& entering, const Children& children) {
+  const std::size_t nodeCount = shape.nodeMarked.size();
   Placed placed;
   placed.depth.assign(nodeCount, -1);
   placed.row.assign(nodeCount, -1);
-  placed.trunkFromRow.assign(input.segments.size(), -1);
+  placed.trunkFromRow.assign(shape.segments.size(), -1);
   std::vector<std::pair<int, int>> stack;  // node and the position of its next child
   std::size_t reached = 0;
   for (std::size_t root = 0; root < nodeCount; ++root) {
@@ -103,13 +103,13 @@ Placed Place(const SchemeInput& input, const std::vector<int>& entering, const C
       const int parent = node;
       const bool firstChild = at == children.first[parent];
       const int segment = children.segments[at++];
-      const int child = input.segments[segment].to;
+      const int child = shape.segments[segment].to;
       placed.depth[child] = placed.depth[parent] + 1;
       placed.maxDepth = std::max(placed.maxDepth, placed.depth[child]);
       if (firstChild) {
         placed.row[child] = placed.row[parent];
       } else {
-        const int previous = input.segments[children.segments[at - 2]].to;
+        const int previous = shape.segments[children.segments[at - 2]].to;
         placed.trunkFromRow[segment] = placed.row[previous];
         placed.row[child] = placed.rows++;
       }
@@ -123,41 +123,37 @@ Placed Place(const SchemeInput& input, const std::vector<int>& entering, const C
   return placed;
 }
 
-struct Text {
-  std::string text;
-  double width = 0;
-};
-
-Text Measured(std::string_view text, const MeasureText& measure) {
-  Text fitted{FitLabelText(text), 0};
-  if (!fitted.text.empty()) fitted.width = std::max(0.0, measure(fitted.text));
-  return fitted;
-}
+constexpr double kNoLabel = -1;
 
 // The room a node's labels take left of its circle, gap to the circle included.
-double LeftRoom(const Text& number, const Text& pressure) {
-  const double widest = std::max(number.width, pressure.width);
-  return number.text.empty() && pressure.text.empty() ? 0 : widest + kSideGap;
+double LeftRoom(double number, double pressure) {
+  const double widest = std::max(number, pressure);
+  return number < 0 && pressure < 0 ? 0 : widest + kSideGap;
 }
 
-// Takes the text over: each is placed once.
-void AddLabel(SchemeLayout& layout, Text& text, double left, double top, bool marked,
-              SchemeLayout::Label::Kind kind, int owner) {
-  if (text.text.empty()) return;
-  layout.labels.push_back({.text = std::move(text.text),
-                           .left = left,
-                           .top = top,
-                           .width = text.width,
-                           .height = kLabelHeight,
-                           .baseline = top + kBaseline,
-                           .marked = marked,
-                           .kind = kind,
-                           .owner = owner});
+std::size_t LabelSlot(SchemeLabelKind kind, int owner, std::size_t nodeCount) {
+  const auto index = static_cast<std::size_t>(owner);
+  switch (kind) {
+    case SchemeLabelKind::NodeNumber:
+      return 2 * index;
+    case SchemeLabelKind::NodePressure:
+      return 2 * index + 1;
+    case SchemeLabelKind::SegmentAbove:
+      return 2 * (nodeCount + index);
+    case SchemeLabelKind::SegmentBelow:
+      break;
+  }
+  return 2 * (nodeCount + index) + 1;
 }
+
+constexpr SchemeLabelKind kNodeLabels[] = {SchemeLabelKind::NodeNumber,
+                                           SchemeLabelKind::NodePressure};
+constexpr SchemeLabelKind kSegmentLabels[] = {SchemeLabelKind::SegmentAbove,
+                                              SchemeLabelKind::SegmentBelow};
 
 }  // namespace
 
-std::string FitLabelText(std::string_view text) {
+void FitLabelTextInPlace(std::string& text) {
   int codePoints = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsContinuationByte(text[i])) continue;
@@ -166,110 +162,227 @@ std::string FitLabelText(std::string_view text) {
       // if there is one.
       std::size_t end = i + 1;
       while (end < text.size() && IsContinuationByte(text[end])) ++end;
-      if (end == text.size()) return std::string(text);
-      return std::string(text.substr(0, i)) + "…";
+      if (end == text.size()) return;
+      text.resize(i);
+      text += "…";
+      return;
     }
   }
-  return std::string(text);
 }
 
-SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure) {
+std::string FitLabelText(std::string_view text) {
+  std::string fitted(text);
+  FitLabelTextInPlace(fitted);
+  return fitted;
+}
+
+double& SchemePlan::LabelWidth(SchemeLabelKind kind, int owner) {
+  return labelWidths_[LabelSlot(kind, owner, shape_.nodeMarked.size())];
+}
+
+double SchemePlan::LabelWidth(SchemeLabelKind kind, int owner) const {
+  return labelWidths_[LabelSlot(kind, owner, shape_.nodeMarked.size())];
+}
+
+SchemeLayout::Circle SchemePlan::Circle(int node) const {
+  return {{columnX_[depth_[node]], RowY(row_[node])}, kRadius, shape_.nodeMarked[node] != 0};
+}
+
+int SchemePlan::LinePoints(int segment, std::array<SchemePoint, 3>& points) const {
+  const auto& ends = shape_.segments[segment];
+  const SchemePoint from = Circle(ends.from).centre;
+  const SchemePoint to = Circle(ends.to).centre;
+  if (trunkFromRow_[segment] < 0) {
+    points = {from, to};
+    return 2;
+  }
+  points = {SchemePoint{from.x, RowY(trunkFromRow_[segment])}, SchemePoint{from.x, to.y}, to};
+  return 3;
+}
+
+std::optional<SchemeLayout::Label> SchemePlan::Label(SchemeLabelKind kind, int owner) const {
+  const double width = LabelWidth(kind, owner);
+  if (width < 0) return std::nullopt;
+  SchemeLayout::Label label;
+  label.width = width;
+  label.height = kLabelHeight;
+  label.kind = kind;
+  label.owner = owner;
+  switch (kind) {
+    case SchemeLabelKind::NodeNumber:
+    case SchemeLabelKind::NodePressure: {
+      const SchemePoint centre = Circle(owner).centre;
+      label.left = centre.x - kRadius - kSideGap - width;
+      label.top = kind == SchemeLabelKind::NodeNumber ? centre.y - kLineGap - kLabelHeight
+                                                      : centre.y + kLineGap;
+      label.marked = shape_.nodeMarked[owner] != 0;
+      break;
+    }
+    case SchemeLabelKind::SegmentAbove:
+    case SchemeLabelKind::SegmentBelow: {
+      const auto& segment = shape_.segments[owner];
+      const SchemePoint from = Circle(segment.from).centre;
+      const SchemePoint to = Circle(segment.to).centre;
+      label.left = from.x + kRadius + kSideGap;
+      label.top =
+          kind == SchemeLabelKind::SegmentAbove ? to.y - kLineGap - kLabelHeight : to.y + kLineGap;
+      label.marked = segment.marked;
+      break;
+    }
+  }
+  label.baseline = label.top + kBaseline;
+  return label;
+}
+
+SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const MeasureText& measure,
+                      const SchemeProgress& progress) {
+  SchemePlan plan;
+  const std::vector<int> entering = CheckForest(shape);
+  Placed placed = [&] {
+    const Children children = CollectChildren(shape);
+    return Place(shape, entering, children);
+  }();
+  const std::size_t nodeCount = shape.nodeMarked.size();
+  const std::size_t segmentCount = shape.segments.size();
+  plan.shape_ = std::move(shape);
+  if (nodeCount == 0) return plan;
+
+  plan.labelWidths_.assign(2 * (nodeCount + segmentCount), kNoLabel);
+  std::string text;
+  const auto measureLabel = [&](SchemeLabelKind kind, int owner) {
+    text.clear();
+    texts(kind, owner, text);
+    FitLabelTextInPlace(text);
+    if (!text.empty()) plan.LabelWidth(kind, owner) = std::max(0.0, measure(text));
+  };
+  const std::size_t total = nodeCount + segmentCount;
+  constexpr std::size_t kProgressStep = 4096;
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    for (const auto kind : kNodeLabels) measureLabel(kind, static_cast<int>(n));
+    if (progress && n % kProgressStep == 0) progress(n, total);
+  }
+  for (std::size_t s = 0; s < segmentCount; ++s) {
+    for (const auto kind : kSegmentLabels) measureLabel(kind, static_cast<int>(s));
+    if (progress && s % kProgressStep == 0) progress(nodeCount + s, total);
+  }
+  if (progress) progress(total, total);
+
+  // Columns by depth, each as far from the one before as its widest
+  // segment needs: the labels over and under the run, then the end node's
+  // own labels left of its circle.
+  const auto nodeRoom = [&](std::size_t n) {
+    return LeftRoom(plan.labelWidths_[2 * n], plan.labelWidths_[2 * n + 1]);
+  };
+  std::vector<double>& columnX = plan.columnX_;
+  columnX.assign(placed.maxDepth + 1, 0.0);
+  double rootRoom = 0;
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    if (entering[n] < 0) rootRoom = std::max(rootRoom, nodeRoom(n));
+  }
+  columnX[0] = kMargin + rootRoom + kRadius;
+  std::vector<double> run(placed.maxDepth, kMinRun);
+  for (std::size_t s = 0; s < segmentCount; ++s) {
+    const auto& segment = plan.shape_.segments[s];
+    const double above = plan.labelWidths_[2 * (nodeCount + s)];
+    const double below = plan.labelWidths_[2 * (nodeCount + s) + 1];
+    const double labels = std::max({0.0, above, below});
+    const double needed = kSideGap + labels + kSideGap + nodeRoom(segment.to);
+    double& room = run[placed.depth[segment.from]];
+    room = std::max(room, needed);
+  }
+  for (int d = 0; d < placed.maxDepth; ++d) columnX[d + 1] = columnX[d] + 2 * kRadius + run[d];
+
+  plan.depth_ = std::move(placed.depth);
+  plan.row_ = std::move(placed.row);
+  plan.trunkFromRow_ = std::move(placed.trunkFromRow);
+  plan.rows_ = placed.rows;
+  plan.width_ = columnX.back() + kRadius + kMargin;
+  plan.height_ = RowY(placed.rows - 1) + kLineGap + kLabelHeight + kMargin;
+  return plan;
+}
+
+SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) {
   SchemeLayout layout;
-  const std::vector<int> entering = CheckForest(input);
-  const Children children = CollectChildren(input);
-  const Placed placed = Place(input, entering, children);
-  const std::size_t nodeCount = input.nodes.size();
-  const std::size_t segmentCount = input.segments.size();
+  const int nodeCount = plan.NodeCount();
+  const int segmentCount = plan.SegmentCount();
   if (nodeCount == 0) {
     layout.columnCuts = {0};
     layout.rowCuts = {0};
     return layout;
   }
-
-  std::vector<Text> numbers, pressures, aboves, belows;
-  numbers.reserve(nodeCount);
-  pressures.reserve(nodeCount);
-  aboves.reserve(segmentCount);
-  belows.reserve(segmentCount);
-  for (const auto& node : input.nodes) {
-    numbers.push_back(Measured(node.number, measure));
-    pressures.push_back(Measured(node.pressure, measure));
-  }
-  for (const auto& segment : input.segments) {
-    aboves.push_back(Measured(segment.above, measure));
-    belows.push_back(Measured(segment.below, measure));
-  }
-
-  // Columns by depth, each as far from the one before as its widest
-  // segment needs: the labels over and under the run, then the end node's
-  // own labels left of its circle.
-  std::vector<double> columnX(placed.maxDepth + 1, 0.0);
-  double rootRoom = 0;
-  for (std::size_t n = 0; n < nodeCount; ++n) {
-    if (entering[n] < 0) rootRoom = std::max(rootRoom, LeftRoom(numbers[n], pressures[n]));
-  }
-  columnX[0] = kMargin + rootRoom + kRadius;
-  std::vector<double> run(placed.maxDepth, kMinRun);
-  for (std::size_t s = 0; s < segmentCount; ++s) {
-    const int to = input.segments[s].to;
-    const double labels = std::max(aboves[s].width, belows[s].width);
-    const double needed = kSideGap + labels + kSideGap + LeftRoom(numbers[to], pressures[to]);
-    double& room = run[placed.depth[input.segments[s].from]];
-    room = std::max(room, needed);
-  }
-  for (int d = 0; d < placed.maxDepth; ++d) columnX[d + 1] = columnX[d] + 2 * kRadius + run[d];
-
+  const auto addLabel = [&](SchemeLabelKind kind, int owner) {
+    auto label = plan.Label(kind, owner);
+    if (!label) return;
+    texts(kind, owner, label->text);
+    FitLabelTextInPlace(label->text);
+    layout.labels.push_back(std::move(*label));
+  };
   layout.circles.reserve(nodeCount);
-  layout.labels.reserve(2 * (nodeCount + segmentCount));
-  for (std::size_t n = 0; n < nodeCount; ++n) {
-    const SchemePoint centre{columnX[placed.depth[n]], RowY(placed.row[n])};
-    const bool marked = input.nodes[n].marked;
-    layout.circles.push_back({centre, kRadius, marked});
-    const double right = centre.x - kRadius - kSideGap;
-    const int owner = static_cast<int>(n);
-    using Kind = SchemeLayout::Label::Kind;
-    AddLabel(layout, numbers[n], right - numbers[n].width, centre.y - kLineGap - kLabelHeight,
-             marked, Kind::NodeNumber, owner);
-    AddLabel(layout, pressures[n], right - pressures[n].width, centre.y + kLineGap, marked,
-             Kind::NodePressure, owner);
+  layout.labels.reserve(2 * (static_cast<std::size_t>(nodeCount) + segmentCount));
+  for (int n = 0; n < nodeCount; ++n) {
+    layout.circles.push_back(plan.Circle(n));
+    for (const auto kind : kNodeLabels) addLabel(kind, n);
   }
-
   layout.lines.reserve(segmentCount);
-  for (std::size_t s = 0; s < segmentCount; ++s) {
-    const auto& segment = input.segments[s];
-    const SchemePoint from = layout.circles[segment.from].centre;
-    const SchemePoint to = layout.circles[segment.to].centre;
-    SchemeLayout::Line line{.points = {}, .marked = segment.marked};
-    if (placed.trunkFromRow[s] < 0) {
-      line.points = {from, to};
-    } else {
-      line.points = {{from.x, RowY(placed.trunkFromRow[s])}, {from.x, to.y}, to};
-    }
-    layout.lines.push_back(std::move(line));
-    const double left = from.x + kRadius + kSideGap;
-    const int owner = static_cast<int>(s);
-    using Kind = SchemeLayout::Label::Kind;
-    AddLabel(layout, aboves[s], left, to.y - kLineGap - kLabelHeight, segment.marked,
-             Kind::SegmentAbove, owner);
-    AddLabel(layout, belows[s], left, to.y + kLineGap, segment.marked, Kind::SegmentBelow, owner);
+  for (int s = 0; s < segmentCount; ++s) {
+    std::array<SchemePoint, 3> points;
+    const int count = plan.LinePoints(s, points);
+    layout.lines.push_back(
+        {.points = {points.begin(), points.begin() + count}, .marked = plan.LineMarked(s)});
+    for (const auto kind : kSegmentLabels) addLabel(kind, s);
   }
-
-  layout.width = columnX.back() + kRadius + kMargin;
-  layout.height = RowY(placed.rows - 1) + kLineGap + kLabelHeight + kMargin;
+  layout.width = plan.width_;
+  layout.height = plan.height_;
 
   // Right of a column's circles and before the next column's labels nothing
   // but lines is drawn; between rows, nothing but trunks.
-  layout.columnCuts.reserve(placed.maxDepth + 2);
+  const int maxDepth = static_cast<int>(plan.columnX_.size()) - 1;
+  layout.columnCuts.reserve(maxDepth + 2);
   layout.columnCuts.push_back(0);
-  for (int d = 0; d < placed.maxDepth; ++d) {
-    layout.columnCuts.push_back(columnX[d] + kRadius + kSideGap / 2);
+  for (int d = 0; d < maxDepth; ++d) {
+    layout.columnCuts.push_back(plan.columnX_[d] + kRadius + kSideGap / 2);
   }
   layout.columnCuts.push_back(layout.width);
-  layout.rowCuts.reserve(placed.rows + 1);
+  layout.rowCuts.reserve(plan.rows_ + 1);
   layout.rowCuts.push_back(0);
-  for (int r = 0; r + 1 < placed.rows; ++r) layout.rowCuts.push_back(RowY(r) + kRowPitch / 2);
+  for (int r = 0; r + 1 < plan.rows_; ++r) layout.rowCuts.push_back(RowY(r) + kRowPitch / 2);
   layout.rowCuts.push_back(layout.height);
   return layout;
+}
+
+SchemeShape ShapeOf(const SchemeInput& input) {
+  SchemeShape shape;
+  shape.nodeMarked.reserve(input.nodes.size());
+  for (const auto& node : input.nodes) shape.nodeMarked.push_back(node.marked ? 1 : 0);
+  shape.segments.reserve(input.segments.size());
+  for (const auto& segment : input.segments) {
+    shape.segments.push_back({segment.from, segment.to, segment.marked});
+  }
+  return shape;
+}
+
+SchemeLabelText TextsOf(const SchemeInput& input) {
+  return [&input](SchemeLabelKind kind, int owner, std::string& text) {
+    switch (kind) {
+      case SchemeLabelKind::NodeNumber:
+        text = input.nodes[owner].number;
+        break;
+      case SchemeLabelKind::NodePressure:
+        text = input.nodes[owner].pressure;
+        break;
+      case SchemeLabelKind::SegmentAbove:
+        text = input.segments[owner].above;
+        break;
+      case SchemeLabelKind::SegmentBelow:
+        text = input.segments[owner].below;
+        break;
+    }
+  };
+}
+
+SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure) {
+  const SchemeLabelText texts = TextsOf(input);
+  return LayOutScheme(PlanScheme(ShapeOf(input), texts, measure), texts);
 }
 
 }  // namespace gascalc

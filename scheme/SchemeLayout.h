@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,9 @@ struct SchemePoint {
   double y = 0;
 };
 
+// The labels a node or a segment may have.
+enum class SchemeLabelKind { NodeNumber, NodePressure, SegmentAbove, SegmentBelow };
+
 struct SchemeLayout {
   struct Circle {
     SchemePoint centre;
@@ -60,7 +66,7 @@ struct SchemeLayout {
     double left = 0, top = 0, width = 0, height = 0;  // the box it is drawn in
     double baseline = 0;                              // y of the text's baseline
     bool marked = false;
-    enum class Kind { NodeNumber, NodePressure, SegmentAbove, SegmentBelow };
+    using Kind = SchemeLabelKind;
     Kind kind = Kind::NodeNumber;
     int owner = -1;  // the node's or the segment's index, as kind says
   };
@@ -75,15 +81,92 @@ struct SchemeLayout {
   std::vector<double> rowCuts;
 };
 
+// A scheme's nodes and segments without their texts: what SchemeInput says
+// but the labels.
+struct SchemeShape {
+  struct Segment {
+    int from = 0;
+    int to = 0;
+    bool marked = false;
+  };
+  std::vector<char> nodeMarked;  // by node
+  std::vector<Segment> segments;
+};
+
+// Writes the whole text of a node's or a segment's label (not yet fitted)
+// to `text`, which comes empty; an empty text means no label. The texts are
+// asked for as they are needed, so that a scheme of a million segments need
+// not hold four million strings.
+using SchemeLabelText = std::function<void(SchemeLabelKind kind, int owner, std::string& text)>;
+
+// Told now and then how many of `total` items are done; may throw to stop.
+using SchemeProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+class SchemePlan;
+
+// The plan of a scheme's layout; throws as LayOutScheme does. `progress`
+// counts the nodes and segments measured.
+SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const MeasureText& measure,
+                      const SchemeProgress& progress = {});
+
+// The whole layout of a plan, with the texts fitted to their labels.
+SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts);
+
+// The layout as numbers only: where each circle, line and label goes and
+// how wide each label is, but no text, which a drawing asks for again as it
+// draws the label. Some 50 bytes a node and segment where SchemeLayout
+// takes hundreds; a drawing made from it is the one made from the
+// SchemeLayout of the same scheme.
+class SchemePlan {
+ public:
+  int NodeCount() const { return static_cast<int>(shape_.nodeMarked.size()); }
+  int SegmentCount() const { return static_cast<int>(shape_.segments.size()); }
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+
+  SchemeLayout::Circle Circle(int node) const;
+  // The points of a segment's line, as SchemeLayout::Line has them; returns
+  // how many there are.
+  int LinePoints(int segment, std::array<SchemePoint, 3>& points) const;
+  bool LineMarked(int segment) const { return shape_.segments[segment].marked; }
+  // A node's or a segment's label without its text, where it has one.
+  std::optional<SchemeLayout::Label> Label(SchemeLabelKind kind, int owner) const;
+
+ private:
+  friend SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts,
+                               const MeasureText& measure, const SchemeProgress& progress);
+  friend SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts);
+
+  double& LabelWidth(SchemeLabelKind kind, int owner);
+  double LabelWidth(SchemeLabelKind kind, int owner) const;
+
+  SchemeShape shape_;
+  std::vector<int> depth_;         // by node
+  std::vector<int> row_;           // by node
+  std::vector<int> trunkFromRow_;  // by segment: the row its vertical run starts at, -1 for none
+  std::vector<double> columnX_;    // by depth
+  // Two by node (number, pressure), then two by segment (above, below);
+  // negative where the text is empty.
+  std::vector<double> labelWidths_;
+  int rows_ = 0;
+  double width_ = 0;
+  double height_ = 0;
+};
+
 // Empty texts get no label. Each stretch of a trunk belongs to one line, so
 // nothing is drawn twice. Throws std::invalid_argument when the segments are not
 // a forest over the nodes (an index out of range, a node entered twice, a
 // cycle).
 SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure);
 
+// An input's shape, and its texts as long as the input lives.
+SchemeShape ShapeOf(const SchemeInput& input);
+SchemeLabelText TextsOf(const SchemeInput& input);
+
 // A text of more code points than a label holds, cut to fit and ended with
 // "…"; shorter texts as they are. Never splits a UTF-8 sequence.
 std::string FitLabelText(std::string_view text);
+void FitLabelTextInPlace(std::string& text);
 inline constexpr int kMaxLabelCodePoints = 28;
 
 }  // namespace gascalc

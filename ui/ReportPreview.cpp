@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,12 +19,15 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "AppTexts.h"
@@ -190,7 +194,7 @@ void ReportPreview::LayOut() {
 }
 
 void ReportPreview::closeEvent(QCloseEvent* event) {
-  if (layingOut_) {
+  if (layingOut_ || saving_) {
     event->ignore();
     return;
   }
@@ -324,11 +328,61 @@ void ReportPreview::AskAndSavePdf() {
 
 void ReportPreview::AskAndSaveDxf() {
   const QString path = AskSaveName(this, "dxf", texts::DxfFilter);
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) SaveDxf(path);
+}
+
+bool ReportPreview::SaveDxf(const QString& path) {
+  tools_->setEnabled(false);
+  saving_ = true;
+  const auto enable = qScopeGuard([this] {
+    tools_->setEnabled(true);
+    saving_ = false;
+  });
+  constexpr int kSteps = 1000;
+  QProgressDialog progress("Запись DXF", "Отмена", 0, kSteps, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(300);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  // The scheme is laid out and written on a thread of its own, so that the
+  // window keeps painting; the box stops it at its next step. The table
+  // stays as it is meanwhile: the preview is modal.
+  std::atomic<int> done{0};
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+  const std::unique_ptr<QThread> worker(QThread::create([&] {
+    try {
+      SaveFileSafely(path, [&](QIODevice& out) {
+        WriteCalculationSchemeDxf(header_, table_, out, [&](std::size_t part, std::size_t whole) {
+          if (stop) throw SaveCancelled{};
+          done = whole == 0 ? kSteps : static_cast<int>(part * kSteps / whole);
+        });
+      });
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  QEventLoop waiting;
+  connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+  connect(&progress, &QProgressDialog::canceled, &waiting, [&] { stop = true; });
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, &progress, [&] {
+    progress.setValue(done);
+    if (progress.wasCanceled()) stop = true;  // a cancel() from code emits nothing
+  });
+  tick.start(40);
+  worker->start();
+  waiting.exec();
+  worker->wait();
+  tick.stop();
+  if (!failure) return true;
   try {
-    SaveFileSafely(path, CalculationSchemeDxf(header_, table_));
+    std::rethrow_exception(failure);
+  } catch (const SaveCancelled&) {
+    return false;
   } catch (const FileError& error) {
     QtUserDialogs(this).Error(QString::fromUtf8(error.what()));
+    return false;
   }
 }
 

@@ -42,6 +42,10 @@ class ReportPreview : public QDialog {
   // Writes the document as PDF to path through the safe save, with the
   // progress box; false when it was stopped or failed (after saying why).
   bool SavePdf(const QString& path);
+  // Writes the calculation scheme as DXF to path through the safe save, on
+  // a thread of its own while the window shows the progress box; false when
+  // it was stopped (the old file left as it was) or failed (after saying why).
+  bool SaveDxf(const QString& path);
 
  private:
   class PageStrip;
@@ -75,6 +79,7 @@ class ReportPreview : public QDialog {
   QLabel* pagesLabel_ = nullptr;
   QLabel* waiting_ = nullptr;  // shown while the document is laid out
   bool layingOut_ = false;
+  bool saving_ = false;  // the scheme is being written on its own thread
 };
 
 }  // namespace gascalc::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileDxfTexts.h"
 #include "SchemeLayout.h"
 #include "SchemeSamples.h"
 
@@ -19,7 +20,8 @@ struct Pair {
 };
 
 // The file as group code and value pairs; fails the test on a line that is
-// not a pair, a code that is no number, a line not ended with CR LF.
+// not a pair, a code that is no number, a line not ended with CR LF, a value
+// longer than R12 takes.
 std::vector<Pair> Pairs(const std::string& dxf) {
   std::vector<std::string> lines;
   std::size_t at = 0;
@@ -45,6 +47,7 @@ std::vector<Pair> Pairs(const std::string& dxf) {
     EXPECT_TRUE(code >= 0 && code <= 1071 && first + used == lines[i].size())
         << "line " << i + 1 << ": \"" << lines[i] << "\"";
     EXPECT_EQ(lines[i + 1].find('\n'), std::string::npos);
+    EXPECT_LE(lines[i + 1].size(), 255u) << "line " << i + 2;
     pairs.push_back({code, lines[i + 1]});
   }
   return pairs;
@@ -194,6 +197,49 @@ TEST(SchemeDxf, WritesTextsInWindows1251AndEscapesTheRest) {
     const Drawing drawing = Read(SchemeDxf(layout, ""));
     ASSERT_EQ(drawing.entities.size(), 2u) << c.text;
     EXPECT_EQ(drawing.entities[1].Get(1), c.written) << c.text;
+  }
+}
+
+// The drawing written from the plan, in pieces as it is made, is the one
+// written whole from the layout; the pieces stay small, and the progress
+// runs on to its end.
+TEST(SchemeDxf, StreamsTheSameDrawingInSmallPieces) {
+  const SchemeInput input = testing::RandomScheme(7, 3000, 3);
+  const std::string whole = SchemeDxf(LayOutScheme(input, kMeasure), "Схема");
+  const SchemeLabelText texts = TextsOf(input);
+  std::size_t lastDone = 0, lastTotal = 0;
+  const SchemeProgress progress = [&](std::size_t done, std::size_t total) {
+    EXPECT_GE(done, lastDone);
+    EXPECT_LE(done, total);
+    lastDone = done;
+    lastTotal = total;
+  };
+  const SchemePlan plan = PlanScheme(ShapeOf(input), texts, kMeasure);
+  std::vector<std::string> pieces;
+  WriteSchemeDxf(
+      plan, texts, "Схема", [&](std::string_view piece) { pieces.emplace_back(piece); }, progress);
+  std::string streamed;
+  for (const auto& piece : pieces) {
+    EXPECT_LE(piece.size(), 66u * 1024);
+    streamed += piece;
+  }
+  EXPECT_GT(pieces.size(), 5u);
+  EXPECT_EQ(streamed, whole);
+  EXPECT_GT(lastTotal, 0u);
+  EXPECT_EQ(lastDone, lastTotal);
+}
+
+// What a CAD program would read as codes or escapes is written so that it
+// draws the text as it is, and no value outgrows R12's 255 bytes: the title
+// and a label alike.
+TEST(SchemeDxf, WritesEveryTextSoThatCadDrawsItAsItIs) {
+  for (const auto& c : testing::HostileDxfTexts()) {
+    SchemeLayout layout;
+    layout.labels = {{.text = c.text}};
+    const Drawing drawing = Read(SchemeDxf(layout, c.text));
+    ASSERT_EQ(drawing.entities.size(), 2u) << c.text;
+    EXPECT_EQ(drawing.entities[0].Get(1), c.written) << "title " << c.text;
+    EXPECT_EQ(drawing.entities[1].Get(1), c.written) << "label " << c.text;
   }
 }
 

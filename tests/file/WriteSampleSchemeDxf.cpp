@@ -1,14 +1,16 @@
 // Writes the DXF drawing of a random 300-segment scheme with Cyrillic labels,
-// and what a reader must find in it as JSON, for check-scheme-dxf.py:
+// and the hostile texts below it, and what a reader must find in it as JSON,
+// for check-scheme-dxf.py:
 //   write_sample_scheme_dxf OUT.dxf OUT.json
-// The expectations come from the layout and the drawing's scale alone, not
-// from the writer.
+// The expectations come from the layout, the drawing's scale and the
+// hostile texts' table alone, not from the writer.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "HostileDxfTexts.h"
 #include "SchemeDxf.h"
 #include "SchemeLayout.h"
 #include "SchemeSamples.h"
@@ -48,9 +50,17 @@ const char* Json(bool value) {
   return value ? "true" : "false";
 }
 
+// What a CAD program draws of a label: the text itself, but for the hostile ones.
+std::string Visible(const std::string& text) {
+  for (const auto& hostile : gascalc::testing::HostileDxfTexts()) {
+    if (hostile.text == text) return hostile.visible;
+  }
+  return text;
+}
+
 std::string Expectations(const gascalc::SchemeLayout& layout, std::string_view title) {
   const double h = layout.height;
-  std::string json = "{\n\"title\": " + Json(title) + ",\n\"circles\": [";
+  std::string json = "{\n\"title\": " + Json(Visible(std::string(title))) + ",\n\"circles\": [";
   const char* comma = "\n";
   for (const auto& circle : layout.circles) {
     json += comma;
@@ -74,7 +84,7 @@ std::string Expectations(const gascalc::SchemeLayout& layout, std::string_view t
   comma = "\n";
   for (const auto& label : layout.labels) {
     json += comma;
-    json += "{\"text\": " + Json(label.text) +
+    json += "{\"text\": " + Json(Visible(label.text)) +
             ", \"at\": " + Json(gascalc::SchemePoint{label.left, label.baseline}, h) +
             ", \"red\": " + Json(label.marked) + "}";
     comma = ",\n";
@@ -98,9 +108,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const gascalc::SchemeInput input = gascalc::testing::RandomScheme(42, 300, 2);
-  const gascalc::SchemeLayout layout =
-      gascalc::LayOutScheme(input, gascalc::testing::CodePointWidth);
-  const std::string title = "Расчётная схема газопровода «Тестовая»";
+  gascalc::SchemeLayout layout = gascalc::LayOutScheme(input, gascalc::testing::CodePointWidth);
+  // The hostile texts a line each under the scheme, on multiples of 0.05 em.
+  for (const auto& hostile : gascalc::testing::HostileDxfTexts()) {
+    const double top = layout.height;
+    layout.labels.push_back({.text = hostile.text, .left = 0.5, .top = top, .baseline = top + 0.8});
+    layout.height += 1.5;
+  }
+  const std::string title = "Расчётная схема газопровода «Тестовая» %%d \\U+0041";
   return Write(argv[1], gascalc::SchemeDxf(layout, title)) &&
                  Write(argv[2], Expectations(layout, title))
              ? 0

@@ -2,7 +2,8 @@
 """Reads a scheme's DXF drawing with ezdxf, a reader of its own, and checks it
 against what write_sample_scheme_dxf expects: the file audits clean, one
 polyline per segment on SEGMENTS, one circle per node on NODES, every label's
-text (Cyrillic decoded) at its place, red where marked.
+text at its place as a CAD program draws it (Cyrillic decoded, escapes and
+control codes read), red where marked.
   check-scheme-dxf.py DRAWING.dxf EXPECT.json
 """
 import collections
@@ -10,9 +11,23 @@ import json
 import sys
 
 import ezdxf
+from ezdxf.lldxf import const
+from ezdxf.tools.text import plain_text
 
 RED = 1
 BYLAYER = 256
+
+# AutoCAD draws "%%%" in a TEXT as one percent sign; older ezdxf leaves it
+# out of its table of control codes.
+const.SPECIAL_CHAR_ENCODING.setdefault("%", "%")
+
+
+def drawn(text):
+    """What a CAD program draws of a TEXT's value: its \\U+ escapes read
+    (two UTF-16 halves making one character), then its control codes."""
+    text = ezdxf.decode_dxf_unicode(text)
+    text = text.encode("utf-16-le", "surrogatepass").decode("utf-16-le")
+    return plain_text(text)
 
 
 def key(point):
@@ -67,7 +82,7 @@ def main(drawing_path, expect_path):
 
     texts = collections.Counter()
     for e in msp.query('TEXT[layer=="LABELS"]'):
-        text = ezdxf.decode_dxf_unicode(e.dxf.text)
+        text = drawn(e.dxf.text)
         texts[(text, key(e.dxf.insert), e.dxf.color)] += 1
         if text == expect["title"]:
             texts[("title",)] += 1

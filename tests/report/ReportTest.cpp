@@ -1,5 +1,6 @@
 // The calculation report as the user gets it: a PDF read back as text and
 // looked at page by page with poppler's tools.
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "CalcTypes.h"
+#include "CalculationScheme.h"
 #include "DtxtFile.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
@@ -148,6 +150,7 @@ class ReportTest : public QObject {
   void longCellIsCutVisibly();
   void unknownMaterialIsMarked();
   void largeNetworkSchemeGoesToDxf();
+  void streamedSchemeIsTheWholeOne();
   void figuresReadBack_data();
   void figuresReadBack();
   void whatAFileHoldsPrintsSoundly_data();
@@ -244,6 +247,48 @@ void ReportTest::largeNetworkSchemeGoesToDxf() {
   QVERIFY(text.contains(Unwrapped("Участков в сети: 301")));
   QVERIFY(text.contains(Unwrapped("«Сохранить схему в DXF…»")));
   QVERIFY(!text.contains(Unwrapped("Лист 1 из")));
+}
+
+// The DXF written as it is made, each label's text taken from the table
+// when it is needed, is the drawing of the scheme's whole layout: every kind
+// of node and label a calculation has.
+void ReportTest::streamedSchemeIsTheWholeOne() {
+  CalcTable table;
+  table.ResetToStartUp();
+  const std::vector<std::vector<std::string>> rows = {
+      {"1", "1", "2", "40", "100", "сталь", "50", "0,6", ""},
+      {"2", "2", "3", "30000", "500", "полиэтилен", "90,00", "", ""},  // d110 SDR 11, lost
+      {"3", "2", "4", "10", " 35,5", "полиэтилен", "77,7", "", ""},    // no pipe of the catalogue
+      {"4", "70", "71", "5", "10", "медь", "20", "0,3", ""},           // starts where none leads
+      {"5 %%d \\U+0041", "70", "72", "5", "10", "сталь", "50", "0,3", ""},
+      {"6", "3", "5", "1", "1", "сталь", "50", "", ""},
+  };
+  table.SetRowCount(static_cast<int>(rows.size()) + 1);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (int col = 0; col < ColCount; ++col) {
+      table.SetCell(col, static_cast<int>(row) + 1, rows[row][static_cast<std::size_t>(col)]);
+    }
+  }
+  RecalculateLoaded(table, NetworkCategory::High, false);
+  const ReportHeader header{{"сеть %%c", "0", "0,6"}, false, QDate(2026, 12, 16)};
+  QBuffer streamed;
+  QVERIFY(streamed.open(QIODevice::WriteOnly));
+  std::size_t lastDone = 0, lastTotal = 0;
+  WriteCalculationSchemeDxf(header, table, streamed, [&](std::size_t done, std::size_t total) {
+    QVERIFY(done >= lastDone && done <= total);
+    lastDone = done;
+    lastTotal = total;
+  });
+  const std::string whole = CalculationSchemeDxf(header, table);
+  QCOMPARE(streamed.data(), QByteArray::fromStdString(whole));
+  QVERIFY(lastTotal > 0);
+  QCOMPARE(lastDone, lastTotal);
+  // Labels in Windows-1251: "№2 d110×SDR11", "№3 dвн 77,7", "№5 %%d \U+0041 Dy 50".
+  const std::string no = "\xB9";
+  for (const std::string& text :
+       {no + "2 d110\\U+00D7SDR11", no + "3 d\xE2\xED 77,7", no + "5 %%%%d \\U+005CU+0041 Dy 50"}) {
+    QVERIFY2(whole.find(text) != std::string::npos, text.c_str());
+  }
 }
 
 void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {

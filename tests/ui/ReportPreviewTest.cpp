@@ -1,14 +1,17 @@
 // The print preview on a long calculation: pages painted as they come into
-// view and no more kept, and the PDF it saves, stopped or whole.
+// view and no more kept, the PDF it saves, stopped or whole, and the scheme's
+// DXF, written while the window keeps answering, stopped or whole.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "CalculationScheme.h"
 #include "ReportPreview.h"
 
 namespace gascalc::ui {
@@ -20,6 +23,8 @@ class ReportPreviewTest : public QObject {
   QTemporaryDir dir_;
   CalcTable table_;
   const ReportHeader header_{{"Длинная сеть", "0", "0,6"}, false, QDate(2026, 12, 16)};
+  // A scheme that takes a while to write: some 80,000 labels.
+  CalcTable schemeTable_;
 
   static QString Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -43,6 +48,23 @@ class ReportPreviewTest : public QObject {
       for (int col = 0; col < ColCount; ++col) table_.SetCell(col, row, cells[col]);
     }
     RecalculateLoaded(table_, NetworkCategory::High, false);
+
+    constexpr int kSchemeRows = 20000;
+    schemeTable_.ResetToStartUp();
+    schemeTable_.SetRowCount(kSchemeRows + 1);
+    for (int row = 1; row <= kSchemeRows; ++row) {
+      const std::string start = std::to_string(row % 3 == 0 ? row / 2 : row);
+      const std::string cells[] = {
+          std::to_string(row),   start, std::to_string(row + 1), "40", "100", "сталь", "100",
+          row == 1 ? "0,6" : "", ""};
+      for (int col = 0; col < ColCount; ++col) schemeTable_.SetCell(col, row, cells[col]);
+    }
+    RecalculateLoaded(schemeTable_, NetworkCategory::High, false);
+  }
+
+  static QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   void pagesArePaintedAsTheyAreShown() {
@@ -98,6 +120,56 @@ class ReportPreviewTest : public QObject {
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the old file"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.pdf"});
+  }
+
+  // The window goes on answering while the scheme is written, with the
+  // progress box there to stop it; the file is the whole drawing.
+  void dxfIsWrittenWhileTheWindowAnswers() {
+    ReportPreview preview(header_, schemeTable_, nullptr);
+    preview.show();
+    QTRY_VERIFY(preview.Ready());
+    int answered = 0;
+    bool boxShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      ++answered;
+      if (auto* progress = preview.findChild<QProgressDialog*>()) {
+        boxShown = boxShown || progress->maximum() > 0;
+      }
+    });
+    watch.start(0);
+    const QString path = dir_.filePath("scheme.dxf");
+    QVERIFY(preview.SaveDxf(path));
+    watch.stop();
+    QVERIFY(answered > 0);
+    QVERIFY(boxShown);
+    QVERIFY(!preview.findChild<QProgressDialog*>());
+    const std::string whole = CalculationSchemeDxf(header_, schemeTable_);
+    QCOMPARE(FileBytes(path), QByteArray::fromStdString(whole));
+  }
+
+  void aStoppedDxfSaveLeavesTheOldFile() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("old.dxf");
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("the old file");
+    }
+    ReportPreview preview(header_, schemeTable_, nullptr);
+    preview.show();
+    QTRY_VERIFY(preview.Ready());
+    // Cancel is pressed as soon as the box is there.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      if (auto* progress = preview.findChild<QProgressDialog*>()) {
+        if (auto* button = progress->findChild<QPushButton*>()) button->click();
+      }
+    });
+    cancel.start(0);
+    QVERIFY(!preview.SaveDxf(path));
+    QCOMPARE(FileBytes(path), QByteArray("the old file"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.dxf"});
   }
 };
 

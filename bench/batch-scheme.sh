@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The batch's calculation scheme as DXF for a network of ROWS rows: its wall
+# time, its peak RSS and the file's size.
+#   bash bench/batch-scheme.sh ROWS
+# ROWS 1000000 means the largest file the format allows (999,999 rows and
+# the header row). The programs come from $GASCALC_BUILD_DIR (default
+# build/); this script builds nothing: ninja -C build make_network_file
+# gascalc-batch. Target for the largest file: a peak under 400 MB. Prints
+# PASS or MISS and exits 0 either way; a missing program or a failed run
+# exits 1. MB here are 10^6 bytes.
+set -euo pipefail
+
+if [ $# -ne 1 ] || ! [[ "$1" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: bash bench/batch-scheme.sh ROWS" >&2
+  exit 2
+fi
+rows=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${GASCALC_BUILD_DIR:-$root/build}
+maker=$build/bench/make_network_file
+batch=$build/batch/gascalc-batch
+for program in "$maker" "$batch"; do
+  if [ ! -x "$program" ]; then
+    echo "missing $program; build it: ninja -C $build make_network_file gascalc-batch" >&2
+    exit 1
+  fi
+done
+if ! { [ -x /usr/bin/time ] && /usr/bin/time --version 2>&1 | grep -q GNU; }; then
+  echo "GNU time (/usr/bin/time, Debian package 'time') is needed for the peak RSS" >&2
+  exit 1
+fi
+largest=999999
+[ "$rows" -ne 1000000 ] || rows=$largest
+if [ "$rows" -gt "$largest" ]; then
+  echo "ROWS must be at most $largest (or 1000000 for that)" >&2
+  exit 2
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/gascalc-scheme.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+"$maker" "$rows" "$tmp/in.dtxt"
+start=$EPOCHREALTIME
+/usr/bin/time -o "$tmp/time" -f '%M' "$batch" --noise --dxf "$tmp/scheme.dxf" "$tmp/in.dtxt" 2>/dev/null
+end=$EPOCHREALTIME
+wall=$(awk "BEGIN { printf \"%.1f\", $end - $start }")
+rss=$(awk "BEGIN { printf \"%.1f\", $(tail -n 1 "$tmp/time") * 1024 / 1000000 }")
+printf 'gascalc-batch --noise --dxf, %d rows: %s s, peak RSS %s MB, %d bytes\n' \
+  "$rows" "$wall" "$rss" "$(stat -c %s "$tmp/scheme.dxf")"
+if [ "$rows" -eq "$largest" ]; then
+  verdict() { awk "BEGIN { print ($1) ? \"PASS\" : \"MISS\" }"; }
+  echo "target under 400 MB: $(verdict "$rss < 400")"
+fi
