@@ -119,7 +119,7 @@ std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
       .header = {.name = calcName_.toStdString(),
                  .category = std::to_string(ui_.categorySelector->currentIndex()),
                  .tieIn = ui_.tieInEdit->text().toStdString()},
-      .table = Table(),
+      .table = Table().Snapshot(),
       .source = sourcePath_,
       .noiseChecked = ui_.noiseCheckBox->isChecked(),
       .noiseShown = !ui_.noiseCheckBox->isHidden()};
