@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -15,6 +14,7 @@
 #include "MainWindow.h"
 #include "RecoveryCopy.h"
 #include "Report.h"
+#include "StateFolder.h"
 #include "StatusPanels.h"
 #include "UnknownMaterials.h"
 
@@ -111,6 +111,12 @@ void MainWindow::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing
   connect(ui_.tieInEdit, &QLineEdit::textChanged, copy, changed);
   connect(ui_.categorySelector, &QComboBox::currentIndexChanged, copy, changed);
   connect(ui_.noiseCheckBox, &QCheckBox::toggled, copy, changed);
+  // Said where typing goes on undisturbed, for long enough to be read.
+  connect(copy, &RecoveryCopy::Unprotected, this, [this](const QString& reason) {
+    ui_.hintBar->ShowMessage(texts::RecoveryUnprotected + reason, 60000);
+  });
+  connect(copy, &RecoveryCopy::ProtectedAgain, this,
+          [this] { ui_.hintBar->ShowMessage(texts::RecoveryWorksAgain, 15000); });
 }
 
 std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
@@ -138,6 +144,11 @@ void MainWindow::OfferRecovery() {
     return;
   }
   const LeftBehindCopy& chosen = copies.front();
+  // Taken for a plain file; a pipe put in its place meanwhile is not waited for.
+  if (EntryAt(chosen.calculation).kind != StateEntry::Kind::PlainFile) {
+    chosen.MoveAside();
+    return;
+  }
   try {
     LoadFile(chosen.calculation);
   } catch (const std::exception& error) {
@@ -154,7 +165,7 @@ void MainWindow::OfferRecovery() {
   // where that copy could not be written, the old one stays to be offered.
   recovery_->WriteNow();
   recovery_->Flush();
-  if (QFileInfo(recovery_->CalculationPath()).size() > 0) chosen.Remove();
+  if (recovery_->HasCopy()) chosen.Remove();
 }
 
 // Printing changes nothing and recalculates nothing: it shows what the
