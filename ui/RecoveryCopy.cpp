@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -45,7 +44,7 @@ QByteArray EmptyCells(const CalcTable& table) {
   return bits;
 }
 
-// The name in front of an entry's name that nothing takes for a copy.
+// Where an entry that is no copy is moved aside to: a name no copy has.
 QString AsideName(const QString& path) {
   return path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
 }
