@@ -109,6 +109,7 @@ TEST(SharedColumn, CopiesAndResizesMatchPlainVectors) {
     std::vector<PackedText> model;
   };
   std::vector<Pair> pairs(1);
+  pairs.reserve(6);  // a pair in hand stays where it is as copies are added
   std::mt19937 random(20261217);
   const std::size_t sizes[] = {
       0, 1, 2, 3, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 3 * kChunk + 5};
