@@ -5,8 +5,9 @@
 // Targets: the largest file loaded in under 1.5 s with the process's peak RSS
 // under 300 MB; a typed digit (the pass before the key, the pass after the
 // cell changes, and the repaint) under 16 ms at 100,000 rows and under 50 ms
-// at the largest; the window's wait for a recovery copy (its snapshot) under
-// 100 ms at the largest. MB here are 10^6 bytes.
+// at the largest; the window's wait for a recovery copy (its snapshot), and a
+// digit typed while the copy is written, under 100 ms at the largest. MB here
+// are 10^6 bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -197,26 +198,35 @@ void BM_ScrollThroughAndRepaint(benchmark::State& state) {
   }
 }
 
-// A digit typed into the flow cell of a row near the end: the key's pass, the
-// edited cell's pass, and the repaint.
-void BM_TypedDigit(benchmark::State& state) {
-  const int rows = Rows(state);
-  ui::MainWindow& form = *LoadedWindowOf(rows).form;
+// The editor of the flow cell of a row near the end, open; null when none opens.
+QLineEdit* FlowEditorNearTheEnd(ui::MainWindow& form, int rows) {
   const QModelIndex cell = form.Controls().grid->model()->index(rows - 5, ColFlow);
   form.Controls().grid->scrollTo(cell);
   form.Controls().grid->setCurrentIndex(cell);
   form.Controls().grid->setFocus();
   form.Controls().grid->edit(cell);
   Settle();
-  auto* editor = qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor());
+  return qobject_cast<QLineEdit*>(form.Controls().grid->OpenEditor());
+}
+
+// A digit typed: the key's pass, the edited cell's pass, and the repaint.
+void TypeDigit(ui::MainWindow& form, QLineEdit* editor) {
+  editor->end(false);
+  QTest::keyClick(editor, '5');
+  form.Controls().grid->viewport()->repaint();
+}
+
+// A digit typed into the flow cell of a row near the end.
+void BM_TypedDigit(benchmark::State& state) {
+  const int rows = Rows(state);
+  ui::MainWindow& form = *LoadedWindowOf(rows).form;
+  QLineEdit* editor = FlowEditorNearTheEnd(form, rows);
   if (!editor) {
     state.SkipWithError("no cell editor");
     return;
   }
   for (auto _ : state) {
-    editor->end(false);
-    QTest::keyClick(editor, '5');
-    form.Controls().grid->viewport()->repaint();
+    TypeDigit(form, editor);
     state.PauseTiming();
     editor->setText("12");  // keep the text short between digits
     state.ResumeTiming();
@@ -263,24 +273,56 @@ void BM_StartNodePickerOnTheLastRow(benchmark::State& state) {
 
 // A recovery copy of the loaded calculation: what the window waits for (the
 // snapshot that is then written on a thread of its own) is the time
-// measured; written_ms is how long the copy then takes to reach the disk,
-// encoded and through the safe save.
+// measured. Counters, the largest of the iterations: typed_ms, a digit typed
+// while the copy is being written (the window's first writes after the
+// snapshot); written_ms, how long the copy takes to reach the disk, encoded
+// and through the safe save; peak_MB, the process's peak RSS from just before
+// the copy to its end, and extra_MB, how far that peak is above the resident
+// set before the copy.
 void BM_RecoveryCopy(benchmark::State& state) {
-  Fixture& fixture = LoadedWindowOf(Rows(state));
+  const int rows = Rows(state);
+  Fixture& fixture = LoadedWindowOf(rows);
   ui::MainWindow& form = *fixture.form;
   if (!form.Recovery()) form.KeepRecoveryCopies(fixture.dir.filePath("state"));
+  QLineEdit* editor = FlowEditorNearTheEnd(form, rows);
+  if (!editor) {
+    state.SkipWithError("no cell editor");
+    return;
+  }
+  double typedMs = 0;
   double writtenMs = 0;
+  long long peakKb = 0;
+  long long extraKb = 0;
+  bool peakReset = true;
   for (auto _ : state) {
-    form.Recovery()->WriteNow();
     state.PauseTiming();
+    editor->setText("12");
+    Settle();
+    ReleaseFreedMemory();
+    const long long residentKb = StatusKb("VmRSS");
+    peakReset = ResetPeakRss() && peakReset;
     QElapsedTimer written;
     written.start();
+    state.ResumeTiming();
+    form.Recovery()->WriteNow();
+    state.PauseTiming();
+    QElapsedTimer typed;
+    typed.start();
+    TypeDigit(form, editor);
+    typedMs = std::max(typedMs, static_cast<double>(typed.nsecsElapsed()) / 1e6);
     form.Recovery()->Flush();
     writtenMs = std::max(writtenMs, static_cast<double>(written.elapsed()));
+    const long long peak = StatusKb("VmHWM");
+    peakKb = std::max(peakKb, peak);
+    extraKb = std::max(extraKb, peak - residentKb);
     state.ResumeTiming();
   }
   if (!QFile::exists(form.Recovery()->CalculationPath())) state.SkipWithError("no copy written");
+  if (!peakReset) state.SetLabel("peak RSS not reset: it is the process's");
+  state.counters["typed_ms"] = typedMs;
   state.counters["written_ms"] = writtenMs;
+  state.counters["peak_MB"] = Megabytes(peakKb);
+  state.counters["extra_MB"] = Megabytes(extraKb);
 }
 
 // Registered by size, not by benchmark, so that each window is made once.

@@ -87,7 +87,7 @@ void CalcTable::SetRowCount(int rows) {
   const int kept = std::min(rows, before);
   RowCountObserver* const observer = rows != before ? observer_.observer : nullptr;
   if (observer) observer->RowCountChanging(before, rows);
-  for (auto& column : cells_) column.resize(static_cast<std::size_t>(rows));
+  for (auto& column : cells_) column.Resize(static_cast<std::size_t>(rows));
   sourcesFound_ = false;
   memory_.SetRowCount(rows);
   // Rows added are new to whoever shows the table, even where rows of the
@@ -108,6 +108,15 @@ void CalcTable::SetCell(int col, int row, std::string_view text) {
   assert(col >= 0 && col < ColCount && row >= 0 && row < RowCount());
   Write(col, row, text);
   KeepTextsTidy();
+}
+
+CalcTable CalcTable::Snapshot() const {
+  CalcTable copy;
+  copy.cells_ = cells_;
+  copy.arena_ = arena_;
+  copy.nodeCounter_ = nodeCounter_;
+  copy.liveTextBytes_ = liveTextBytes_;
+  return copy;
 }
 
 CalcTable::RowRange CalcTable::TakeChangedRows() {
@@ -135,7 +144,7 @@ void CalcTable::ClearTable() {
   Write(ColStartNode, 1, std::to_string(nodeCounter_));
   ++nodeCounter_;
   Write(ColEndNode, 1, std::to_string(nodeCounter_));
-  for (auto& column : cells_) column.shrink_to_fit();
+  for (auto& column : cells_) column.ShrinkToFit();
   for (std::vector<int>* scratch : {&sources_, &lastRowByNode_, &emptied_}) {
     scratch->clear();
     scratch->shrink_to_fit();
@@ -151,7 +160,10 @@ void CalcTable::KeepTextsTidy(bool force) {
   if (!force && arena_.Bytes() <= 2 * liveTextBytes_ + slack) return;
   TextArena fresh;
   for (auto& column : cells_) {
-    for (PackedText& cell : column) cell = fresh.Pack(arena_.View(cell));
+    for (std::size_t row = 0; row < column.Size(); ++row) {
+      PackedText& cell = column.At(row);
+      cell = fresh.Pack(arena_.View(cell));
+    }
   }
   arena_ = std::move(fresh);
   liveTextBytes_ = arena_.Bytes();

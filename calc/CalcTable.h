@@ -35,7 +35,7 @@ class CalcTable {
   // ResetToStartUp.
   CalcTable();
 
-  int RowCount() const { return static_cast<int>(cells_[0].size()); }
+  int RowCount() const { return static_cast<int>(cells_[0].Size()); }
   // Keeps the first rows' texts; rows added are empty. At least 2. Every
   // change of the row count goes through here.
   void SetRowCount(int rows);
@@ -64,6 +64,12 @@ class CalcTable {
     MarkChanged(0);
     MarkChanged(RowCount() - 1);
   }
+
+  // The texts, the row count and the node counter as they stand, without
+  // the pass's memory: for a reader on another thread while this table goes
+  // on changing. The copy shares the cells until either table writes to a
+  // column, so taking it costs nothing like the table's size.
+  CalcTable Snapshot() const;
 
   // Bytes held for the texts too long for their cells, for the tests and
   // the benchmarks.
@@ -136,7 +142,7 @@ class CalcTable {
   // Gives a cell its text, counting the row as changed when the text differs.
   void Write(int col, int row, std::string_view text) {
     if (Text(col, row) == text) return;
-    cells_[col][row] = arena_.Pack(text);
+    cells_[col].At(static_cast<std::size_t>(row)) = arena_.Pack(text);
     MarkChanged(row);
     memory_.Written(col, row);
     if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
@@ -163,8 +169,8 @@ class CalcTable {
   // Propagation to rows from..RowCount()-1.
   void ApplySources(int from = 1);
 
-  std::array<std::vector<PackedText>, ColCount> cells_;  // column by column
-  TextArena arena_;                                      // their longer texts
+  std::array<SharedColumn, ColCount> cells_;  // column by column
+  TextArena arena_;                           // their longer texts
   long long nodeCounter_ = 0;
   RowRange changed_;
   // Working space of the pass, kept so that a pass over a long table does

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace gascalc {
 namespace {
@@ -20,19 +21,14 @@ std::uint32_t GetU32(const PackedText& cell, std::size_t at, int bytes = 4) {
 
 }  // namespace
 
-TextArena::TextArena(const TextArena& other) : bytes_(other.bytes_), large_(other.large_) {
-  blocks_.reserve(other.blocks_.size());
-  for (std::size_t i = 0; i < other.blocks_.size(); ++i) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
-    const std::size_t bytes = i + 1 == other.blocks_.size() ? other.used_ : kBlockBytes;
-    std::memcpy(blocks_[i].get(), other.blocks_[i].get(), bytes);
-  }
-  used_ = other.used_;
-  // The interned texts at the same offsets in the copied blocks.
-  for (const auto& [text, offset] : other.interned_) {
-    interned_.emplace(std::string_view(At(offset), text.size()), offset);
-  }
-}
+TextArena::TextArena(const TextArena& other)
+    : blocks_(other.blocks_),
+      used_(other.used_),
+      bytes_(other.bytes_),
+      large_(other.large_),
+      interned_(other.interned_),
+      recent_(other.recent_),
+      nextRecent_(other.nextRecent_) {}
 
 TextArena& TextArena::operator=(const TextArena& other) {
   if (this != &other) *this = TextArena(other);
@@ -44,17 +40,18 @@ const char* TextArena::At(std::uint32_t offset) const {
 }
 
 std::string_view TextArena::ViewOutside(const PackedText& cell) const {
-  if (cell.bytes[7] == kLarge) return large_[GetU32(cell, 0)];
+  if (cell.bytes[7] == kLarge) return *large_[GetU32(cell, 0)];
   return {At(GetU32(cell, 0)), GetU32(cell, 4, 3)};
 }
 
 std::uint32_t TextArena::Append(std::string_view text) {
-  if (blocks_.empty() || used_ + text.size() > kBlockBytes) {
+  if (blocks_.empty() || !ownsLast_ || used_ + text.size() > kBlockBytes) {
     if ((blocks_.size() + 1) * kBlockBytes > std::size_t{UINT32_MAX}) {
       throw std::length_error("the table's texts outgrew 4 GB");
     }
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    blocks_.push_back(std::make_shared_for_overwrite<char[]>(kBlockBytes));
     used_ = 0;
+    ownsLast_ = true;
   }
   const auto offset = static_cast<std::uint32_t>((blocks_.size() - 1) * kBlockBytes + used_);
   std::memcpy(blocks_.back().get() + used_, text.data(), text.size());
@@ -78,7 +75,7 @@ PackedText TextArena::Pack(std::string_view text) {
   }
   if (text.size() > kBlockBytes) {  // its own string; a block-sized length fits 24 bits
     PutU32(cell, 0, static_cast<std::uint32_t>(large_.size()));
-    large_.emplace_back(text);
+    large_.push_back(std::make_shared<const std::string>(text));
     bytes_ += text.size();
     cell.bytes[7] = kLarge;
     return cell;
@@ -109,8 +106,68 @@ PackedText TextArena::Pack(std::string_view text) {
 
 std::size_t TextArena::Capacity() const {
   std::size_t bytes = blocks_.size() * kBlockBytes;
-  for (const std::string& text : large_) bytes += text.capacity();
+  for (const auto& text : large_) bytes += text->capacity();
   return bytes;
+}
+
+SharedColumn& SharedColumn::operator=(SharedColumn&& other) noexcept {
+  if (this == &other) return *this;
+  chunks_ = std::move(other.chunks_);
+  size_ = std::exchange(other.size_, 0);
+  lastCapacity_ = std::exchange(other.lastCapacity_, 0);
+  other.chunks_.clear();
+  return *this;
+}
+
+void SharedColumn::Reallocate(std::size_t chunk, std::size_t capacity) {
+  std::shared_ptr<PackedText[]> fresh = std::make_shared<PackedText[]>(capacity);
+  const std::size_t rows = std::min(RowsIn(chunk), capacity);
+  std::copy_n(chunks_[chunk].get(), rows, fresh.get());
+  chunks_[chunk] = std::move(fresh);
+  if (chunk + 1 == chunks_.size()) lastCapacity_ = capacity;
+}
+
+void SharedColumn::Unshare(std::size_t chunk) {
+  Reallocate(chunk, Capacity(chunk));
+}
+
+void SharedColumn::Resize(std::size_t rows) {
+  if (rows < size_) {
+    chunks_.resize((rows + kChunkRows - 1) / kChunkRows);
+    if (!chunks_.empty()) {
+      // The new last chunk may have been a full one.
+      const std::size_t last = chunks_.size() - 1;
+      if (size_ > (last + 1) * kChunkRows) lastCapacity_ = kChunkRows;
+      const std::size_t end = std::min(size_, (last + 1) * kChunkRows);
+      for (std::size_t row = rows; row < end; ++row) At(row) = PackedText{};
+    } else {
+      lastCapacity_ = 0;
+    }
+    size_ = rows;
+    return;
+  }
+  while (size_ < rows) {
+    const std::size_t last = chunks_.empty() ? 0 : chunks_.size() - 1;
+    const std::size_t room = chunks_.empty() ? 0 : last * kChunkRows + lastCapacity_;
+    if (size_ < room) {
+      size_ = std::min(rows, room);
+    } else if (!chunks_.empty() && lastCapacity_ < kChunkRows) {
+      // The last chunk grows as a vector does, to a full chunk at most.
+      const std::size_t wanted = std::min(rows - last * kChunkRows, kChunkRows);
+      Reallocate(last, std::min(kChunkRows, std::max(wanted, 2 * lastCapacity_)));
+    } else {
+      const std::size_t wanted = std::min(rows - chunks_.size() * kChunkRows, kChunkRows);
+      chunks_.push_back(std::make_shared<PackedText[]>(wanted));
+      lastCapacity_ = wanted;
+    }
+  }
+}
+
+void SharedColumn::ShrinkToFit() {
+  if (!chunks_.empty() && RowsIn(chunks_.size() - 1) < lastCapacity_) {
+    Reallocate(chunks_.size() - 1, RowsIn(chunks_.size() - 1));
+  }
+  chunks_.shrink_to_fit();
 }
 
 }  // namespace gascalc

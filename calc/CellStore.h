@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,11 @@ struct PackedText {
 // table moves the texts its cells still hold to a fresh arena when the old
 // one has grown well past them. A text that is written often (a material, a
 // marker) is kept once.
+//
+// A copy shares the blocks, since a text never changes once written: only
+// the arena that made a block writes on into its free end, and a copy
+// starts a block of its own for its first new text. A copy may so be read
+// on another thread while the original goes on writing.
 class TextArena {
  public:
   TextArena() = default;
@@ -57,10 +64,11 @@ class TextArena {
   std::uint32_t Append(std::string_view text);
   const char* At(std::uint32_t offset) const;
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = 0;  // bytes used in the last block
+  std::vector<std::shared_ptr<char[]>> blocks_;
+  std::size_t used_ = 0;   // bytes used in the last block
+  bool ownsLast_ = false;  // this arena made the last block and may write on in it
   std::size_t bytes_ = 0;
-  std::vector<std::string> large_;
+  std::vector<std::shared_ptr<const std::string>> large_;
   std::unordered_map<std::string_view, std::uint32_t> interned_;
   // The interned texts packed last, looked at before the map: a column
   // repeats its few materials row after row.
@@ -70,6 +78,60 @@ class TextArena {
   };
   std::array<Recent, 4> recent_{};
   std::size_t nextRecent_ = 0;
+};
+
+// One column of a table's cells, in chunks of kChunkRows. Copies share the
+// chunks until one of them writes, and then copy only the chunk written to,
+// so a copy of a table costs nothing like its size and a write after it
+// little more than a write. A column moved from is empty.
+class SharedColumn {
+ public:
+  static constexpr int kChunkShift = 16;
+  static constexpr std::size_t kChunkRows = std::size_t{1} << kChunkShift;
+
+  SharedColumn() = default;
+  SharedColumn(const SharedColumn&) = default;
+  SharedColumn& operator=(const SharedColumn&) = default;
+  SharedColumn(SharedColumn&& other) noexcept { *this = std::move(other); }
+  SharedColumn& operator=(SharedColumn&& other) noexcept;
+  ~SharedColumn() = default;
+
+  std::size_t Size() const { return size_; }
+  const PackedText& operator[](std::size_t row) const {
+    return chunks_[row >> kChunkShift][row & (kChunkRows - 1)];
+  }
+  // The cell to write to, in a chunk of this column's own.
+  PackedText& At(std::size_t row) {
+    std::shared_ptr<PackedText[]>& chunk = chunks_[row >> kChunkShift];
+    if (chunk.use_count() > 1) {
+      Unshare(row >> kChunkShift);
+    } else {
+      // The last other holder, on another thread perhaps, let go: what it
+      // read comes before what is written now.
+      std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return chunk[row & (kChunkRows - 1)];
+  }
+  // Keeps the first rows; rows added are empty.
+  void Resize(std::size_t rows);
+  // Gives back what the column holds past its rows.
+  void ShrinkToFit();
+
+ private:
+  std::size_t Capacity(std::size_t chunk) const {
+    return chunk + 1 == chunks_.size() ? lastCapacity_ : kChunkRows;
+  }
+  std::size_t RowsIn(std::size_t chunk) const {
+    return std::min(kChunkRows, size_ - chunk * kChunkRows);
+  }
+  void Unshare(std::size_t chunk);
+  // The chunk in a fresh one of the given capacity, its rows copied.
+  void Reallocate(std::size_t chunk, std::size_t capacity);
+
+  // Every cell past size_ in a chunk is empty, so that rows added are.
+  std::vector<std::shared_ptr<PackedText[]>> chunks_;
+  std::size_t size_ = 0;
+  std::size_t lastCapacity_ = 0;  // of the last chunk; the others hold kChunkRows
 };
 
 }  // namespace gascalc

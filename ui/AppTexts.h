@@ -41,6 +41,12 @@ inline constexpr const char* StatusNameLabel = "Имя (Номер) текуще
 inline constexpr const char* StatusName = "Номер";
 inline constexpr const char* StatusTime = "Время";
 inline constexpr const char* StatusDate = "Дата";
+// The recovery copy, in the hint bar: that it could not be written, followed
+// by why, and that it is written again.
+inline constexpr const char* RecoveryUnprotected =
+    "Копия для восстановления после сбоя не записана, несохраненные изменения не защищены. ";
+inline constexpr const char* RecoveryWorksAgain =
+    "Копия для восстановления после сбоя снова записана: несохраненные изменения защищены.";
 
 // Questions, prompts and messages.
 inline constexpr const char* AskNewCalculation =

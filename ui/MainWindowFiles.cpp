@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -19,6 +18,7 @@
 #include "MainWindow.h"
 #include "RecoveryCopy.h"
 #include "Report.h"
+#include "StateFolder.h"
 #include "StatusPanels.h"
 #include "TieInPressure.h"
 #include "UnknownMaterials.h"
@@ -191,6 +191,12 @@ void MainWindow::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing
   connect(ui_.tieInEdit, &QLineEdit::textChanged, copy, changed);
   connect(ui_.categorySelector, &QComboBox::currentIndexChanged, copy, changed);
   connect(ui_.noiseCheckBox, &QCheckBox::toggled, copy, changed);
+  // Said where typing goes on undisturbed, for long enough to be read.
+  connect(copy, &RecoveryCopy::Unprotected, this, [this](const QString& reason) {
+    ui_.hintBar->ShowMessage(texts::RecoveryUnprotected + reason, 60000);
+  });
+  connect(copy, &RecoveryCopy::ProtectedAgain, this,
+          [this] { ui_.hintBar->ShowMessage(texts::RecoveryWorksAgain, 15000); });
 }
 
 std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
@@ -199,7 +205,7 @@ std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
       .header = {.name = calcName_.toStdString(),
                  .category = std::to_string(ui_.categorySelector->currentIndex()),
                  .tieIn = ui_.tieInEdit->text().toStdString()},
-      .table = Table(),
+      .table = Table().Snapshot(),
       .source = sourcePath_,
       .noiseChecked = ui_.noiseCheckBox->isChecked(),
       .noiseShown = !ui_.noiseCheckBox->isHidden()};
@@ -218,6 +224,11 @@ void MainWindow::OfferRecovery() {
     return;
   }
   const LeftBehindCopy& chosen = copies.front();
+  // Taken for a plain file; a pipe put in its place meanwhile is not waited for.
+  if (EntryAt(chosen.calculation).kind != StateEntry::Kind::PlainFile) {
+    chosen.MoveAside();
+    return;
+  }
   try {
     LoadFile(chosen.calculation);
   } catch (const std::exception& error) {
@@ -234,7 +245,7 @@ void MainWindow::OfferRecovery() {
   // where that copy could not be written, the old one stays to be offered.
   recovery_->WriteNow();
   recovery_->Flush();
-  if (QFileInfo(recovery_->CalculationPath()).size() > 0) chosen.Remove();
+  if (recovery_->HasCopy()) chosen.Remove();
 }
 
 // Printing changes nothing and recalculates nothing: it shows what the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CalcTable.h"
+#include "CalcTypes.h"
 #include "DtxtCodec.h"
 #include "RecoveryTiming.h"
 
@@ -26,8 +27,8 @@ namespace gascalc::ui {
 // what the window needs to go on that the file does not hold.
 struct RecoverySnapshot {
   DtxtHeader header;
-  CalcTable table;
-  QString source;  // the file it was loaded from or saved to, if any
+  CalcTable table;  // the window's table's Snapshot, read on the copy's thread
+  QString source;   // the file it was loaded from or saved to, if any
   bool noiseChecked = false;
   bool noiseShown = false;
 };
@@ -41,10 +42,13 @@ struct LeftBehindCopy {
   QDateTime written;
   bool noiseChecked = false;
   bool noiseShown = false;
-  // The cells that were empty, where the file writes a blank " ": runs of
-  // {first, count} in the file's order of cells, for a table of rows rows.
-  std::vector<std::pair<long long, long long>> emptyCells;
+  // The cells that were empty, where the file writes a blank " ": one bit a
+  // cell, in the file's order of cells, for a table of rows rows.
+  QByteArray emptyCells;
   long long rows = 0;
+  // The ".dtxt" file that the description was written for.
+  qint64 calculationSize = -1;
+  qint64 calculationModifiedNs = -1;
   std::shared_ptr<QLockFile> lock;  // held while this process has the copy
 
   // Empties the cells of a table read back from the copy that were empty
@@ -59,14 +63,32 @@ struct LeftBehindCopy {
   void MoveAside() const;
 };
 
+// The description of a copy, ID.json: what the file format does not hold,
+// and which ".dtxt" file it describes (its size and time), so that a
+// description left from an earlier copy is never taken for this one's.
+// Bounded: the name and the source are cut to what the window takes, and the
+// empty cells are one bit each, so kMaxDescriptionBytes holds the
+// description of the largest table; the reader reads no more.
+QByteArray DescribeCopy(const RecoverySnapshot& snapshot, const QDateTime& written,
+                        qint64 calculationSize, qint64 calculationModifiedNs);
+// Fills copy from a description; false when it is none.
+bool ReadDescription(const QByteArray& description, LeftBehindCopy& copy);
+inline constexpr qsizetype kMaxSourceChars = 4096;
+inline constexpr qint64 kMaxDescriptionBytes =
+    4 * ((qint64{MaxRowCount} * ColCount + 7) / 8 + 2) / 3 +
+    6 * (qint64{kMaxLineBytes} + kMaxSourceChars) + 1024;
+
 // The recovery copy of one window's calculation, in a folder that all the
 // user's windows share: ID.dtxt the calculation in the file format, ID.json
-// what the format does not hold, ID.lock held while the window lives, so
-// that no other window takes the copy while its owner runs.
+// its description, ID.lock held while the window lives, so that no other
+// window takes the copy while its owner runs. The description is written
+// last and removed first: a copy is there when its description is, whole.
 //
 // A change makes a copy due (see NextCopyDelay). The window's thread only
 // takes the snapshot; encoding and writing run on a thread of its own, one
-// copy or removal after the other in the order they were asked for.
+// copy or removal after the other in the order they were asked for. A copy
+// that cannot be written is said once (Unprotected) and tried again, after
+// the next change or retryMs, until one is written (ProtectedAgain).
 class RecoveryCopy : public QObject {
   Q_OBJECT
 
@@ -74,13 +96,15 @@ class RecoveryCopy : public QObject {
   // The snapshot of the calculation, or nothing when none is open.
   using Snapshot = std::function<std::optional<RecoverySnapshot>()>;
 
+  // An empty folder is none: no copy can be written.
   RecoveryCopy(const QString& folder, Snapshot snapshot, RecoveryTiming timing,
                QObject* parent = nullptr);
   // Waits for the copy being written and leaves the files: a window that
   // goes without being closed leaves its copy behind to be offered back.
   ~RecoveryCopy() override;
 
-  // $XDG_STATE_HOME/gascalc, or ~/.local/state/gascalc.
+  // $XDG_STATE_HOME/gascalc, or ~/.local/state/gascalc; empty where neither
+  // is set.
   static QString StandardFolder();
 
   // The calculation changed: a copy is due.
@@ -108,13 +132,29 @@ class RecoveryCopy : public QObject {
   void Flush();
 
   // The copies that no running window owns, newest first, each taken for
-  // this process.
+  // this process. On the way, what no running window holds and is no whole
+  // copy goes: a calculation without its description or the other way
+  // round, a temporary file a save left; what is no plain file is moved
+  // aside unread, as a damaged copy is.
   std::vector<LeftBehindCopy> TakeLeftBehind() const;
 
   QString CalculationPath() const;
+  // Whether this window's copy is on the disk, whole.
+  bool HasCopy() const;
+
+ signals:
+  // A copy could not be written: why, in Russian.
+  void Unprotected(const QString& reason);
+  // A copy was written again after one that could not be.
+  void ProtectedAgain();
 
  private:
   void Write();
+  // The folder and the lock, made where they are missing; why not, or an
+  // empty text.
+  QString Prepare();
+  void Finished(const QString& failure);
+  void Failed(const QString& reason);
   QString PathOf(const QString& extension) const;
 
   QString folder_;
@@ -125,6 +165,8 @@ class RecoveryCopy : public QObject {
   QTimer due_;
   QElapsedTimer firstChange_;  // the first change no copy holds
   bool quiet_ = false;
+  bool needed_ = false;       // changed since the last save, load or discard
+  bool unprotected_ = false;  // the last copy tried could not be written
   std::shared_ptr<std::atomic<bool>> writing_;
   QThreadPool worker_;
 };

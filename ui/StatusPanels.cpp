@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace gascalc::ui {
 
@@ -26,11 +27,43 @@ StatusPanels::StatusPanels(const QList<Panel>& panels, QWidget* parent) : QFrame
     labels_.append(label);
     left += panel.width;
   }
+  message_ = new QLabel(this);
+  message_->setTextFormat(Qt::PlainText);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  message_->setWordWrap(true);
+  message_->setFrameShape(QFrame::Panel);
+  message_->setFrameShadow(QFrame::Sunken);
+  message_->setContentsMargins(2, 0, 2, 0);
+  message_->setAutoFillBackground(true);
+  message_->hide();
+  messageTimer_ = new QTimer(this);
+  messageTimer_->setSingleShot(true);
+  connect(messageTimer_, &QTimer::timeout, this, &StatusPanels::ClearMessage);
+}
+
+void StatusPanels::ShowMessage(const QString& text, int timeoutMs) {
+  message_->setText(text);
+  message_->setToolTip(text);
+  message_->setGeometry(0, 1, width(), height() - 2);
+  message_->raise();
+  message_->show();
+  messageTimer_->start(timeoutMs);
+}
+
+void StatusPanels::ClearMessage() {
+  messageTimer_->stop();
+  message_->hide();
+  message_->clear();
+}
+
+QString StatusPanels::Message() const {
+  return message_->isHidden() ? QString() : message_->text();
 }
 
 void StatusPanels::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   for (QLabel* label : labels_) label->resize(label->width(), height() - 2);
+  message_->setGeometry(0, 1, width(), height() - 2);
 }
 
 QString StatusPanels::PanelText(int panel) const {

@@ -4,6 +4,7 @@
 #include <QList>
 
 class QLabel;
+class QTimer;
 
 namespace gascalc::ui {
 
@@ -22,11 +23,20 @@ class StatusPanels : public QFrame {
   QString PanelText(int panel) const;
   void SetPanelText(int panel, const QString& text);
 
+  // A message over the panels for a while, as a status bar shows one: it
+  // interrupts nothing, and the panels are seen again when it goes.
+  void ShowMessage(const QString& text, int timeoutMs);
+  void ClearMessage();
+  // The message shown now, or an empty text.
+  QString Message() const;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   QList<QLabel*> labels_;
+  QLabel* message_;
+  QTimer* messageTimer_;
 };
 
 }  // namespace gascalc::ui

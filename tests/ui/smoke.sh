@@ -50,7 +50,14 @@ echo "files named on the command line: loaded, or refused with a message"
 stop
 
 mkdir -p "$XDG_STATE_HOME/gascalc"
-cp "$SMOKE_DATA/network-high.dtxt" "$XDG_STATE_HOME/gascalc/1-1-1.dtxt"
+copy="$XDG_STATE_HOME/gascalc/1-1-1"
+cp "$SMOKE_DATA/network-high.dtxt" "$copy.dtxt"
+# A copy is whole with its description, which names the size and the time of
+# the calculation it describes and has a bit for each of its cells.
+rows=$(sed -n 5p "$copy.dtxt" | tr -d "\r")
+printf "{\"rows\":%s,\"emptyCells\":\"%s\",\"name\":\"1\",\"calculationSize\":%s,\"calculationModified\":\"%s\"}" \
+  "$rows" "$(head -c $(( (rows * 9 + 7) / 8 )) /dev/zero | base64 -w0)" \
+  "$(stat -c %s "$copy.dtxt")" "$(stat -c %.9Y "$copy.dtxt" | tr -d .)" >"$copy.json"
 start
 timeout 30 xdotool search --sync --onlyvisible --name "^gascalc\$" >/dev/null ||
   fail "no question for a recovery copy left behind"

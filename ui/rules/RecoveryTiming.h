@@ -7,6 +7,7 @@ namespace gascalc::ui {
 struct RecoveryTiming {
   int idleMs = 2000;      // after the last change
   int longestMs = 30000;  // after the first change that no copy holds yet
+  int retryMs = 10000;    // after a copy that could not be written, changes or not
 };
 
 // How long from now the copy is due, sinceFirstChangeMs after the first
