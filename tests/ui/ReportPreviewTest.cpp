@@ -98,28 +98,36 @@ class ReportPreviewTest : public QObject {
     QVERIFY(text.contains(QString("Стр. %1 из %1").arg(last)));
   }
 
+  // Cancel, pressed as soon as the progress box is there, leaves the old
+  // file as it was and nothing beside it.
+  void aStoppedSaveLeavesTheOldFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << "old.pdf";
+    QTest::newRow("DXF") << "old.dxf";
+  }
   void aStoppedSaveLeavesTheOldFile() {
+    QFETCH(QString, name);
+    const bool dxf = name.endsWith(".dxf");
     QTemporaryDir folder;
-    const QString path = folder.filePath("old.pdf");
+    const QString path = folder.filePath(name);
     {
       QFile old(path);
       QVERIFY(old.open(QIODevice::WriteOnly));
       old.write("the old file");
     }
-    ReportPreview preview(header_, table_, nullptr);
+    ReportPreview preview(header_, dxf ? schemeTable_ : table_, nullptr);
     preview.show();
     QTRY_VERIFY(preview.Ready());
-    // The progress box answers Cancel as soon as it is there.
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
-      if (auto* progress = preview.findChild<QProgressDialog*>()) progress->cancel();
+      if (auto* progress = preview.findChild<QProgressDialog*>()) {
+        if (auto* button = progress->findChild<QPushButton*>()) button->click();
+      }
     });
     cancel.start(0);
-    QVERIFY(!preview.SavePdf(path));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("the old file"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.pdf"});
+    QVERIFY(!(dxf ? preview.SaveDxf(path) : preview.SavePdf(path)));
+    QCOMPARE(FileBytes(path), QByteArray("the old file"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{name});
   }
 
   // The window goes on answering while the scheme is written, with the
@@ -146,30 +154,6 @@ class ReportPreviewTest : public QObject {
     QVERIFY(!preview.findChild<QProgressDialog*>());
     const std::string whole = CalculationSchemeDxf(header_, schemeTable_);
     QCOMPARE(FileBytes(path), QByteArray::fromStdString(whole));
-  }
-
-  void aStoppedDxfSaveLeavesTheOldFile() {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("old.dxf");
-    {
-      QFile old(path);
-      QVERIFY(old.open(QIODevice::WriteOnly));
-      old.write("the old file");
-    }
-    ReportPreview preview(header_, schemeTable_, nullptr);
-    preview.show();
-    QTRY_VERIFY(preview.Ready());
-    // Cancel is pressed as soon as the box is there.
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-      if (auto* progress = preview.findChild<QProgressDialog*>()) {
-        if (auto* button = progress->findChild<QPushButton*>()) button->click();
-      }
-    });
-    cancel.start(0);
-    QVERIFY(!preview.SaveDxf(path));
-    QCOMPARE(FileBytes(path), QByteArray("the old file"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.dxf"});
   }
 };
 
