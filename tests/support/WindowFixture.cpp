@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "CalcTableModel.h"
+#include "DtxtFile.h"
 #include "TestData.h"
 
 namespace gascalc::ui {
@@ -113,6 +114,14 @@ bool PasteByContextMenu(QLineEdit* edit) {
 
 QString TestFile(const QString& name) {
   return QString::fromStdString(testing::TestDataPath(name.toStdString()));
+}
+
+QString SaveNetworkWith(const QString& path, const std::function<void(DtxtDocument&)>& change,
+                        TextEncoding encoding) {
+  DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
+  change(document);
+  SaveDtxtFile(path, document.header, document.table, encoding);
+  return path;
 }
 
 }  // namespace gascalc::ui

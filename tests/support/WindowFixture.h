@@ -3,10 +3,12 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "CalcTable.h"
+#include "DtxtCodec.h"
 #include "MainWindow.h"
 #include "ScriptedDialogs.h"
 
@@ -68,5 +70,10 @@ bool PasteByContextMenu(QLineEdit* edit);
 
 // A file in tests/data.
 QString TestFile(const QString& name);
+
+// Saves the three-row network of tests/data with what `change` makes of it
+// at `path`, in the encoding given; returns the path.
+QString SaveNetworkWith(const QString& path, const std::function<void(DtxtDocument&)>& change,
+                        TextEncoding encoding = TextEncoding::Cp1251);
 
 }  // namespace gascalc::ui

@@ -461,12 +461,9 @@ void MainWindowFilesTest::textsAtAFileLineSaveAndLoadBack() {
 // text that is no number under a category still loads, with one box.
 void MainWindowFilesTest::loadKeepsTheNoiseBoxAndSurvivesABadTieIn() {
   QTemporaryDir dir;
-  const QString path = dir.filePath("bad-tie-in.dtxt");
-  {
-    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
+  const QString path = SaveNetworkWith(dir.filePath("bad-tie-in.dtxt"), [](DtxtDocument& document) {
     document.header.tieIn = "0,6abc";
-    SaveDtxtFile(path, document.header, document.table);
-  }
+  });
   Window window = OpenReadyWindow();
   MainWindow& form = *window.form;
   form.Controls().noiseCheckBox->click();
@@ -487,12 +484,9 @@ void MainWindowFilesTest::loadKeepsTheNoiseBoxAndSurvivesABadTieIn() {
 // says another pressure is announced, and the figures keep following row 1.
 void MainWindowFilesTest::loadSaysWhenTheTieInLineAndRow1Disagree() {
   QTemporaryDir dir;
-  const QString path = dir.filePath("two-pressures.dtxt");
-  {
-    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
-    document.header.tieIn = "0,3";
-    SaveDtxtFile(path, document.header, document.table);
-  }
+  const QString path =
+      SaveNetworkWith(dir.filePath("two-pressures.dtxt"),
+                      [](DtxtDocument& document) { document.header.tieIn = "0,3"; });
   Window window = MakeWindow();
   window.dialogs->openAnswers << path;
   window.form->Load();
@@ -537,13 +531,13 @@ void MainWindowFilesTest::whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8() {
   QFETCH(QString, flowHeader);
   QFETCH(bool, utf8);
   QTemporaryDir dir;
-  const QString source = dir.filePath("utf8.dtxt");
-  {
-    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
-    document.header.name = "Газопровод Ø100 ул. Мира";
-    document.table.SetCell(ColFlow, 0, "Q,м³/ч");
-    SaveDtxtFile(source, document.header, document.table, TextEncoding::Utf8);
-  }
+  const QString source = SaveNetworkWith(
+      dir.filePath("utf8.dtxt"),
+      [](DtxtDocument& document) {
+        document.header.name = "Газопровод Ø100 ул. Мира";
+        document.table.SetCell(ColFlow, 0, "Q,м³/ч");
+      },
+      TextEncoding::Utf8);
   Window window = MakeWindow();
   MainWindow& form = *window.form;
   window.dialogs->openAnswers << source;

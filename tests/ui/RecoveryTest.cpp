@@ -694,12 +694,10 @@ void RecoveryTest::onlyAFolderMadeHereIsMadePrivate() {
 // A calculation read from UTF-8 with what Windows-1251 cannot hold is kept
 // all the same, in UTF-8, and comes back whole.
 void RecoveryTest::whatTheCodePageCannotHoldIsKeptToo() {
-  const QString source = folder_->filePath("utf8.dtxt");
-  {
-    DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
-    document.header.name = "Газопровод Ø100 ул. Мира";
-    SaveDtxtFile(source, document.header, document.table, TextEncoding::Utf8);
-  }
+  const QString source = SaveNetworkWith(
+      folder_->filePath("utf8.dtxt"),
+      [](DtxtDocument& document) { document.header.name = "Газопровод Ø100 ул. Мира"; },
+      TextEncoding::Utf8);
   {
     Window window = KeepingWindow();
     window.dialogs->openAnswers << source;
