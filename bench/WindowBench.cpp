@@ -51,6 +51,7 @@ class BenchDialogs : public ui::UserDialogs {
   void Error(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
   void Warning(const QString& text) override { qFatal("warning box: %s", qPrintable(text)); }
   bool Confirm(const QString&) override { return true; }
+  int Choose(const QString&, const QStringList&) override { return 0; }
   QString PromptText(const QString&, const QString&, const QString&, int) override {
     return "bench";
   }
