@@ -16,13 +16,14 @@ namespace gascalc {
 // What a table keeps from one pass to the next so that the next pass
 // calculates only what changed: each row's last result with the start
 // pressure it was calculated from, and the row where the next pass may
-// resume. Under a method that carries no rounding, the start pressure is its
-// text and the unrounded pressure carried with it, and the pass's unrounded
-// end pressures are kept too, for the rows above where the next pass resumes. A pass reads nothing
-// below the row it is at, so above the first row written since the last pass started it would do
-// again exactly what it did. Each result is the one the calculation would give: a row forgets its
-// result when one of its segment inputs is written, and every row forgets when the settings differ
-// from those the results came from.
+// resume. A pass reads nothing below the row it is at, so above the first row
+// written since the last pass started it would do again exactly what it did.
+// Each result is the one the calculation would give: a row forgets its result
+// when one of its segment inputs is written, and every row forgets when the
+// settings differ from those the results came from. Under a method that
+// carries no rounding, a start pressure is its text with the unrounded
+// pressure carried to it, and the pass's unrounded end pressures are kept for
+// the rows above where the next pass resumes.
 class PassMemory {
  public:
   bool Active() const { return active_; }
