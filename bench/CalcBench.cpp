@@ -27,6 +27,24 @@ BENCHMARK(BM_RecalcTable)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The refined method carries every row's unrounded end pressure downstream;
+// its pass must grow linearly too.
+void BM_RefinedRecalcTable(benchmark::State& state) {
+  CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));
+  PassSettings refined = kHigh;
+  refined.method = CalcMethod::Refined;
+  for (auto _ : state) {
+    table.RecalcTable(refined);
+    benchmark::ClobberMemory();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RefinedRecalcTable)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 // A typed digit runs a pass and then the propagation after it.
 void BM_PassAndPropagation(benchmark::State& state) {
   CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));

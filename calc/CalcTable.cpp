@@ -1,6 +1,7 @@
 #include "CalcTable.h"
 
 #include <cassert>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -266,6 +267,8 @@ void CalcTable::PropagatePressures() {
 // pass reaches it is its source's text as of the last calculated row. End
 // pressures emptied since then are kept pending, so that the table still shows
 // that state; at the end one propagation brings every start pressure up to it.
+// Under a method that carries no rounding, a text this pass wrote travels with
+// the unrounded pressure it stands for, and a row starts from that.
 void CalcTable::RecalcTable(const PassSettings& settings) {
   const int rows = RowCount();
   if (rows < 2) return;
@@ -274,6 +277,8 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   std::vector<int>& emptiedSinceLastCalculated = emptied_;
   emptiedSinceLastCalculated.clear();
   std::string scratch;
+  const bool carries = ConstantsOf(settings.method).carriesUnrounded;
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   // Above the first row that differs, this pass would do what the last one
   // did: it starts there, in the state the last pass was in at that row.
   const PassMemory::Resume resume = memory_.BeginPass(settings, rows);
@@ -288,20 +293,23 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
 
   try {
     for (int row = first; row < rows; ++row) {
-      const std::string_view startPressure = (lastCalculated == 0 || sources[row] == kNoSource)
-                                                 ? Text(ColStartPressure, row)
-                                                 : SourceText(sources[row]);
+      const bool fromSource = lastCalculated != 0 && sources[row] != kNoSource;
+      const std::string_view startPressure =
+          fromSource ? SourceText(sources[row]) : Text(ColStartPressure, row);
       if (!IsRowComplete(row, startPressure)) {
         emptiedSinceLastCalculated.push_back(row);
         memory_.Calculated(row, false);
+        memory_.Found(row, kNone);
         continue;
       }
-      const std::string_view result = Calculate(row, startPressure, settings, scratch);
+      const double carried = carries && fromSource ? CarriedStart(sources[row], row) : kNone;
+      const PassMemory::Result result = Calculate(row, startPressure, carried, settings, scratch);
       for (int emptied : emptiedSinceLastCalculated) Write(ColEndPressure, emptied, "");
       emptiedSinceLastCalculated.clear();
-      Write(ColEndPressure, row, result);
+      Write(ColEndPressure, row, result.text);
       lastCalculated = row;
       memory_.Calculated(row, true);
+      memory_.Found(row, result.end);
     }
   } catch (...) {
     finish();
@@ -313,15 +321,32 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   KeepTextsTidy();
 }
 
-std::string_view CalcTable::Calculate(int row, std::string_view startPressure,
-                                      const PassSettings& settings, std::string& scratch) {
-  if (const auto remembered = memory_.Result(row, startPressure)) return *remembered;
+double CalcTable::CarriedStart(int source, int row) const {
+  // SourceText's row: row 1 for the tie-in only where row 1 ends at its start.
+  int from = source;
+  if (source == kRow1Start) {
+    from = Text(ColEndNode, 1) == Text(ColStartNode, 1) ? 1 : 0;
+  }
+  // A row that is its own source has not been reached by this pass yet.
+  return from > 0 && from < row ? memory_.End(from) : std::numeric_limits<double>::quiet_NaN();
+}
+
+PassMemory::Result CalcTable::Calculate(int row, std::string_view startPressure, double carried,
+                                        const PassSettings& settings, std::string& scratch) {
+  if (const auto remembered = memory_.Remembered(row, startPressure, carried)) return *remembered;
   SegmentTexts texts;
   texts.startPressure = startPressure;
   for (const auto& [field, col] : kSegmentInputs) texts.*field = Text(col, row);
-  scratch = CalcSegment(texts, settings, row);
-  memory_.Keep(row, startPressure, scratch);
-  return scratch;
+  const std::optional<GaugePressure> start =
+      std::isnan(carried) ? std::nullopt : std::optional(GaugePressure{carried});
+  SegmentDetails details = CalcSegmentDetails(texts, settings, row, start);
+  scratch = std::move(details.text);
+  const bool number = !IsPressureMarker(scratch);
+  const PassMemory::Result result{scratch, details.end && number
+                                               ? details.end->value
+                                               : std::numeric_limits<double>::quiet_NaN()};
+  memory_.Keep(row, startPressure, carried, result);
+  return result;
 }
 
 bool CalcTable::GrowTable() {

@@ -153,10 +153,15 @@ class CalcTable {
   // of one block and the cells' own size. Runs only where no view of a cell
   // is held: at the end of a public change.
   void KeepTextsTidy(bool force = false);
-  // The end-pressure text of a complete row, from its remembered result when
-  // its inputs are those it was calculated from.
-  std::string_view Calculate(int row, std::string_view startPressure, const PassSettings& settings,
-                             std::string& scratch);
+  // The end-pressure text of a complete row and the unrounded pressure it
+  // stands for, from its remembered result when its inputs are those it was
+  // calculated from. carried is the unrounded start pressure, NaN for none.
+  PassMemory::Result Calculate(int row, std::string_view startPressure, double carried,
+                               const PassSettings& settings, std::string& scratch);
+  // The unrounded pressure behind the start-pressure text a row takes from
+  // its source, for a method that carries them: only a pressure this pass
+  // found above the row; NaN for any other text.
+  double CarriedStart(int source, int row) const;
 
   static constexpr int kRow1Start = kFromTieIn;  // row 1's start pressure (after row 1 itself)
   // Completeness of a row whose start pressure is startPressure.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Categories.h"
+#include "Methods.h"
 
 namespace gascalc {
 
@@ -49,15 +50,19 @@ struct CalcParams {
 };
 
 // Everything a recalculation pass reads besides the table: the parameters,
-// the selected category (for its noise limit) and whether the noise test
-// applies. The window builds it from its controls at the time of the pass.
+// the selected category (for its noise limit), whether the noise test
+// applies, the method and the gas. The window builds it from its controls at
+// the time of the pass.
 struct PassSettings {
   CalcParams params;
   NetworkCategory category = NetworkCategory::None;
   bool noise = false;
+  CalcMethod method = CalcMethod::Program;
+  // Read only by a method without a gas of its own.
+  GasProperties gas = {};
 
   // The settings of a calculation taken as it stands, outside the window:
-  // the law of its category in force.
+  // the law of its category in force, the program's method.
   static PassSettings ForCategory(NetworkCategory category, bool noise) {
     PassSettings settings{.params = {}, .category = category, .noise = noise};
     settings.params.FollowCategory(category);

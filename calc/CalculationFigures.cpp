@@ -68,6 +68,30 @@ CalculationFigures::CalculationFigures(const CalcTable& table, const PassSetting
   for (const int row : RowsWithUnknownMaterial(table)) {
     unknownMaterial_[static_cast<std::size_t>(row)] = true;
   }
+  if (ConstantsOf(settings.method).carriesUnrounded) CarryStarts(sources);
+}
+
+// As the pass does: a row whose start text is the result of a row above it
+// starts from that row's unrounded end pressure. A source is never below its
+// row, so every source's end is known before its rows.
+void CalculationFigures::CarryStarts(const std::vector<int>& sources) {
+  const auto rowCount = static_cast<std::size_t>(table_.RowCount());
+  carriedStart_.assign(rowCount, kUnknown);
+  std::vector<double> ends(rowCount, kUnknown);
+  const bool row1EndsAtItsStart =
+      table_.RowCount() > 1 && table_.Cell(ColEndNode, 1) == table_.Cell(ColStartNode, 1);
+  for (const int row : rows_) {
+    const int source = sources[static_cast<std::size_t>(row)];
+    const int from = source == kFromTieIn ? (row1EndsAtItsStart ? 1 : 0) : source;
+    if (from > 0 && from < row &&
+        table_.Cell(ColStartPressure, row) == table_.Cell(ColEndPressure, from)) {
+      carriedStart_[static_cast<std::size_t>(row)] = ends[static_cast<std::size_t>(from)];
+    }
+    const auto details = Details(row);
+    if (details && details->end && !IsPressureMarker(details->text)) {
+      ends[static_cast<std::size_t>(row)] = details->end->value;
+    }
+  }
 }
 
 std::optional<SegmentDetails> CalculationFigures::Details(int row) const {
@@ -77,8 +101,12 @@ std::optional<SegmentDetails> CalculationFigures::Details(int row) const {
   SegmentTexts texts;
   texts.startPressure = table_.Cell(ColStartPressure, row);
   for (const auto& [field, col] : kSegmentInputs) texts.*field = table_.Cell(col, row);
+  std::optional<GaugePressure> carried;
+  if (!carriedStart_.empty() && !std::isnan(carriedStart_[static_cast<std::size_t>(row)])) {
+    carried = GaugePressure{carriedStart_[static_cast<std::size_t>(row)]};
+  }
   try {
-    return CalcSegmentDetails(texts, settings_, row);
+    return CalcSegmentDetails(texts, settings_, row, carried);
   } catch (const CalcError&) {
     return std::nullopt;
   }

@@ -38,7 +38,8 @@ class CalculationFigures {
   const std::vector<int>& Rows() const { return rows_; }
 
   // A row's calculation; none when the row is incomplete, has no end
-  // pressure yet or its texts do not calculate.
+  // pressure yet or its texts do not calculate. Under a method that carries
+  // no rounding, from the unrounded start pressure the pass carried to it.
   std::optional<SegmentDetails> Details(int row) const;
   // Column 4's length, m, when it is a number.
   std::optional<double> Length(int row) const;
@@ -119,6 +120,8 @@ class CalculationFigures {
   Route RouteTo(int row) const;
 
  private:
+  void CarryStarts(const std::vector<int>& sources);
+
   const CalcTable& table_;
   PassSettings settings_;
   std::vector<int> rows_;
@@ -129,6 +132,9 @@ class CalculationFigures {
   // shorter route, so that a route's start is found without walking it all.
   std::vector<int> head_;
   std::vector<bool> unknownMaterial_;  // by row
+  // By row, under a method that carries them: the unrounded start pressure,
+  // NaN where the start text is read; empty under any other method.
+  std::vector<double> carriedStart_;
   double totalLength_ = 0;
 };
 

@@ -24,12 +24,13 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// True when value lies exactly halfway between two hundredths. A binary
-// fraction can equal (2k+1)/200 only when it is an odd number of eighths.
-bool IsHundredthTie(double value) {
-  const double eighths = std::fabs(value) * 8.0;  // exact: doubles this large have no eighths
-  if (eighths >= 0x1p53) return false;
-  return eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0;
+// True when value lies exactly halfway between two numbers of `decimals`
+// decimals. Such a tie is (2k+1) / (2·10^decimals); a binary fraction equals
+// one only when it is an odd number of 2^-(decimals+1).
+bool IsTie(double value, int decimals) {
+  const double scaled = std::ldexp(std::fabs(value), decimals + 1);  // exact
+  if (scaled >= 0x1p53) return false;  // doubles this large have no such fractions
+  return scaled == std::floor(scaled) && std::fmod(scaled, 2.0) == 1.0;
 }
 
 // Adds one to the last digit of a decimal text ("-12.34"), carrying as far
@@ -117,23 +118,27 @@ std::optional<double> ReadNumber(std::string_view text) {
 }
 
 std::string FormatFixed2(double value) {
-  assert(std::isfinite(value));
+  return FormatHalfAway(value, 2);
+}
+
+std::string FormatHalfAway(double value, int decimals) {
+  assert(std::isfinite(value) && decimals >= 1 && decimals <= 6);
   char buffer[400];  // the longest finite double has 309 integer digits
   std::string text;
-  if (IsHundredthTie(value)) {
+  if (IsTie(value, decimals)) {
     // The standard conversion breaks an exact tie towards even; we round away
-    // from zero. The tie's three decimals are exact: drop the 5, round up.
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    // from zero. The tie's one more decimal is exact: drop its 5, round up.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, decimals + 1);
     text.assign(buffer, result.ptr - 1);
     IncrementLastDigit(text);
   } else {
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     text.assign(buffer, result.ptr);
   }
-  if (text == "-0.00") text = "0.00";
-  text[text.size() - 3] = ',';
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  text[text.size() - 1 - static_cast<std::size_t>(decimals)] = ',';
   return text;
 }
 

@@ -17,6 +17,8 @@ std::optional<double> ReadNumber(std::string_view text);
 // the exact binary value, a decimal comma, no grouping, never "-0,00".
 // Only for finite values.
 std::string FormatFixed2(double value);
+// The same pattern with 1 to 6 decimals: FormatFixed2 is FormatHalfAway(value, 2).
+std::string FormatHalfAway(double value, int decimals);
 
 // Formats a figure that no cell holds (a loss, a velocity) with the given
 // number of decimals (0 to 6): the nearest such number to the exact binary

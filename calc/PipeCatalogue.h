@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,40 @@ inline constexpr std::array<std::string_view, 3> MaterialNames = {MaterialPolyet
 // caption and the text written into the diameter column.
 inline constexpr std::array<std::string_view, 14> SteelDiameters = {
     "25", "32", "40", "50", "65", "80", "100", "125", "150", "200", "250", "300", "350", "400"};
+
+// The steel pipe a nominal diameter stands for: its outer diameter and wall,
+// mm, and the standard that gives them. The refined method takes the inner
+// diameter from here; the program's method takes column 6's number itself.
+struct SteelPipe {
+  int nominal;  // mm
+  double outer;
+  double wall;
+  std::string_view standard;
+};
+inline constexpr std::array<SteelPipe, 14> SteelPipes = {{
+    {25, 33.5, 3.2, "ГОСТ 3262-75"},
+    {32, 42.3, 3.2, "ГОСТ 3262-75"},
+    {40, 48.0, 3.5, "ГОСТ 3262-75"},
+    {50, 57, 3.5, "ГОСТ 10704-91"},
+    {65, 76, 3.5, "ГОСТ 10704-91"},
+    {80, 89, 3.5, "ГОСТ 10704-91"},
+    {100, 108, 4.0, "ГОСТ 10704-91"},
+    {125, 133, 4.0, "ГОСТ 10704-91"},
+    {150, 159, 4.5, "ГОСТ 10704-91"},
+    {200, 219, 6.0, "ГОСТ 10704-91"},
+    {250, 273, 7.0, "ГОСТ 10704-91"},
+    {300, 325, 8.0, "ГОСТ 10704-91"},
+    {350, 377, 9.0, "ГОСТ 10704-91"},
+    {400, 426, 9.0, "ГОСТ 10704-91"},
+}};
+
+// The pipe of SteelPipes whose nominal diameter is nominalMm; none for any
+// other number.
+const SteelPipe* SteelPipeOf(double nominalMm);
+// Its inner diameter, mm: the outer less two walls.
+constexpr double InnerDiameter(const SteelPipe& pipe) {
+  return pipe.outer - 2 * pipe.wall;
+}
 
 // Standard dimension ratios offered for polyethylene pipes.
 struct SdrChoice {

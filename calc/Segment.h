@@ -52,13 +52,21 @@ double FrictionFactor(double re, WallRoughness n, Centimetres d, const CalcParam
 // the text of column 8. Pressures are gauge pressures in the unit of the law
 // in force (MPa under the quadratic law, Pa under the linear one).
 struct SegmentDetails {
-  Millimetres diameter{0};  // the inner diameter the formulas took: column 6's number
+  // The inner diameter the formulas took: column 6's number, or for steel
+  // under a method that takes SteelPipes the inner diameter of its pipe.
+  Millimetres diameter{0};
+  // Steel under such a method whose column 6 is no nominal diameter of the
+  // table: column 6's number was taken.
+  bool diameterNotInTable = false;
   double reynolds = 0;
   double friction = 0;  // the friction factor λ
-  double velocity = 0;  // of the gas, m/s
+  double velocity = 0;  // of the gas at normal conditions, m/s
+  // Of the gas at the segment's pressure, m/s, for a method whose noise test
+  // takes it; see CalcSegmentDetails for which pressure.
+  std::optional<double> workingVelocity;
   PressureLaw law = PressureLaw::Quadratic;
-  // The start pressure as read; none for a marker start, which has no
-  // pressure left at all.
+  // The start pressure the calculation took (read, or carried unrounded);
+  // none for a marker start, which has no pressure left at all.
   std::optional<GaugePressure> start;
   // The pressure the gas loses on the segment: under the linear law always,
   // under the quadratic law when the gas reaches the end.
@@ -68,15 +76,21 @@ struct SegmentDetails {
   std::optional<GaugePressure> end;
   bool overLimit = false;  // over the category's velocity limit, the noise test on or off
   bool noisy = false;      // over the limit with the noise test on: the text is the noise marker
-  std::string text;        // column 8: a "0.00" number or a marker
+  std::string text;        // column 8: a number of the method's decimals or a marker
 };
 
 // The calculation of one complete row. Throws CalcError, naming the row and
 // the offending text, when a text is not a number, when the flow or the
-// diameter is zero, or when the result is not a number at all.
-SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings, int row);
+// diameter is zero, when the result is not a number at all, or when the gas
+// the method takes has no positive viscosity and density.
+// carriedStart is the unrounded end pressure of the row this one continues,
+// of which the start-pressure text is the rounded form: a method that carries
+// no rounding starts from it, the program's method from the text.
+SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings, int row,
+                                  std::optional<GaugePressure> carriedStart = std::nullopt);
 
 // The end-pressure text of one complete row, as CalcSegmentDetails gives it.
-std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row);
+std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row,
+                        std::optional<GaugePressure> carriedStart = std::nullopt);
 
 }  // namespace gascalc

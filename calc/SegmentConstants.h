@@ -3,13 +3,18 @@
 // The constants of the segment calculation, with the values of the method of
 // SP 42-101-2003 as this program rounds them. The formulas use them in the
 // order the method writes them, factor by factor; none is folded into another,
-// so that every result stays the same to the last bit.
+// so that every result stays the same to the last bit. Where the refined
+// method takes other values, the program's are gathered with them per method
+// in Methods.h.
 
 namespace gascalc {
 
 // Added to a gauge start pressure and taken off the end pressure, MPa. The
 // linear law takes it off what it added, so there it cancels.
 inline constexpr double kAtmosphericPressure = 0.1;
+
+// Pa per MPa: the pressures of the linear law against those of the quadratic one.
+inline constexpr double kPascalsPerMegapascal = 1000000;
 
 // Column 6 holds millimetres, the formulas take centimetres: d = D / 10, cm.
 inline constexpr double kDiameterScale = 10;

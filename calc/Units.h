@@ -40,12 +40,13 @@ struct AbsolutePressure {
   double value;
 };
 
-constexpr AbsolutePressure ToAbsolute(GaugePressure pressure) {
-  return {pressure.value + kAtmosphericPressure};
+// The atmospheric pressure is the method's, in the unit of the law.
+constexpr AbsolutePressure ToAbsolute(GaugePressure pressure, double atmospheric) {
+  return {pressure.value + atmospheric};
 }
 
-constexpr GaugePressure ToGauge(AbsolutePressure pressure) {
-  return {pressure.value - kAtmosphericPressure};
+constexpr GaugePressure ToGauge(AbsolutePressure pressure, double atmospheric) {
+  return {pressure.value - atmospheric};
 }
 
 }  // namespace gascalc

@@ -414,5 +414,59 @@ TEST(CalcTable, ClearTableGivesTheTextsMemoryBack) {
   EXPECT_EQ(table.TextCapacity(), cleared.TextCapacity());
 }
 
+// Row 2 amplifies the pressure it starts from: from row 1's unrounded end it
+// ends at 0,1383, from the text "0,2489" at 0,1382. A longer row 1 that
+// still reads "0,2489" ends lower. The window's table must start row 2 from
+// the same unrounded pressure a whole pass does, whichever rows it takes from
+// its memory.
+TEST(RememberResults, RefinedPassCarriesTheUnroundedEndDownstream) {
+  const PassSettings refined{.params = kQuadratic,
+                             .category = NetworkCategory::High,
+                             .noise = false,
+                             .method = CalcMethod::Refined,
+                             .gas = {}};
+  const RowTexts row2 = {"2", "3", "300", "850", "сталь", "50", "", ""};
+  ASSERT_EQ(CalcSegment({"50", "300", "850", "0,2489", "сталь"}, refined, 2), "0,1382");
+  for (const bool remembering : {false, true}) {
+    CalcTable table = MakeTable({Pipe("1", "2", "0,3"), row2});
+    if (remembering) table.RememberResults();
+    table.RecalcTable(refined);
+    EXPECT_EQ(Column(table, ColEndPressure), "0,2489|0,1383") << remembering;
+    table.SetCell(ColLength, 1, "500,2");
+    table.RecalcTable(refined);
+    EXPECT_EQ(Column(table, ColEndPressure), "0,2489|0,1382") << remembering;
+    table.SetCell(ColLength, 1, "500");
+    table.RecalcTable(refined);
+    // Keys typed into row 2: the pass resumes there.
+    for (const char* length : {"85", "850"}) {
+      table.SetCell(ColLength, 2, length);
+      table.RecalcTable(refined);
+    }
+    EXPECT_EQ(Column(table, ColEndPressure), "0,2489|0,1383") << remembering;
+    table.PropagatePressures();
+    EXPECT_EQ(Column(table, ColStartPressure), "0,3|0,2489") << remembering;
+  }
+}
+
+// A row that ends where it starts takes its own end text, which no pressure
+// of the pass behind it stands for, whatever the last pass found there.
+TEST(CalcTable, RefinedRowThatIsItsOwnSourceStartsFromItsText) {
+  const PassSettings refined{.params = kQuadratic,
+                             .category = NetworkCategory::High,
+                             .noise = false,
+                             .method = CalcMethod::Refined,
+                             .gas = {}};
+  CalcTable table =
+      MakeTable({Pipe("1", "2", "0,3"), {"2", "2", "300", "850", "сталь", "50", "", "0,2"}});
+  table.RecalcTable(refined);
+  const std::string first(table.Cell(ColEndPressure, 2));
+  EXPECT_EQ(first, CalcSegment({"50", "300", "850", "0,2", "сталь"}, refined, 2));
+  table.SetCell(ColEndPressure, 2, "0,25");
+  table.RecalcTable(refined);
+  EXPECT_EQ(table.Cell(ColEndPressure, 2),
+            CalcSegment({"50", "300", "850", "0,25", "сталь"}, refined, 2));
+  EXPECT_NE(table.Cell(ColEndPressure, 2), first);
+}
+
 }  // namespace
 }  // namespace gascalc

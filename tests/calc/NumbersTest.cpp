@@ -115,6 +115,35 @@ TEST(FormatFixed2, RoundsHalfAwayFromZeroOnTheBinaryValue) {
   }
 }
 
+// The refined method's results: MPa with four decimals, Pa with one, rounded
+// as the two-decimal texts are.
+TEST(FormatHalfAway, FourAndOneDecimals) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.27715, 4, "0,2772"},  // stored slightly above the tie
+      {0.03125, 4, "0,0313"},  // an exact tie goes away from zero
+      {0.15625, 4, "0,1563"},  // where the standard conversion would go to even
+      {-0.03125, 4, "-0,0313"},
+      {-0.00004, 4, "0,0000"},   // never "-0,0000"
+      {-0.00005, 4, "-0,0001"},  // stored slightly below -0,00005
+      {0.99995, 4, "1,0000"},    // stored slightly above the tie
+      {2609.25, 1, "2609,3"},    // an exact tie
+      {2609.75, 1, "2609,8"},
+      {-0.04, 1, "0,0"},
+      {-0.25, 1, "-0,3"},
+      {3000.0, 1, "3000,0"},
+      {0x1p50 + 0.25, 1, "1125899906842624,3"},
+      {1e20, 4, "100000000000000000000,0000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatHalfAway(c.value, c.decimals), c.expected) << c.value << ", " << c.decimals;
+  }
+}
+
 TEST(ReadInteger, ReadsWholeNumbersOnly) {
   EXPECT_EQ(ReadInteger("1"), 1);
   EXPECT_EQ(ReadInteger(" 12 "), 12);

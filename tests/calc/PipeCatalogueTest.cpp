@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "CalcError.h"
@@ -65,6 +67,24 @@ TEST(PeSelection, TheLastSdrChosenApplies) {
   EXPECT_EQ(first, "155,56");
   EXPECT_EQ(selection.InnerDiameter(200), "177,27");
   EXPECT_EQ(selection.CurrentSdr, 17.6);
+}
+
+// Every nominal diameter the steel menu offers stands for a pipe of the
+// table, and the table gives the inner diameters of the standards.
+TEST(SteelPipes, InnerDiametersOfEveryMenuItem) {
+  const double inner[] = {27.1, 35.9, 41, 50, 69, 82, 100, 125, 150, 207, 259, 309, 359, 408};
+  ASSERT_EQ(std::size(inner), SteelDiameters.size());
+  for (std::size_t i = 0; i < SteelDiameters.size(); ++i) {
+    const double nominal = std::stod(std::string(SteelDiameters[i]));
+    const SteelPipe* pipe = SteelPipeOf(nominal);
+    ASSERT_NE(pipe, nullptr) << SteelDiameters[i];
+    EXPECT_EQ(pipe->nominal, nominal);
+    EXPECT_NEAR(InnerDiameter(*pipe), inner[i], 1e-12) << SteelDiameters[i];
+    EXPECT_EQ(pipe->standard, nominal <= 40 ? "ГОСТ 3262-75" : "ГОСТ 10704-91");
+  }
+  for (const double other : {0.0, 20.0, 49.5, 50.01, 38.89, 500.0}) {
+    EXPECT_EQ(SteelPipeOf(other), nullptr) << other;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ namespace {
 
 class RandomTables {
  public:
-  explicit RandomTables(unsigned seed) : rng_(seed) {}
+  // With switchMethods, a change of the category or the noise check box may
+  // come with a change of the method or the gas.
+  explicit RandomTables(unsigned seed, bool switchMethods = false)
+      : rng_(seed), switchMethods_(switchMethods) {}
 
   CalcTable Make(int maxRows) {
     CalcTable table;
@@ -74,6 +77,7 @@ class RandomTables {
         settings.category = Category();
         settings.params.FollowCategory(settings.category);
         settings.noise = Chance(0.5);
+        if (switchMethods_) SwitchMethod(settings);
         return true;
       case 7:  // a start node picked
         table.SetCell(ColStartNode, row, std::to_string(Uniform(1, row)));
@@ -90,6 +94,14 @@ class RandomTables {
   }
 
   NetworkCategory Category() { return CategoryFromIndex(Uniform(-1, 2)); }
+
+  void SwitchMethod(PassSettings& settings) {
+    if (Chance(0.3)) {
+      settings.method =
+          settings.method == CalcMethod::Program ? CalcMethod::Refined : CalcMethod::Program;
+    }
+    if (Chance(0.2)) settings.gas.viscosity = Chance(0.5) ? 14.3 : 11.5;
+  }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
@@ -142,6 +154,7 @@ class RandomTables {
   }
 
   std::mt19937 rng_;
+  bool switchMethods_;
 };
 
 struct Outcome {
@@ -170,14 +183,15 @@ void ExpectSameTexts(const CalcTable& actual, const CalcTable& expected, const s
   }
 }
 
-TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
-  RandomTables random(20261216);
+void CheckWholePasses(unsigned seed, CalcMethod method) {
+  RandomTables random(seed);
   int failures = 0;
   int calculatedRows = 0;
   for (int trial = 0; trial < 4000; ++trial) {
     CalcTable product = random.Make(trial % 10 == 0 ? 60 : 14);
     CalcTable reference = product;
     PassSettings settings;
+    settings.method = method;
     if (random.Chance(0.5)) settings.params.Law = PressureLaw::Linear;  // the law last in force
     for (int pass = 0; pass < 3; ++pass) {
       settings.category = random.Category();
@@ -191,7 +205,7 @@ TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
       ASSERT_EQ(got.row, want.row) << where;
       ASSERT_EQ(got.col, want.col) << where;
       ExpectSameTexts(product, reference, where);
-      if (HasFatalFailure()) return;
+      if (::testing::Test::HasFatalFailure()) return;
       if (got.error) {
         ++failures;
       } else {
@@ -199,7 +213,7 @@ TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
         product.PropagatePressures();
         reference::PropagatePressures(reference);
         ExpectSameTexts(product, reference, where + ", propagated");
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
       }
       for (int row = 1; row < product.RowCount(); ++row) {
         calculatedRows += !product.Cell(ColEndPressure, row).empty();
@@ -213,15 +227,26 @@ TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
   EXPECT_GT(calculatedRows, 10000);
 }
 
+TEST(RecalcEquivalence, MatchesTheRowByRowRuleOnRandomTables) {
+  CheckWholePasses(20261216, CalcMethod::Program);
+}
+
+// The refined method carries each row's unrounded end pressure to the rows
+// downstream; the rule carries it with the text that the propagation copies.
+TEST(RecalcEquivalence, RefinedMethodMatchesTheRowByRowRuleOnRandomTables) {
+  CheckWholePasses(20261217, CalcMethod::Refined);
+}
+
 // The window's table remembers results between passes: after every step
 // of a long session (keys, picks, growth, category and noise, loads) each
 // cell must be what the row-by-row rule gives.
-TEST(RecalcEquivalence, RememberedResultsMatchTheRuleAfterEveryStep) {
-  RandomTables random(1612);
+void CheckRememberedSessions(unsigned seed, CalcMethod method) {
+  RandomTables random(seed, method == CalcMethod::Refined);
   for (int session = 0; session < 300; ++session) {
     CalcTable product = random.Make(session % 10 == 0 ? 60 : 14);
     product.RememberResults();
     PassSettings settings;
+    settings.method = method;
     settings.category = random.Category();
     settings.params.FollowCategory(settings.category);
     for (int step = 0; step < 60; ++step) {
@@ -239,15 +264,26 @@ TEST(RecalcEquivalence, RememberedResultsMatchTheRuleAfterEveryStep) {
       ASSERT_EQ(got.error, want.error) << where;
       ASSERT_EQ(got.row, want.row) << where;
       ExpectSameTexts(product, reference, where);
-      if (HasFatalFailure()) return;
+      if (::testing::Test::HasFatalFailure()) return;
       if (propagate && !got.error) {
         product.PropagatePressures();
         reference::PropagatePressures(reference);
         ExpectSameTexts(product, reference, where + ", propagated");
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
       }
     }
   }
+}
+
+TEST(RecalcEquivalence, RememberedResultsMatchTheRuleAfterEveryStep) {
+  CheckRememberedSessions(1612, CalcMethod::Program);
+}
+
+// The same under the refined method, switching methods and gases now and
+// then: a remembered result and a resumed pass must start each row from the
+// unrounded pressure a whole pass would carry to it.
+TEST(RecalcEquivalence, RefinedRememberedResultsMatchTheRuleAfterEveryStep) {
+  CheckRememberedSessions(1613, CalcMethod::Refined);
 }
 
 }  // namespace

@@ -194,5 +194,189 @@ TEST(CalcSegment, FailuresNameTheTextInReadingOrder) {
   }
 }
 
+PassSettings Refined(PressureLaw law, NetworkCategory category, bool noise = false) {
+  return {.params = {.Law = law},
+          .category = category,
+          .noise = noise,
+          .method = CalcMethod::Refined,
+          .gas = {}};
+}
+
+// The program's method has a gas of its own: no gas entered changes a figure.
+TEST(CalcSegment, ProgramMethodIgnoresTheGasAndTheCarriedStart) {
+  const SegmentTexts texts{"50", "300", "500", "0,3", "сталь"};
+  PassSettings settings{.params = {}, .category = NetworkCategory::High, .noise = false};
+  const SegmentDetails plain = CalcSegmentDetails(texts, settings, 1);
+  settings.gas = {.viscosity = 30, .density = 2};
+  const SegmentDetails other = CalcSegmentDetails(texts, settings, 1, GaugePressure{0.2});
+  EXPECT_EQ(other.text, "0,25");
+  EXPECT_EQ(other.end->value, plain.end->value);
+  EXPECT_EQ(other.start->value, 0.3);
+  EXPECT_EQ(other.diameter.value, 50);
+  EXPECT_FALSE(other.workingVelocity);
+}
+
+// What the refined method changes, each against the figure it must give
+// when the change is missing.
+TEST(CalcSegment, RefinedMethodTakesItsOwnInputs) {
+  using enum NetworkCategory;
+  using PressureLaw::Linear;
+  using PressureLaw::Quadratic;
+  struct Case {
+    const char* what;
+    SegmentTexts texts;
+    PassSettings settings;
+    std::optional<GaugePressure> carried;
+    double diameter;          // mm the formulas took
+    bool diameterNotInTable;  // column 6 taken for steel
+    double start;             // the start the formulas took
+    const char* text;
+  };
+  // The texts were worked out apart from this code, from the formulas of the
+  // method with these diameters and starts.
+  const Case cases[] = {
+      {"steel Ду80 is 89×3,5",
+       {"80", "300", "500", "0,3", "сталь"},
+       Refined(Quadratic, High),
+       std::nullopt,
+       82,
+       false,
+       0.3,
+       "0,2962"},
+      {"used steel Ду100 is 108×4",
+       {"100", "800", "2000", "0,6", "б/у сталь"},
+       Refined(Quadratic, High),
+       std::nullopt,
+       100,
+       false,
+       0.6,
+       "0,5642"},
+      {"steel Ду25 is 33,5×3,2",
+       {"25", "2", "100", "1500", "сталь"},
+       Refined(Linear, Low),
+       std::nullopt,
+       27.1,
+       false,
+       1500,
+       "1448,5"},
+      {"steel Ду38,89 is no pipe of the table",
+       {"38,89", "40", "800", "0,25", "сталь"},
+       Refined(Quadratic, Medium),
+       std::nullopt,
+       38.89,
+       true,
+       0.25,
+       "0,2433"},
+      {"polyethylene by column 6",
+       {"38,89", "40", "800", "0,25", "полиэтилен"},
+       Refined(Quadratic, Medium),
+       std::nullopt,
+       38.89,
+       false,
+       0.25,
+       "0,2444"},
+      {"a carried start wins over its text",
+       {"50", "300", "500", "0,30", "сталь"},
+       Refined(Quadratic, High),
+       GaugePressure{0.2961},
+       50,
+       false,
+       0.2961,
+       "0,2444"},
+      {"a carried start in Pa",
+       {"80", "60", "300", "3000,0", "сталь"},
+       Refined(Linear, Low),
+       GaugePressure{2999.96},
+       82,
+       false,
+       2999.96,
+       "2573,1"},
+  };
+  for (const auto& c : cases) {
+    const SegmentDetails details = CalcSegmentDetails(c.texts, c.settings, 1, c.carried);
+    EXPECT_NEAR(details.diameter.value, c.diameter, 1e-12) << c.what;
+    EXPECT_EQ(details.diameterNotInTable, c.diameterNotInTable) << c.what;
+    EXPECT_EQ(details.start->value, c.start) << c.what;
+    EXPECT_EQ(details.text, c.text) << c.what;
+    EXPECT_TRUE(details.workingVelocity) << c.what;
+  }
+}
+
+// The noise test of the refined method takes the velocity at the end
+// pressure, or at the start where the gas does not reach the end.
+TEST(CalcSegment, RefinedNoiseTestAtWorkingPressure) {
+  using enum NetworkCategory;
+  using PressureLaw::Linear;
+  using PressureLaw::Quadratic;
+  struct Case {
+    const char* what;
+    SegmentTexts texts;
+    PassSettings settings;
+    double pressure;  // absolute, MPa, at which the velocity is taken; 0 for normal conditions
+    const char* text;
+  };
+  // Each case is on the other side of the limit at normal conditions.
+  const Case cases[] = {
+      {"35 m/s at normal conditions, 9 at 0,3 MPa",
+       {"100", "1000", "0,0", "0,3", "полиэтилен"},
+       Refined(Quadratic, Medium, true),
+       0.401325,
+       "0,3000"},
+      {"35 m/s at no pressure",
+       {"100", "1000", "0,0", "0,0", "полиэтилен"},
+       Refined(Quadratic, Medium, true),
+       0.101325,
+       "шум"},
+      {"no end pressure: judged at the start",
+       {"25", "50", "5000", "0,3", "полиэтилен"},
+       Refined(Quadratic, Medium, true),
+       0.401325,
+       "нет давления"},
+      {"a marker start: at normal conditions",
+       {"100", "1000", "10", "нет давления", "полиэтилен"},
+       Refined(Quadratic, Medium, true),
+       0,
+       "шум"},
+      {"low pressure, Pa turned into MPa",
+       {"100", "200", "0,0", "3000", "полиэтилен"},
+       Refined(Linear, Low, true),
+       0.104325,
+       "3000,0"},
+      {"low pressure over the limit",
+       {"50", "200", "0,0", "3000", "полиэтилен"},
+       Refined(Linear, Low, true),
+       0.104325,
+       "шум"},
+  };
+  for (const auto& c : cases) {
+    const SegmentDetails details = CalcSegmentDetails(c.texts, c.settings, 1);
+    ASSERT_TRUE(details.workingVelocity) << c.what;
+    const double expected =
+        c.pressure > 0 ? details.velocity * 0.101325 / c.pressure : details.velocity;
+    EXPECT_NEAR(*details.workingVelocity, expected, 1e-9 * expected) << c.what;
+    EXPECT_EQ(details.text, c.text) << c.what;
+  }
+}
+
+TEST(CalcSegment, RefinedMethodRefusesAGasWithoutViscosityOrDensity) {
+  const SegmentTexts texts{"50", "300", "500", "0,3", "сталь"};
+  for (const GasProperties gas : {GasProperties{.viscosity = 0, .density = 0.78},
+                                  GasProperties{.viscosity = 14.3, .density = -1},
+                                  GasProperties{.viscosity = std::nan(""), .density = 0.78},
+                                  GasProperties{.viscosity = 14.3, .density = HUGE_VAL}}) {
+    PassSettings settings = Refined(PressureLaw::Quadratic, NetworkCategory::High);
+    settings.gas = gas;
+    EXPECT_THROW(CalcSegment(texts, settings, 3), CalcError) << gas.viscosity << " " << gas.density;
+  }
+}
+
+TEST(CalcMethod, NamesAsTheUserReadsThem) {
+  EXPECT_EQ(MethodName(CalcMethod::Program), "Методика программы");
+  EXPECT_EQ(MethodName(CalcMethod::Refined), "Методика СП 42-101-2003 (уточненная)");
+  EXPECT_EQ(PassSettings{}.method, CalcMethod::Program);
+  EXPECT_EQ(PassSettings::ForCategory(NetworkCategory::Medium, true).method, CalcMethod::Program);
+  EXPECT_EQ(PassSettings{}.gas, (GasProperties{.viscosity = 14.3, .density = 0.78}));
+}
+
 }  // namespace
 }  // namespace gascalc
