@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,9 +146,15 @@ struct Network {
   const Written& Row(int row) const { return written[static_cast<std::size_t>(row)]; }
 };
 
+// Digits, a comma, then exactly `decimals` digits.
 bool HasDecimals(std::string_view text, int decimals) {
-  return std::regex_match(std::string(text),
-                          std::regex("[0-9]+,[0-9]{" + std::to_string(decimals) + "}"));
+  const auto comma = text.find(',');
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return comma != std::string_view::npos && comma > 0 && digits(text.substr(0, comma)) &&
+         text.size() - comma - 1 == static_cast<std::size_t>(decimals) &&
+         digits(text.substr(comma + 1));
 }
 
 // 15 segments of ПЭ 90 SDR 11 in series, 300 m each, 200 m³/h, from 0,3 MPa.
