@@ -69,6 +69,13 @@ std::optional<double> CalculationSettings::AllowedLoss() const {
   return Number(kAllowedLossKey);
 }
 
+PassSettings CalculationSettings::ForPass(NetworkCategory category, bool noise) const {
+  PassSettings settings = PassSettings::ForCategory(category, noise);
+  settings.method = Method();
+  settings.gas = Gas();
+  return settings;
+}
+
 std::optional<std::string> SettingProblem(std::string_view key, std::string_view value) {
   if (key == kMethodKey && value != kProgramMethodText && value != kRefinedMethodText) {
     return "методика расчета должна быть «" + std::string(kProgramMethodText) + "» или «" +

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CalcTypes.h"
 #include "Methods.h"
 
 namespace gascalc {
@@ -55,6 +56,10 @@ class CalculationSettings {
   GasProperties Gas() const;
   std::optional<double> RequiredPressure() const;
   std::optional<double> AllowedLoss() const;
+
+  // What a pass over the calculation outside the window reads: the law of
+  // its category, its method and its gas.
+  PassSettings ForPass(NetworkCategory category, bool noise) const;
 
   bool operator==(const CalculationSettings&) const = default;
 
