@@ -1,12 +1,13 @@
 // gascalc-batch: recalculates a saved calculation without the window.
 //
-//   gascalc-batch [--noise] [--csv] INPUT.dtxt [OUTPUT]
-//   gascalc-batch [--noise] [--pdf REPORT.pdf] [--dxf SCHEME.dxf] INPUT.dtxt
+//   gascalc-batch [--noise] [--method program|sp] [--csv] INPUT.dtxt [OUTPUT]
+//   gascalc-batch [--noise] [--method program|sp] [--pdf REPORT.pdf] [--dxf SCHEME.dxf] INPUT.dtxt
 //
 // Loads INPUT with the checks of the window's load, puts the law of its
-// category in force, runs the pass and the propagation that ticking the noise
-// check box runs, appends the row that the next repaint would, and writes the
-// result as a calculation file (or CSV) to OUTPUT or standard output.
+// category in force, runs the pass (by the method its settings name, or the
+// one --method gives) and the propagation that ticking the noise check box
+// runs, appends the row that the next repaint would, and writes the result as
+// a calculation file (or CSV) to OUTPUT or standard output.
 #include <QBuffer>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,10 @@ constexpr const char* kDescription =
     "рассчитывает давления по категории из файла и записывает расчет в ВЫХОД\n"
     "(или на стандартный вывод, если ВЫХОД не задан или равен «-»).\n"
     "\n"
+    "Методика расчета и свойства газа берутся из настроек расчета в конце файла\n"
+    "(блок «[gascalc]»); без них расчет ведется по методике программы. --method\n"
+    "задает методику вместо указанной в файле, и она записывается в ВЫХОД.\n"
+    "\n"
     "С --pdf пишется отчет о расчете для печати (PDF, A4), с --dxf — расчетная\n"
     "схема для программ САПР (DXF); дисплей для них не нужен.\n"
     "\n"
@@ -64,12 +70,17 @@ constexpr const char* kDescription =
     "расчет не выполнен или результат не записан (выходные файлы при этом\n"
     "не создаются и не меняются); 2 — неверные аргументы.";
 
+// The values of --method: the texts the file's settings name a method by.
+const QString kProgramMethodArgument = QString::fromUtf8(gascalc::kProgramMethodText);
+const QString kRefinedMethodArgument = QString::fromUtf8(gascalc::kRefinedMethodText);
+
 struct Options {
   bool noise = false;
   bool csv = false;
   bool allowShort = false;
-  QString pdf;  // the report's file, when one is asked for
-  QString dxf;  // the scheme's file, when one is asked for
+  std::optional<gascalc::CalcMethod> method;  // over the one the file names
+  QString pdf;                                // the report's file, when one is asked for
+  QString dxf;                                // the scheme's file, when one is asked for
   QString input;
   QString output;  // empty or "-": standard output
 };
@@ -97,7 +108,12 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   const QCommandLineOption dxf(
       "dxf", "Записать вместо файла расчета расчетную схему в DXF (R12) в файл СХЕМА.dxf.",
       "СХЕМА.dxf");
-  parser.addOptions({help, noise, csv, allowShort, pdf, dxf});
+  const QCommandLineOption method(
+      "method",
+      "Вести расчет по методике МЕТОДИКА вместо указанной в файле: program — методика "
+      "программы, sp — методика СП 42-101-2003 (уточненная).",
+      "МЕТОДИКА");
+  parser.addOptions({help, noise, method, csv, allowShort, pdf, dxf});
   parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
   parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
                                "[ВЫХОД]");
@@ -136,6 +152,11 @@ int ParseArguments(const QStringList& arguments, Options& options) {
     error = "после --dxf нужно имя файла схемы.";
   } else if (parser.isSet(pdf) && parser.isSet(dxf) && parser.value(pdf) == parser.value(dxf)) {
     error = "отчет и схема не могут быть записаны в один файл.";
+  } else if (parser.isSet(method) && parser.value(method) != kProgramMethodArgument &&
+             parser.value(method) != kRefinedMethodArgument) {
+    error = QString::fromStdString(
+        "после --method нужна методика «program» или «sp», а задано " +
+        gascalc::Quoted(gascalc::NativePath(parser.value(method)).toStdString()) + ".");
   } else if ((parser.isSet(pdf) || parser.isSet(dxf)) && parser.isSet(csv)) {
     error = QString(parser.isSet(pdf) ? "--pdf" : "--dxf") + " и --csv вместе не задаются.";
   }
@@ -147,6 +168,10 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   options.noise = parser.isSet(noise);
   options.csv = parser.isSet(csv);
   options.allowShort = parser.isSet(allowShort);
+  if (parser.isSet(method)) {
+    options.method = parser.value(method) == kRefinedMethodArgument ? gascalc::CalcMethod::Refined
+                                                                    : gascalc::CalcMethod::Program;
+  }
   options.pdf = parser.value(pdf);
   options.dxf = parser.value(dxf);
   const QStringList files = parser.positionalArguments();
@@ -348,7 +373,7 @@ int main(int argc, char* argv[]) {
     if (document.encoding == gascalc::TextEncoding::Utf8) {
       PrintError(gascalc::Utf8FileMessage(options.input));
       const gascalc::UnwritableCharacters unwritable =
-          gascalc::FindUnwritableCharacters(document.header, document.table);
+          gascalc::FindUnwritableCharacters(document.header, document.table, document.settings);
       if (!unwritable.found.empty()) {
         outputEncoding = gascalc::TextEncoding::Utf8;
         std::string characters;
@@ -377,8 +402,15 @@ int main(int argc, char* argv[]) {
       }
       PrintError(message);
     }
+    // The method given over the file's is written into what is saved.
+    if (options.method) document.settings.SetMethod(*options.method);
+    const gascalc::PassSettings pass =
+        document.settings.ForPass(document.header.Category(), options.noise);
+    if (pass.method != gascalc::CalcMethod::Program) {
+      PrintError("методика: " + gascalc::Quoted(gascalc::MethodName(pass.method)));
+    }
     try {
-      gascalc::RecalculateLoaded(document.table, document.header.Category(), options.noise);
+      gascalc::RecalculateLoaded(document.table, pass);
     } catch (const gascalc::CalcError& error) {
       PrintError("файл " + file + ": расчет не выполнен. " + error.what());
       return 1;
@@ -419,7 +451,7 @@ int main(int argc, char* argv[]) {
                                [&](std::string_view piece) {
                                  out.write(piece.data(), static_cast<qint64>(piece.size()));
                                },
-                               outputEncoding);
+                               outputEncoding, document.settings);
                          }});
     }
     const bool written = WriteOutputs(outputs);

@@ -360,7 +360,12 @@ bool CalcTable::GrowTable() {
 }
 
 void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise) {
-  table.RecalcTable(PassSettings::ForCategory(category, noise));
+  RecalculateLoaded(table, PassSettings::ForCategory(category, noise));
+}
+
+void RecalculateLoaded(CalcTable& table, PassSettings settings) {
+  settings.params.FollowCategory(settings.category);
+  table.RecalcTable(settings);
   table.PropagatePressures();
   table.GrowTable();
 }

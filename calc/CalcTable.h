@@ -201,6 +201,9 @@ class CalcTable {
 // appends the row that the next repaint would. A failing row stops it with
 // the pass's CalcError, the table as the pass left it.
 void RecalculateLoaded(CalcTable& table, NetworkCategory category, bool noise);
+// The same with the method and the gas the calculation names (its file's
+// settings); the law of settings.category is put in force.
+void RecalculateLoaded(CalcTable& table, PassSettings settings);
 
 // True when a cell text counts as a value for completeness: neither empty,
 // nor the blank marker, nor exactly "0".

@@ -58,6 +58,12 @@ bool ForEachUnwritable(std::string_view text, Found&& found) {
 
 UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const CalcTable& table,
                                               std::size_t most) {
+  return FindUnwritableCharacters(header, table, CalculationSettings(), most);
+}
+
+UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const CalcTable& table,
+                                              const CalculationSettings& settings,
+                                              std::size_t most) {
   UnwritableCharacters result;
   const auto take = [&](std::string_view text) {
     return ForEachUnwritable(text, [&](const UnencodableChar& bad, std::string_view) {
@@ -82,6 +88,9 @@ UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const Ca
       }
       if (!take(cell)) return result;
     }
+  }
+  for (const CalculationSettings::Entry& entry : settings.Entries()) {
+    if (!take(entry.key) || !take(entry.value)) return result;
   }
   return result;
 }

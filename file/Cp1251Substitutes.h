@@ -31,6 +31,10 @@ struct UnwritableCharacters {
 };
 UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const CalcTable& table,
                                               std::size_t most = 12);
+// The same, the settings' keys and values after the cells.
+UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const CalcTable& table,
+                                              const CalculationSettings& settings,
+                                              std::size_t most = 12);
 
 // The text with every character Windows-1251 cannot hold replaced.
 std::string WithSubstitutes(std::string_view utf8);

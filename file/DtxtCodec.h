@@ -9,6 +9,7 @@
 
 #include "CalcTable.h"
 #include "CalcTypes.h"
+#include "CalculationSettings.h"
 
 namespace gascalc {
 
@@ -43,6 +44,7 @@ struct DtxtDocument {
   CalcTable table;                               // cells, row count and node counter
   TextEncoding encoding = TextEncoding::Cp1251;  // how the file was read
   long long missingCellLines = 0;                // cells the file ended before, left empty
+  CalculationSettings settings;                  // the block after the last cell
 };
 
 // A file that cannot be read as a calculation, or a calculation that cannot be
@@ -64,18 +66,25 @@ class DtxtError : public std::runtime_error {
 // character, when a text holds a character the code page has no byte for or a
 // line break, which would shift every line after it.
 //
+// Settings that are not empty follow the last cell as a block: the line
+// "[gascalc]", then one "key=value" line each, in the same encoding. A key
+// that is empty or holds "=", or a known key's value that the reader would
+// refuse, throws DtxtError too.
+//
 // With TextEncoding::Utf8 the texts are written as they stand in UTF-8 after
 // its byte-order mark, for a calculation that came from a UTF-8 file and
 // holds what Windows-1251 cannot; the same checks apply but the code page's.
 std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
-                       TextEncoding encoding = TextEncoding::Cp1251);
+                       TextEncoding encoding = TextEncoding::Cp1251,
+                       const CalculationSettings& settings = {});
 
 // The same bytes handed to `write` in pieces of about kDtxtPieceBytes, so that
 // a large calculation is never held whole. A text that cannot be written
 // throws DtxtError before the piece that would hold it is handed on.
 void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
                 const std::function<void(std::string_view)>& write,
-                TextEncoding encoding = TextEncoding::Cp1251);
+                TextEncoding encoding = TextEncoding::Cp1251,
+                const CalculationSettings& settings = {});
 
 // Why a text could not be written to a calculation file ("стоит символ «²»
 // (U+00B2), которого нет в кодировке файла (Windows-1251)"), or nothing when
@@ -91,12 +100,15 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // the calculation (up to the end of its last cell, as DtxtExtent finds it:
 // what follows is read by nothing and decides nothing). Lines may end in
 // CR LF, LF or CR; a line the file does not have reads as empty (and is
-// counted in missingCellLines); lines past the last cell are ignored; every
-// text comes back as it stands (" " stays " "). Checks everything first:
-// lines 2, 4, 5 and 6 are whole numbers that fit, 9 columns, 2 to MaxRowCount
-// rows, no text longer than kMaxLineBytes, no byte-order mark before text that
-// is no UTF-8; throws DtxtError for the first line, in reading order, that
-// fails.
+// counted in missingCellLines); lines past the last cell are ignored unless
+// the first of them is "[gascalc]", which opens the settings' block that
+// runs to the file's end; every text comes back as it stands (" " stays " ").
+// Checks everything first: lines 2, 4, 5 and 6 are whole numbers that fit, 9
+// columns, 2 to MaxRowCount rows, no text longer than kMaxLineBytes, no
+// byte-order mark before text that is no UTF-8; in the block, at most
+// kMaxSettingsLines lines, each "key=value" with a key not empty and not
+// given before, and a value the key takes; throws DtxtError for the first
+// line, in reading order, that fails.
 DtxtDocument DecodeDtxt(std::string_view bytes);
 
 // Reads up to `size` bytes of a file from `offset` on into `to` and returns
@@ -111,10 +123,16 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read,
                         std::size_t pieceBytes = kDtxtPieceBytes);
 
 // How much of a file's start holds the calculation, found as the bytes come
-// in: up to the end of its last cell line, or into the first line too long
-// for a calculation. Nothing past that point changes what DecodeDtxt makes
-// of the file, so a reader stops there, and its memory stays bounded whatever
-// it reads (a device that never ends, a file of any size).
+// in: up to the end of its last cell line and the settings' block after it,
+// or into the first line too long for a calculation, or into the line past
+// the most the block holds. Nothing past that point changes what DecodeDtxt
+// makes of the file, so a reader stops there, and its memory stays bounded
+// whatever it reads (a device that never ends, a file of any size).
+//
+// The line after the last cell is kept while it reads as the block's
+// marker: once it is not, nothing more is, and the bytes kept of it are
+// ASCII that DecodeDtxt ignores. The LF of a CR LF before it is kept only
+// with the marker's first byte: the CR alone ends the line as well.
 class DtxtExtent {
  public:
   DtxtExtent();
@@ -127,12 +145,16 @@ class DtxtExtent {
  private:
   void EndLine();
 
-  long long lines_ = 0;        // lines ended so far
-  std::size_t lineBytes_ = 0;  // bytes of the line being read
-  bool afterCr_ = false;       // the last line ended with CR, maybe of a CR LF
-  std::string line_;           // the line being read, while it is line 4 or 5
-  std::string columns_;        // line 4
-  long long needed_;           // the lines the calculation takes, known once line 5 is read
+  enum class Part { Cells, Marker, Block };
+  Part part_ = Part::Cells;
+  std::size_t markerBytes_ = 0;  // of the marker, matched by the line after the cells
+  long long blockLines_ = 0;     // lines of the block ended so far
+  long long lines_ = 0;          // lines ended so far
+  std::size_t lineBytes_ = 0;    // bytes of the line being read
+  bool afterCr_ = false;         // the last line ended with CR, maybe of a CR LF
+  std::string line_;             // the line being read, while it is line 4 or 5
+  std::string columns_;          // line 4
+  long long needed_;             // the lines the calculation takes, known once line 5 is read
   bool reached_ = false;
 };
 

@@ -13,14 +13,33 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
   if (reached_) return 0;
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
+  std::size_t kept = 0;  // of these bytes, those that belong
   std::size_t i = 0;
   while (i < size) {
     if (afterCr_) {
       afterCr_ = false;
       if (data[i] == '\n') {  // the second half of CR LF
         ++i;
+        if (part_ != Part::Marker) kept = i;
         continue;
       }
+    }
+    if (part_ == Part::Marker) {
+      const std::string_view marker = dtxt::kSettingsMarker;
+      const bool lineEnd = data[i] == '\r' || data[i] == '\n';
+      if (lineEnd && markerBytes_ == marker.size()) {
+        afterCr_ = data[i] == '\r';
+        kept = ++i;
+        part_ = Part::Block;
+        continue;
+      }
+      if (lineEnd || markerBytes_ == marker.size() || data[i] != marker[markerBytes_]) {
+        reached_ = true;
+        return kept;
+      }
+      ++markerBytes_;
+      kept = ++i;
+      continue;
     }
     // The line's bytes up to its end, or as far as this piece or the
     // longest line read goes.
@@ -29,7 +48,8 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     std::size_t end = i;
     while (end < stop && data[end] != '\r' && data[end] != '\n') ++end;
     // The lines that give the table's size are kept.
-    if (lines_ + 1 == dtxt::kColumnsLine || lines_ + 1 == dtxt::kRowsLine) {
+    if (part_ == Part::Cells &&
+        (lines_ + 1 == dtxt::kColumnsLine || lines_ + 1 == dtxt::kRowsLine)) {
       line_.append(data + i, end - i);
     }
     lineBytes_ += end - i;
@@ -40,13 +60,21 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     if (end == size) return size;
     afterCr_ = data[end] == '\r';
     i = end + 1;
+    kept = i;
     EndLine();
     if (reached_) return i;
   }
-  return size;
+  return kept;
 }
 
 void DtxtExtent::EndLine() {
+  lineBytes_ = 0;
+  if (part_ == Part::Block) {
+    // The line past the most the block holds is kept, for the reader to
+    // refuse it by its text.
+    if (++blockLines_ > dtxt::kMaxSettingsLines) reached_ = true;
+    return;
+  }
   ++lines_;
   if (lines_ == dtxt::kColumnsLine) columns_ = line_;
   if (lines_ == dtxt::kRowsLine && dtxt::IsWholeNumber(columns_) && dtxt::IsWholeNumber(line_)) {
@@ -57,8 +85,14 @@ void DtxtExtent::EndLine() {
     }
   }
   line_.clear();
-  lineBytes_ = 0;
-  if (lines_ >= needed_) reached_ = true;
+  if (lines_ < needed_) return;
+  // A table of a size the reader takes may have the block after it; a file
+  // the reader refuses at its size lines has nothing more to read.
+  if (needed_ > dtxt::kHeaderLines) {
+    part_ = Part::Marker;
+  } else {
+    reached_ = true;
+  }
 }
 
 }  // namespace gascalc

@@ -84,7 +84,7 @@ DtxtDocument LoadDtxtFile(const QString& path) {
 }
 
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table,
-                  TextEncoding encoding) {
+                  TextEncoding encoding, const CalculationSettings& settings) {
   try {
     SaveFileSafely(path, [&](QIODevice& device) {
       EncodeDtxt(
@@ -92,7 +92,7 @@ void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable
           [&](std::string_view piece) {
             device.write(piece.data(), static_cast<qint64>(piece.size()));
           },
-          encoding);
+          encoding, settings);
     });
   } catch (const DtxtError& error) {
     throw FileError(std::string(error.what()) + " Файл " + QuotedFileName(path) + " не изменен.");

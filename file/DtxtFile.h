@@ -24,8 +24,10 @@ DtxtDocument LoadDtxtFile(const QString& path);
 // Writes the calculation through a temporary file that replaces the old one
 // only once it is complete, streamed, so that a large table is never held
 // twice: a failed save, a text that cannot be written among the causes,
-// leaves an existing file as it was. In Windows-1251 unless told otherwise.
+// leaves an existing file as it was. In Windows-1251 unless told otherwise;
+// settings that are not empty go in the block after the last cell.
 void SaveDtxtFile(const QString& path, const DtxtHeader& header, const CalcTable& table,
-                  TextEncoding encoding = TextEncoding::Cp1251);
+                  TextEncoding encoding = TextEncoding::Cp1251,
+                  const CalculationSettings& settings = {});
 
 }  // namespace gascalc

@@ -32,6 +32,16 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // A reader stops inside a line this long: it is refused whatever follows.
 inline constexpr std::size_t kLongestLineRead = kMaxLineBytes + kUtf8Mark.size();
 
+// The line after the last cell that opens the block of the calculation's
+// settings (CalculationSettings); any other line there begins what every
+// reader ignores.
+inline constexpr std::string_view kSettingsMarker = "[gascalc]";
+// The most "key=value" lines the block holds. The program's own keys, those
+// of the document among them, are a few dozen; the rest is room for keys of
+// later versions. A reader holds no more than this many lines of kMaxLineBytes
+// after the cells, about a megabyte, whatever follows them.
+inline constexpr int kMaxSettingsLines = 256;
+
 // An optional "-" and at least one digit, nothing else.
 constexpr bool IsWholeNumber(std::string_view text) {
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);

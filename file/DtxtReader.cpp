@@ -230,6 +230,40 @@ long long ReadCells(PieceLines& lines, const LineChecker& check, CalcTable& tabl
   return 0;
 }
 
+// The settings' block, when the line after the last cell opens one; it runs
+// to the file's end. `marker` is the number of that line.
+CalculationSettings ReadSettings(PieceLines& lines, const LineChecker& check, long long marker) {
+  CalculationSettings settings;
+  bool ascii = true;
+  const auto first = lines.Next(ascii);
+  if (!first || *first != dtxt::kSettingsMarker) return settings;
+  long long number = marker;
+  while (const auto next = lines.Next(ascii)) {
+    ++number;
+    const std::string_view bytes = *next;
+    if (number - marker > dtxt::kMaxSettingsLines) {
+      check.Refuse(number, bytes,
+                   "в блоке настроек расчета больше " + std::to_string(dtxt::kMaxSettingsLines) +
+                       " строк, в файле расчета столько не бывает.");
+    }
+    check.RefuseLong(number, bytes);
+    const std::string text = Decoded(bytes, check.encoding);
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+      check.Refuse(number, bytes, "в блоке настроек расчета ожидается строка «ключ=значение».");
+    }
+    const std::string_view key = std::string_view(text).substr(0, equals);
+    const std::string_view value = std::string_view(text).substr(equals + 1);
+    if (key.empty()) check.Refuse(number, bytes, "перед «=» нет имени настройки.");
+    if (settings.Value(key)) {
+      check.Refuse(number, bytes, "настройка " + Quoted(key) + " уже задана выше.");
+    }
+    if (const auto problem = SettingProblem(key, value)) check.Refuse(number, bytes, *problem);
+    settings.Set(key, value);
+  }
+  return settings;
+}
+
 }  // namespace
 
 DtxtDocument DecodeDtxt(std::string_view bytes) {
@@ -257,6 +291,9 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t
   document.table.SetRowCount(static_cast<int>(table.rows));
   document.table.SetNodeCounter(table.nodeCounter);
   document.missingCellLines = ReadCells(lines, check, document.table);
+  if (document.missingCellLines == 0) {
+    document.settings = ReadSettings(lines, check, kHeaderLines + table.rows * ColCount + 1);
+  }
   return document;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Cp1251.h"
 #include "DtxtCodec.h"
+#include "DtxtFormat.h"
 #include "VisibleText.h"
 
 namespace gascalc {
@@ -80,11 +81,49 @@ void AppendText(std::string& out, std::string_view text, TextEncoding encoding, 
   }
 }
 
+// Refuses settings that would not read back as they are: a key the reader
+// would cut at its "=", or take for none, or a value it would refuse.
+void CheckSettings(const CalculationSettings& settings) {
+  if (settings.Entries().size() > std::size_t{dtxt::kMaxSettingsLines}) {
+    throw DtxtError("Расчет не сохранен: настроек расчета больше " +
+                    std::to_string(dtxt::kMaxSettingsLines) + ", столько файл расчета не держит.");
+  }
+  for (const CalculationSettings::Entry& entry : settings.Entries()) {
+    const auto refuse = [&](const std::string& why) {
+      throw DtxtError("Расчет не сохранен: настройка " + Quoted(entry.key) + " " + why);
+    };
+    if (entry.key.empty() || entry.key.find('=') != std::string::npos) {
+      refuse("не может быть записана: имя настройки не должно быть пустым или содержать «=».");
+    }
+    if (const auto problem = SettingProblem(entry.key, entry.value)) {
+      refuse("со значением " + Quoted(entry.value) + " не может быть записана: " + *problem);
+    }
+  }
+}
+
+// The block after the last cell, when there are settings to keep.
+template <typename Flush>
+void AppendSettings(std::string& out, const CalculationSettings& settings, TextEncoding encoding,
+                    Flush flush) {
+  if (settings.Empty()) return;
+  out += "\r\n";
+  out += dtxt::kSettingsMarker;
+  for (const CalculationSettings::Entry& entry : settings.Entries()) {
+    out += "\r\n";
+    AppendText(out, entry.key + "=" + entry.value, encoding,
+               [&] { return "в настройке расчета " + Quoted(entry.key); });
+    if (out.size() >= kDtxtPieceBytes) flush();
+  }
+}
+
 // Appends the file's bytes to out, calling flush() whenever out has grown to
 // a piece.
 template <typename Flush>
 void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& table,
-                TextEncoding encoding, Flush flush) {
+                TextEncoding encoding, const CalculationSettings& settings, Flush flush) {
+  // Before any byte is handed on: a save of settings that cannot be written
+  // leaves the file as it was.
+  CheckSettings(settings);
   const int rows = table.RowCount();
   const auto newLine = [&] { out += "\r\n"; };
 
@@ -128,6 +167,7 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
       if (out.size() >= kDtxtPieceBytes) flush();
     }
   }
+  AppendSettings(out, settings, encoding, flush);
 }
 
 }  // namespace
@@ -138,7 +178,8 @@ std::optional<std::string> UnwritableReason(std::string_view text) {
   return std::nullopt;
 }
 
-std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table, TextEncoding encoding) {
+std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table, TextEncoding encoding,
+                       const CalculationSettings& settings) {
   const int rows = table.RowCount();
   // A character takes no more bytes in the code page than in UTF-8.
   std::size_t size = 64 + header.name.size() + header.category.size() + header.tieIn.size();
@@ -147,16 +188,17 @@ std::string EncodeDtxt(const DtxtHeader& header, const CalcTable& table, TextEnc
   }
   std::string out;
   out.reserve(size);
-  EncodeInto(out, header, table, encoding, [] {});
+  EncodeInto(out, header, table, encoding, settings, [] {});
   return out;
 }
 
 void EncodeDtxt(const DtxtHeader& header, const CalcTable& table,
-                const std::function<void(std::string_view)>& write, TextEncoding encoding) {
+                const std::function<void(std::string_view)>& write, TextEncoding encoding,
+                const CalculationSettings& settings) {
   std::string out;
   // A piece, the longest text and its line end.
   out.reserve(kDtxtPieceBytes + kMaxLineBytes + 8);
-  EncodeInto(out, header, table, encoding, [&] {
+  EncodeInto(out, header, table, encoding, settings, [&] {
     write(out);
     out.clear();
   });

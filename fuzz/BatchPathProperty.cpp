@@ -36,7 +36,8 @@ void CheckBatchPath(std::string_view bytes) {
     DtxtDocument document = loaded;
     const int rowsBefore = document.table.RowCount();
     try {
-      RecalculateLoaded(document.table, document.header.Category(), noise);
+      RecalculateLoaded(document.table,
+                        document.settings.ForPass(document.header.Category(), noise));
       if (document.table.RowCount() < rowsBefore || document.table.RowCount() > rowsBefore + 1) {
         FailProperty("the table must keep its rows and grow by one at most");
       }

@@ -30,7 +30,7 @@ bool SameDocument(const DtxtDocument& a, const DtxtDocument& b) {
   if (a.header.name != b.header.name || a.header.category != b.header.category ||
       a.header.tieIn != b.header.tieIn || a.encoding != b.encoding ||
       a.missingCellLines != b.missingCellLines || a.table.RowCount() != b.table.RowCount() ||
-      a.table.NodeCounter() != b.table.NodeCounter()) {
+      a.table.NodeCounter() != b.table.NodeCounter() || !(a.settings == b.settings)) {
     return false;
   }
   for (int col = 0; col < ColCount; ++col) {

@@ -14,7 +14,7 @@ void CheckWayRound(const DtxtDocument& document, TextEncoding readAs) {
   const CalcTable& table = document.table;
   std::string saved;
   try {
-    saved = EncodeDtxt(document.header, table);
+    saved = EncodeDtxt(document.header, table, TextEncoding::Cp1251, document.settings);
   } catch (const DtxtError&) {
     if (readAs == TextEncoding::Cp1251) FailProperty("a Windows-1251 text did not save");
     return;
@@ -26,6 +26,7 @@ void CheckWayRound(const DtxtDocument& document, TextEncoding readAs) {
       again.header.tieIn != document.header.tieIn) {
     FailProperty("header lines changed on the way round");
   }
+  if (!(again.settings == document.settings)) FailProperty("settings changed on the way round");
   if (again.table.RowCount() != table.RowCount() ||
       again.table.NodeCounter() != table.NodeCounter()) {
     FailProperty("counts changed on the way round");

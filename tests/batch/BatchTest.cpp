@@ -170,15 +170,20 @@ TEST_F(BatchTest, AUtf8FileIsWrittenBackInWhatHoldsIt) {
     const char* name;
     TextEncoding written;
     bool said;
+    const char* object = "";  // a setting after the cells, when not empty
   };
   const Case cases[] = {
       {"Газопровод Ø100 ул. Мира", TextEncoding::Utf8, true},
       {"Газопровод ул. Мира", TextEncoding::Cp1251, false},
+      {"Газопровод ул. Мира", TextEncoding::Utf8, true, "Ø100"},
+      {"Газопровод ул. Мира", TextEncoding::Cp1251, false, "ул. Мира"},
   };
   for (const Case& c : cases) {
     DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
     document.header.name = c.name;
-    SaveDtxtFile(PathOf("u.dtxt"), document.header, document.table, TextEncoding::Utf8);
+    if (*c.object) document.settings.Set("объект", c.object);
+    SaveDtxtFile(PathOf("u.dtxt"), document.header, document.table, TextEncoding::Utf8,
+                 document.settings);
     const BatchRun run = RunBatch({PathOf("u.dtxt"), PathOf("out.dtxt")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("символов «Ø» нет в кодировке Windows-1251; расчет записан в UTF-8") !=
@@ -189,6 +194,74 @@ TEST_F(BatchTest, AUtf8FileIsWrittenBackInWhatHoldsIt) {
     EXPECT_EQ(back.encoding, c.written) << c.name;
     EXPECT_EQ(back.header.name, c.name);
     EXPECT_EQ(back.table.Cell(ColEndPressure, 2), "0,54") << c.name;
+    EXPECT_TRUE(back.settings == document.settings) << c.object;
+  }
+}
+
+// 15 segments of polyethylene in series, 300 m each, 200 m³/h, from 0,3 MPa
+// of the medium category, saved with the given settings.
+QString SaveChain(const QString& path, const CalculationSettings& settings) {
+  const DtxtHeader header{.name = "Цепочка", .category = "1", .tieIn = "0,3"};
+  CalcTable table;
+  table.ResetToStartUp();
+  table.SetCategoryHeaders(NetworkCategory::Medium);
+  table.SetRowCount(16);
+  for (int row = 1; row <= 15; ++row) {
+    const char* const texts[] = {"200", "300", "полиэтилен", "73,64", row == 1 ? "0,3" : ""};
+    table.SetCell(ColNo, row, std::to_string(row));
+    table.SetCell(ColStartNode, row, std::to_string(row));
+    table.SetCell(ColEndNode, row, std::to_string(row + 1));
+    for (int col = ColFlow; col <= ColStartPressure; ++col)
+      table.SetCell(col, row, texts[col - ColFlow]);
+  }
+  table.SetNodeCounter(17);
+  SaveDtxtFile(path, header, table, TextEncoding::Cp1251, settings);
+  return path;
+}
+
+// The method the file's settings name, or the one --method gives over it:
+// named on standard error when it is not the program's, and written into
+// what is saved, with the settings the program does not know.
+TEST_F(BatchTest, RunsByTheMethodOfTheFileOrOfTheOption) {
+  CalculationSettings none;
+  CalculationSettings refined;
+  refined.Set("объект", "Поселок");
+  refined.SetMethod(CalcMethod::Refined);
+  struct Case {
+    const char* what;
+    const CalculationSettings& settings;
+    QStringList options;
+    const char* node16;  // the end pressure of segment 15
+    CalcMethod written;
+  };
+  const Case cases[] = {
+      {"no settings", none, {}, "0,30", CalcMethod::Program},
+      {"--method sp", none, {"--method", "sp"}, "0,2772", CalcMethod::Refined},
+      {"--method program", none, {"--method", "program"}, "0,30", CalcMethod::Program},
+      {"method=sp", refined, {}, "0,2772", CalcMethod::Refined},
+      {"method=sp, --method program",
+       refined,
+       {"--method", "program"},
+       "0,30",
+       CalcMethod::Program},
+      {"method=sp, --method=sp", refined, {"--method=sp"}, "0,2772", CalcMethod::Refined},
+  };
+  const std::string named = "методика: «Методика СП 42-101-2003 (уточненная)»";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString input = SaveChain(PathOf("chain.dtxt"), c.settings);
+    const QString output = PathOf("out.dtxt");
+    const BatchRun run = RunBatch(c.options + QStringList{input, output});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const DtxtDocument result = LoadDtxtFile(output);
+    EXPECT_EQ(result.table.Cell(ColEndPressure, 15), c.node16);
+    EXPECT_EQ(run.err.find(named) != std::string::npos, c.written == CalcMethod::Refined)
+        << run.err;
+    EXPECT_EQ(result.settings.Method(), c.written);
+    EXPECT_EQ(result.settings.Value("объект"), c.settings.Value("объект"));
+    // Without settings the file is what the batch has always written.
+    EXPECT_EQ(ReadFile(output).find("[gascalc]") != std::string::npos,
+              !c.settings.Empty() || c.written != CalcMethod::Program);
   }
 }
 
@@ -380,8 +453,8 @@ TEST_F(BatchTest, PdfReport) {
 TEST_F(BatchTest, UsageAndArguments) {
   BatchRun run = RunBatch({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* part :
-       {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--csv", "--pdf", "--dxf", "--version"}) {
+  for (const char* part : {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--method", "--csv",
+                           "--pdf", "--dxf", "--version"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
   run = RunBatch({"--version"});
@@ -392,7 +465,9 @@ TEST_F(BatchTest, UsageAndArguments) {
        {QStringList{}, QStringList{"--fast", Data("network-high.dtxt")},
         QStringList{Data("network-high.dtxt"), PathOf("a"), PathOf("b")},
         QStringList{"--pdf", PathOf("r"), "--dxf", PathOf("r"), Data("network-high.dtxt")},
-        QStringList{"--dxf", PathOf("s.dxf"), "--csv", Data("network-high.dtxt")}}) {
+        QStringList{"--dxf", PathOf("s.dxf"), "--csv", Data("network-high.dtxt")},
+        QStringList{"--method", "SP", Data("network-high.dtxt"), PathOf("a")},
+        QStringList{"--method", Data("network-high.dtxt"), PathOf("a")}}) {
     run = RunBatch(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
     EXPECT_NE(run.err.find("Использование"), std::string::npos);

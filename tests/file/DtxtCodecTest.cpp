@@ -239,6 +239,7 @@ void ExpectSameOutcome(const Decoded& actual, const Decoded& expected, const std
   if (!expected.document) return;
   EXPECT_EQ(actual.document->encoding, expected.document->encoding);
   EXPECT_EQ(actual.document->missingCellLines, expected.document->missingCellLines);
+  EXPECT_TRUE(actual.document->settings == expected.document->settings);
   ExpectSameCalculation(*actual.document, *expected.document);
 }
 
@@ -265,7 +266,14 @@ TEST(DtxtCodec, ReadInPiecesGivesWhatTheWholeFileGives) {
     for (int col = 0; col < ColCount; ++col) {
       for (int row = rows; row < rows + 400; ++row) made.table.SetCell(col, row, random.Text());
     }
-    std::string bytes = EncodeDtxt(made.header, made.table);
+    // Every other file with a settings' block, its texts as random as the cells'.
+    if (trial % 2 == 0) {
+      made.settings.SetMethod(CalcMethod::Refined);
+      made.settings.Set("объект", random.Text());
+      made.settings.Set("viscosity", "14,3");
+      made.settings.Set("примечание", random.Text() + "=" + random.Text());
+    }
+    std::string bytes = EncodeDtxt(made.header, made.table, TextEncoding::Cp1251, made.settings);
     switch (trial % 6) {
       case 1:  // LF
         for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
@@ -382,8 +390,17 @@ TEST(DtxtCodec, BytesAfterTheLastCellDecideNothing) {
   const std::string utf8File = DecodeCp1251(lowTwelve);
   std::string cp1251Junk;
   AppendEncodedCp1251(cp1251Junk, "яяяяяяяяяя жжж");
-  const std::string afters[] = {cp1251Junk, "жжжжжжжжжжжжж", std::string("\0\0\0x", 4),
-                                std::string(5000, 'w'), "\xC2"};
+  // Lines that begin like the settings' block's marker and are not it.
+  const std::string afters[] = {cp1251Junk,
+                                "жжжжжжжжжжжжж",
+                                std::string("\0\0\0x", 4),
+                                std::string(5000, 'w'),
+                                "\xC2",
+                                "[gascalc",
+                                "[gascalc]x\r\nmethod=fast",
+                                "[gascalc] \r\n=\xC2\r\n",
+                                "[GASCALC]\r\nmethod=sp",
+                                "\r\n[gascalc]\r\nmethod=\0"};
   for (const auto& [name, file] : {std::pair<const char*, const std::string&>{"low", lowTwelve},
                                    {"lookalike", lookalikeFile},
                                    {"utf-8", utf8File}}) {
@@ -476,6 +493,7 @@ TEST(DtxtCodec, RefusesEachMalformedFileAtItsLine) {
   };
   const std::string notWhole = "ожидается целое число.";
   const std::string rowRange = "число строк таблицы должно быть от 2 до 1000000.";
+  const std::string notPositive = "ожидается положительное число (с десятичной запятой).";
   const Case cases[] = {
       // Every byte once, the zero byte first: a damaged file, whatever else.
       {"binary.dtxt", 1,
@@ -491,6 +509,21 @@ TEST(DtxtCodec, RefusesEachMalformedFileAtItsLine) {
       {"rows-1.dtxt", 5, "строка 5 «1»: " + rowRange},
       {"rows-negative.dtxt", 5, "строка 5 «-2»: " + rowRange},
       {"rows-too-many.dtxt", 5, "строка 5 «1000001»: " + rowRange},
+      // The settings' block after the last cell (line 24 of new-low-12.dtxt).
+      {"settings-no-equals.dtxt", 27,
+       "строка 27 «методика sp»: в блоке настроек расчета ожидается строка «ключ=значение»."},
+      {"settings-empty-key.dtxt", 26, "строка 26 «=sp»: перед «=» нет имени настройки."},
+      {"settings-duplicate-key.dtxt", 28,
+       "строка 28 «method=program»: настройка «method» уже задана выше."},
+      {"settings-method-unknown.dtxt", 26,
+       "строка 26 «method=СП»: методика расчета должна быть «program» или «sp»."},
+      {"settings-viscosity-full-stop.dtxt", 27, "строка 27 «viscosity=14.3»: " + notPositive},
+      {"settings-density-zero.dtxt", 26, "строка 26 «density=0»: " + notPositive},
+      {"settings-allowed-loss-empty.dtxt", 27, "строка 27 «allowedLoss=»: " + notPositive},
+      {"settings-line-too-long.dtxt", 26, "строка длиннее 4096 байт"},
+      {"settings-too-many-lines.dtxt", 282,
+       "строка 282 «key257=257»: в блоке настроек расчета больше 256 строк"},
+      {"settings-zero-byte.dtxt", 27, "строка 27 «note=a\\x00b»: в строке нулевой байт"},
   };
 
   std::set<std::string> inFolder;
@@ -606,6 +639,152 @@ TEST(DtxtCodec, WritesUtf8WithItsMarkInPiecesOfTheSameBytes) {
   EXPECT_EQ(streamed, whole);
 }
 
+// Every key the program knows, and two it does not, in an order of their own.
+CalculationSettings EveryKey() {
+  CalculationSettings settings;
+  settings.Set("объект", "Поселок Заречный, № 5");
+  settings.SetMethod(CalcMethod::Refined);
+  settings.Set(kViscosityKey, "14,3");
+  settings.Set(kDensityKey, "0,73");
+  settings.Set("stage", "П=1");
+  settings.Set(kRequiredKey, "2500");
+  settings.Set(kAllowedLossKey, "1800,5");
+  return settings;
+}
+
+// The block after the last cell, in the file's encoding, and back as it was:
+// every key, unknown ones where they stood, values as texts.
+TEST(DtxtSettings, EveryKeySavesAndLoadsBackInItsPlace) {
+  const std::string plain = ReadBytes(TestDataPath("new-low-12.dtxt"));
+  const std::string block =
+      "\r\n[gascalc]\r\nобъект=Поселок Заречный, № 5\r\nmethod=sp\r\nviscosity=14,3\r\n"
+      "density=0,73\r\nstage=П=1\r\nrequired=2500\r\nallowedLoss=1800,5";
+  const CalculationSettings settings = EveryKey();
+  for (const TextEncoding encoding : {TextEncoding::Cp1251, TextEncoding::Utf8}) {
+    const bool utf8 = encoding == TextEncoding::Utf8;
+    const std::string bytes = EncodeDtxt(kNewLowHeader, NewLowCalculation(), encoding, settings);
+    // The cells as they always were, the block after them in the same encoding.
+    std::string expected = utf8 ? "\xEF\xBB\xBF" + DecodeCp1251(plain) + block : plain;
+    if (!utf8) AppendEncodedCp1251(expected, block);
+    EXPECT_TRUE(bytes == expected) << (utf8 ? "UTF-8" : "Windows-1251");
+
+    const DtxtDocument loaded = DecodeDtxt(bytes);
+    EXPECT_EQ(loaded.encoding, encoding);
+    ExpectSameCalculation(loaded, DecodeDtxt(plain));
+    EXPECT_TRUE(loaded.settings == settings);
+    EXPECT_EQ(loaded.settings.Method(), CalcMethod::Refined);
+    EXPECT_EQ(loaded.settings.Gas(), (GasProperties{.viscosity = 14.3, .density = 0.73}));
+    EXPECT_EQ(loaded.settings.RequiredPressure(), 2500);
+    EXPECT_EQ(loaded.settings.AllowedLoss(), 1800.5);
+    EXPECT_EQ(loaded.settings.Value("stage"), "П=1");
+    // Saved again, the same bytes.
+    EXPECT_TRUE(EncodeDtxt(loaded.header, loaded.table, loaded.encoding, loaded.settings) == bytes);
+  }
+}
+
+// A file without the block, loaded and saved, is the same file: no block
+// is made for the program's method alone.
+TEST(DtxtSettings, AFileWithoutTheBlockSavesAsItWas) {
+  for (const char* name : {"new-low-12.dtxt", "network-high.dtxt"}) {
+    const std::string bytes = ReadBytes(TestDataPath(name));
+    DtxtDocument document = DecodeDtxt(bytes);
+    EXPECT_TRUE(document.settings.Empty()) << name;
+    EXPECT_EQ(document.settings.Method(), CalcMethod::Program);
+    EXPECT_EQ(document.settings.Gas(), GasProperties{});
+    EXPECT_FALSE(document.settings.RequiredPressure());
+    EXPECT_FALSE(document.settings.AllowedLoss());
+    document.settings.SetMethod(CalcMethod::Program);
+    EXPECT_TRUE(EncodeDtxt(document.header, document.table, document.encoding, document.settings) ==
+                bytes)
+        << name;
+  }
+  // A method named in the block stays named when it becomes the program's.
+  CalculationSettings named;
+  named.SetMethod(CalcMethod::Refined);
+  named.SetMethod(CalcMethod::Program);
+  ASSERT_EQ(named.Entries().size(), 1u);
+  EXPECT_EQ(named.Value(kMethodKey), "program");
+  const std::string bytes =
+      EncodeDtxt(kNewLowHeader, NewLowCalculation(), TextEncoding::Cp1251, named);
+  EXPECT_TRUE(bytes.ends_with("\r\n[gascalc]\r\nmethod=program"));
+  EXPECT_EQ(DecodeDtxt(bytes).settings.Method(), CalcMethod::Program);
+}
+
+// Any line end reads the block, and an editor's line end after its last
+// line is no line of its own; a marker with nothing after it is an empty
+// block.
+TEST(DtxtSettings, ReadsTheBlockWithEveryLineEnd) {
+  const std::string plain = ReadBytes(TestDataPath("new-low-12.dtxt"));
+  const std::string cases[] = {"\r\n[gascalc]\r\nmethod=sp\r\nkey=\r\n",
+                               "\n[gascalc]\nmethod=sp\nkey=\n", "\r[gascalc]\rmethod=sp\rkey=\r",
+                               "\r\n[gascalc]\nmethod=sp\rkey="};
+  for (const std::string& block : cases) {
+    const DtxtDocument loaded = DecodeDtxt(plain + block);
+    EXPECT_EQ(loaded.settings.Method(), CalcMethod::Refined) << VisibleText(block);
+    EXPECT_EQ(loaded.settings.Value("key"), "") << VisibleText(block);
+    EXPECT_EQ(loaded.settings.Entries().size(), 2u) << VisibleText(block);
+  }
+  EXPECT_TRUE(DecodeDtxt(plain + "\r\n[gascalc]").settings.Empty());
+  EXPECT_TRUE(DecodeDtxt(plain + "\r\n[gascalc]\r\n").settings.Empty());
+  // A file cut short has no block: what would be it is read as cells.
+  const std::string cut = plain.substr(0, plain.rfind("\r\n"));
+  const DtxtDocument shortFile = DecodeDtxt(cut + "\r\n[gascalc]");
+  EXPECT_EQ(shortFile.table.Cell(ColEndPressure, 1), "[gascalc]");
+  EXPECT_TRUE(shortFile.settings.Empty());
+}
+
+// Settings the reader would refuse, or change, are not written: the save
+// stops before any byte of the file is handed on.
+TEST(DtxtSettings, RefusesToWriteSettingsThatWouldNotReadBack) {
+  struct Case {
+    const char* what;
+    std::string key;
+    std::string value;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"empty key", "", "1", "имя настройки не должно быть пустым"},
+      {"key with =", "a=b", "1", "«a=b»"},
+      {"method", "method", "fast", "«program» или «sp»"},
+      {"viscosity", "viscosity", "-1", "положительное число"},
+      {"required", "required", "0", "положительное число"},
+      {"line break", "note", "a\r\nmethod=sp", "перевод строки"},
+      {"character", "note", "✓", "«✓» (U+2713)"},
+      {"long line", "note", std::string(kMaxLineBytes - 4, 'x'), "текст длиннее 4096 знаков"},
+  };
+  for (const Case& c : cases) {
+    CalculationSettings settings;
+    settings.Set(c.key, c.value);
+    std::size_t handed = 0;
+    try {
+      EncodeDtxt(
+          kNewLowHeader, NewLowCalculation(),
+          [&](std::string_view piece) { handed += piece.size(); }, TextEncoding::Cp1251, settings);
+      ADD_FAILURE() << c.what << ": written";
+    } catch (const DtxtError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
+          << c.what << ": " << error.what();
+    }
+    EXPECT_EQ(handed, 0u) << c.what;
+  }
+  // The longest line the reader takes is written, one more byte is not.
+  CalculationSettings longest;
+  longest.Set("note", std::string(kMaxLineBytes - 5, 'x'));
+  EXPECT_EQ(
+      DecodeDtxt(EncodeDtxt(kNewLowHeader, NewLowCalculation(), TextEncoding::Cp1251, longest))
+          .settings.Value("note")
+          ->size(),
+      std::size_t{kMaxLineBytes} - 5);
+  // As many lines as the reader takes, and not one more.
+  CalculationSettings most;
+  for (int i = 0; i < 256; ++i) most.Set("k" + std::to_string(i), "v");
+  EXPECT_TRUE(DecodeDtxt(EncodeDtxt(kNewLowHeader, NewLowCalculation(), TextEncoding::Cp1251, most))
+                  .settings == most);
+  most.Set("one-more", "v");
+  EXPECT_THROW(EncodeDtxt(kNewLowHeader, NewLowCalculation(), TextEncoding::Cp1251, most),
+               DtxtError);
+}
+
 }  // namespace
 }  // namespace gascalc
 
@@ -666,6 +845,55 @@ TEST(DtxtExtent, KeepsTheCalculationAndStopsAtItsEnd) {
   EXPECT_EQ(DecodeDtxt(Kept(network.substr(0, 300), 5)).missingCellLines,
             DecodeDtxt(network.substr(0, 300)).missingCellLines);
   EXPECT_THROW(DecodeDtxt(Kept(lastCellMissing + forever, 4096)), DtxtError);
+}
+
+// The settings' block after the cells is kept, as far as the reader takes
+// it; a line that only begins like its marker is not.
+TEST(DtxtExtent, KeepsTheSettingsBlockAsFarAsTheReaderTakesIt) {
+  const std::string network = ReadBytes(TestDataPath("network-high.dtxt"));
+  const std::string forever(1 << 16, '1');
+  std::string mostLines;
+  for (int i = 1; i <= 257; ++i) mostLines += "k" + std::to_string(i) + "=v\r\n";
+  const std::string block = network + "\n[gascalc]\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"a block", block + "method=sp", block.size() + 9},
+      {"a block and its line end", block + "method=sp\r\n", block.size() + 11},
+      {"a line past the most", block + mostLines + forever, block.size() + mostLines.size() - 1},
+      {"a block line that never ends", block + "method=sp\r\n" + forever,
+       block.size() + 11 + 4096 + 4},
+      {"the marker's start", network + "\n[gascalX" + forever, network.size() + 8},
+      {"the marker and more", network + "\n[gascalc]x" + forever, network.size() + 10},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.file.size()}) {
+      const std::string kept = Kept(c.file, piece);
+      EXPECT_EQ(kept.size(), c.kept) << c.what << ", pieces of " << piece;
+      EXPECT_TRUE(kept == c.file.substr(0, c.kept)) << c.what;
+    }
+  }
+  // What is kept decodes as the whole file does, the LF of a CR LF before
+  // the marker kept or not.
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+    const std::string file = network + "\r\n[gascalc]\r\nmethod=sp\r\nключ=значение";
+    const DtxtDocument kept = DecodeDtxt(Kept(file, piece));
+    ExpectSameCalculation(kept, DecodeDtxt(network));
+    EXPECT_TRUE(kept.settings == DecodeDtxt(file).settings) << "pieces of " << piece;
+    EXPECT_EQ(kept.settings.Entries().size(), 2u);
+    ExpectSameCalculation(DecodeDtxt(Kept(network + "\r\n[gascalX" + forever, piece)),
+                          DecodeDtxt(network));
+    try {
+      DecodeDtxt(Kept(network + "\r\n[gascalc]\r\n" + mostLines + forever, piece));
+      ADD_FAILURE() << "a block of 257 lines was taken";
+    } catch (const DtxtError& error) {
+      EXPECT_EQ(error.Line(), 42 + 1 + 257) << error.what();
+    }
+  }
 }
 
 // A text holding a zero character is refused by the writer, which the

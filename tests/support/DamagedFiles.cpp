@@ -96,6 +96,10 @@ std::vector<DamagedFile> DamagedFiles() {
        "строка 1 «\\x00оселок Заречный»: в строке нулевой байт", 1},
       {"category-too-long.dtxt", WithLine(network, 2, std::string(5000, '0')), LoadOutcome::Refused,
        "строка 2 «" + std::string(60, '0') + "…»: строка длиннее 4096 байт", 1},
+      // The settings after the last cell (line 42): a line that is no "key=value".
+      {"settings-damaged.dtxt", network + "\r\n[gascalc]\r\nmethod=sp\r\n" + Cp1251("методика"),
+       LoadOutcome::Refused,
+       "строка 45 «методика»: в блоке настроек расчета ожидается строка «ключ=значение»", 1},
   };
   // Loaded, but with a word: a material the calculation does not know, and
   // a Windows-1251 name that happens to read as UTF-8 ("Р–1" as "Ж1").
