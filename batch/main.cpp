@@ -418,7 +418,8 @@ int main(int argc, char* argv[]) {
     if (const auto note = gascalc::UnknownMaterialNote(document.table)) {
       PrintError("файл " + file + ": " + *note);
     }
-    const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate()};
+    const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate(),
+                                       document.settings};
     PageProgress progress;
     std::vector<Output> outputs;
     // The scheme before the report, whose writing is the longer: a scheme

@@ -17,6 +17,7 @@
 #include "CalcTypes.h"
 #include "CalculationFigures.h"
 #include "CalculationScheme.h"
+#include "Methods.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
 #include "SegmentConstants.h"
@@ -178,7 +179,8 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
       "Давление газа в точке врезки: <b>" + Html(TieInInForceWithUnit(header.calculation, table)) +
       "</b>" + TieInNoteHtml(header.calculation, table) + "<br>" + "Закон падения давления: <b>" +
       law + "</b><br>" + "Расчет с учетом степени шума: <b>" + (header.noise ? "да" : "нет") +
-      "</b><br>" + "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
+      "</b><br>" + "Методика: <b>" + Html(MethodName(settings.method)) + "</b><br>" +
+      "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
       "Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» " + kVersion + "</p>";
 
   // The formulas with the constants the calculation uses.
@@ -858,7 +860,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
 }  // namespace
 
 PassSettings ReportHeader::Settings() const {
-  return PassSettings::ForCategory(calculation.Category(), noise);
+  return settings.ForPass(calculation.Category(), noise);
 }
 
 // What one page shows: pieces of texts and tables, each where it starts.

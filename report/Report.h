@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CalcTable.h"
+#include "CalculationSettings.h"
 #include "DtxtCodec.h"
 
 class QIODevice;
@@ -20,12 +21,13 @@ class CalculationFigures;
 
 // What the report says besides the table.
 struct ReportHeader {
-  DtxtHeader calculation;  // name, category, tie-in pressure as the file holds them
-  bool noise = false;      // whether the noise check was on
-  QDate printed;           // the date of printing
+  DtxtHeader calculation;             // name, category, tie-in pressure as the file holds them
+  bool noise = false;                 // whether the noise check was on
+  QDate printed;                      // the date of printing
+  CalculationSettings settings = {};  // the method and gas the table was calculated with
 
   // The settings the table was calculated with: the category's law, its
-  // velocity limit and the noise check.
+  // velocity limit, the noise check, the method and the gas.
   PassSettings Settings() const;
 };
 

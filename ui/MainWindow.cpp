@@ -78,7 +78,11 @@ NetworkCategory MainWindow::Category() const {
 }
 
 PassSettings MainWindow::Settings() const {
-  return {.params = params_, .category = Category(), .noise = ui_.noiseCheckBox->isChecked()};
+  return {.params = params_,
+          .category = Category(),
+          .noise = ui_.noiseCheckBox->isChecked(),
+          .method = settings_.Method(),
+          .gas = settings_.Gas()};
 }
 
 void MainWindow::RecalcTable() {
@@ -157,6 +161,7 @@ void MainWindow::NewCalculation() {
       }
       DiscardRecoveryCopy();
       keepUtf8_ = false;
+      settings_ = {};
       if (!calcName_.isEmpty()) {
         OpenCalculation();
       } else {

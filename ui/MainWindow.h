@@ -12,6 +12,7 @@
 
 #include "CalcTable.h"
 #include "CalcTypes.h"
+#include "CalculationSettings.h"
 #include "DtxtCodec.h"
 #include "PipeCatalogue.h"
 #include "RecoveryTiming.h"
@@ -249,6 +250,9 @@ class MainWindow : public QMainWindow {
   QString sourcePath_;  // the file last loaded or saved
   // The user chose to keep this calculation's file in UTF-8, as it came.
   bool keepUtf8_ = false;
+  // What the file holds besides the table (the method, the gas, keys of
+  // later versions), kept through to the next save.
+  CalculationSettings settings_;
 
   QString calcName_;
   int gridCrowded_ = 0;

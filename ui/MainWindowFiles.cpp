@@ -32,7 +32,7 @@ void MainWindow::SaveAs() {
     if (path.isEmpty()) return;
     TextEncoding encoding = TextEncoding::Cp1251;
     if (!ChooseFileEncoding(encoding)) return;
-    SaveDtxtFile(path, CurrentHeader(), Table(), encoding);
+    SaveDtxtFile(path, CurrentHeader(), Table(), encoding, settings_);
     sourcePath_ = path;
     DiscardRecoveryCopy();
   });
@@ -45,7 +45,8 @@ DtxtHeader MainWindow::CurrentHeader() const {
 }
 
 bool MainWindow::ChooseFileEncoding(TextEncoding& encoding) {
-  const UnwritableCharacters unwritable = FindUnwritableCharacters(CurrentHeader(), Table());
+  const UnwritableCharacters unwritable =
+      FindUnwritableCharacters(CurrentHeader(), Table(), settings_);
   if (unwritable.found.empty()) return true;
   if (keepUtf8_) {
     encoding = TextEncoding::Utf8;
@@ -126,10 +127,12 @@ void MainWindow::LoadFile(const QString& path) {
   const auto tieInDisagreement =
       TieInDisagreementMessage(QuotedFileName(path), document.header, document.table);
   const UnwritableCharacters unwritable =
-      readAsUtf8 ? FindUnwritableCharacters(document.header, document.table)
+      readAsUtf8 ? FindUnwritableCharacters(document.header, document.table, document.settings)
                  : UnwritableCharacters{};
 
   ClearTable();
+  // The file's method and gas, for every pass from here on.
+  settings_ = std::move(document.settings);
   model_->Change([&](CalcTable& table) { table.SetRowCount(document.table.RowCount()); });
   calcName_ = QString::fromStdString(document.header.name);
   const NetworkCategory category = document.header.Category();
@@ -207,6 +210,7 @@ std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
                  .tieIn = ui_.tieInEdit->text().toStdString()},
       .table = Table().Snapshot(),
       .source = sourcePath_,
+      .settings = settings_,
       .noiseChecked = ui_.noiseCheckBox->isChecked(),
       .noiseShown = !ui_.noiseCheckBox->isHidden()};
 }
@@ -257,7 +261,8 @@ void MainWindow::PrintReport() {
   }
   const ReportHeader header{.calculation = CurrentHeader(),
                             .noise = ui_.noiseCheckBox->isChecked(),
-                            .printed = QDate::currentDate()};
+                            .printed = QDate::currentDate(),
+                            .settings = settings_};
   dialogs_->ShowReport(header, Table());
 }
 

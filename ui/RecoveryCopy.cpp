@@ -74,7 +74,7 @@ void WriteCopy(const RecoverySnapshot& snapshot, const QString& calculation,
           [&](std::string_view piece) {
             device.write(piece.data(), static_cast<qint64>(piece.size()));
           },
-          encoding);
+          encoding, snapshot.settings);
     });
   };
   try {

@@ -27,8 +27,9 @@ namespace gascalc::ui {
 // what the window needs to go on that the file does not hold.
 struct RecoverySnapshot {
   DtxtHeader header;
-  CalcTable table;  // the window's table's Snapshot, read on the copy's thread
-  QString source;   // the file it was loaded from or saved to, if any
+  CalcTable table;               // the window's table's Snapshot, read on the copy's thread
+  QString source;                // the file it was loaded from or saved to, if any
+  CalculationSettings settings;  // the block the file keeps after its cells
   bool noiseChecked = false;
   bool noiseShown = false;
 };

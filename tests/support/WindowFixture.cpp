@@ -120,7 +120,7 @@ QString SaveNetworkWith(const QString& path, const std::function<void(DtxtDocume
                         TextEncoding encoding) {
   DtxtDocument document = LoadDtxtFile(TestFile("network-high.dtxt"));
   change(document);
-  SaveDtxtFile(path, document.header, document.table, encoding);
+  SaveDtxtFile(path, document.header, document.table, encoding, document.settings);
   return path;
 }
 

@@ -53,6 +53,7 @@ class MainWindowFilesTest : public QObject {
   void loadSaysWhenTheTieInLineAndRow1Disagree();
   void whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8_data();
   void whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8();
+  void theFilesSettingsAreKeptAndItsMethodCalculates();
 };
 
 void MainWindowFilesTest::saveThenLoad() {
@@ -569,6 +570,34 @@ void MainWindowFilesTest::whatTheCodePageCannotHoldIsReplacedOrKeptInUtf8() {
   form.SaveAs();
   QCOMPARE(window.dialogs->questions.size(), 1);
   QCOMPARE(window.dialogs->unexpected, 0);
+}
+
+// The block after the cells: its method calculates in the window, and it is
+// saved again with the keys the program does not know.
+void MainWindowFilesTest::theFilesSettingsAreKeptAndItsMethodCalculates() {
+  QTemporaryDir dir;
+  const QString path = SaveNetworkWith(dir.filePath("sp.dtxt"), [](DtxtDocument& document) {
+    document.settings.SetMethod(CalcMethod::Refined);
+    document.settings.Set("later", "kept as it is");
+  });
+  Window window = MakeWindow();
+  MainWindow& form = *window.form;
+  window.dialogs->openAnswers << path;
+  form.Load();
+  QCOMPARE(window.dialogs->errors, QStringList());
+  Door(form).SetCell(ColFlow, 1, "310");
+  RunPass(form);
+  // Four decimals: the refined method's texts, not the program's two.
+  const QString end = Cell(form, ColEndPressure, 1);
+  QVERIFY2(end.size() == 6 && end[1] == ',', qPrintable(end));
+
+  const QString saved = dir.filePath("saved.dtxt");
+  window.dialogs->saveAnswers << saved;
+  form.SaveAs();
+  QCOMPARE(window.dialogs->errors, QStringList());
+  const DtxtDocument back = LoadDtxtFile(saved);
+  QCOMPARE(back.settings.Method(), CalcMethod::Refined);
+  QCOMPARE(back.settings.Value("later"), std::optional<std::string_view>("kept as it is"));
 }
 
 }  // namespace gascalc::ui
