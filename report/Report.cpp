@@ -183,9 +183,14 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
       "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
       "Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» " + kVersion + "</p>";
 
-  // The formulas with the constants the calculation uses.
-  const QString v = Constant(kKinematicViscosity);
-  html += "<p><b>Число Рейнольдса:</b> Re = " + Constant(kReynoldsCoefficient) +
+  // The formulas with the constants the calculation uses: those of its method,
+  // and the gas the method takes.
+  const MethodConstants& method = ConstantsOf(settings.method);
+  const bool refined = settings.method == CalcMethod::Refined;
+  const GasProperties gas = method.fixedGas.value_or(settings.gas);
+  const QString v = Constant(gas.viscosity);
+  html += "<p><b>Число Рейнольдса:</b> Re = " +
+          (refined ? QString("1/(9π)") : Constant(method.reynoldsCoefficient)) +
           "·Q / (ν·d), где "
           "Q — расход газа, м³/ч; d — внутренний диаметр, см; ν = " +
           v + "·10<sup>−6</sup> м²/с — кинематическая вязкость газа.</p>";
@@ -210,7 +215,7 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
   html +=
       "<p><b>Падение давления на участке</b> с надбавкой 10 % на местные сопротивления "
       "(ρ = " +
-      Constant(kGasDensity) +
+      Constant(gas.density) +
       " кг/м³ — плотность газа, l — длина участка, м):<br>"
       "низкое давление, линейный закон: Рн − Рк = 626,1·1,1·λ·Q²·ρ·l/d<sup>5</sup> = " +
       Constant(kLinearCoefficient) +
@@ -220,9 +225,28 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
       Constant(kQuadraticCoefficient * 1e4) +
       "·10<sup>−4</sup>·λ·Q²·ρ·l/d<sup>5</sup>, "
       "МПа², где Рн и Рк — абсолютные давления (избыточное давление + " +
-      Constant(kAtmosphericPressure) + " МПа).</p>";
+      Constant(method.quadraticAtmospheric) + " МПа).</p>";
   html += "<p><b>Скорость газа:</b> v = Q·" + Constant(kVelocityScale) + " / (" +
-          Constant(kVelocityFactor) + "·π·d²), м/с, π = " + Constant(kVelocityPi) + ", d в см.</p>";
+          Constant(kVelocityFactor) + "·π·d²), м/с, " +
+          (refined ? QString("π точное") : "π = " + Constant(method.velocityPi)) + ", d в см.</p>";
+  // What sets the method apart, said in words.
+  if (refined) {
+    html +=
+        "<p><b>Уточненная методика:</b> давление в начале участка — неокругленное давление в "
+        "конце предыдущего участка; результаты — в МПа с 4 знаками после запятой (в Па — с 1); "
+        "проверка по шуму — по скорости при рабочем давлении v = v<sub>0</sub>·" +
+        Constant(kStandardAtmosphere) +
+        " / Рк<sub>абс</sub>; стальные трубы — по внутреннему диаметру трубы, которую "
+        "обозначает условный проход (наружный диаметр − 2·толщина стенки, ГОСТ 3262-75 и "
+        "ГОСТ 10704-91).</p>";
+  } else {
+    html +=
+        "<p><b>Упрощения методики программы:</b> давление в начале участка берется из "
+        "результата предыдущего участка, округленного до 0,01 МПа (Па); ν = " +
+        v +
+        "·10<sup>−6</sup> м²/с; проверка по шуму — по скорости газа при нормальных "
+        "условиях; стальные трубы — по условному проходу.</p>";
+  }
 
   html +=
       "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Материал трубы</th>"
