@@ -155,6 +155,8 @@ class ReportTest : public QObject {
   void figuresReadBack();
   void whatAFileHoldsPrintsSoundly_data();
   void whatAFileHoldsPrintsSoundly();
+  void methodSectionFollowsTheMethod_data();
+  void methodSectionFollowsTheMethod();
 };
 
 namespace {
@@ -714,6 +716,47 @@ void ReportTest::whatAFileHoldsPrintsSoundly() {
   const QString flat = Unwrapped(text);
   for (const QString& part : present) QVERIFY2(flat.contains(part), qPrintable(part + "\n" + text));
   for (const QString& part : absent) QVERIFY2(!text.contains(part), qPrintable(part));
+}
+
+// The first section names the method and prints the constants and the gas
+// the table was calculated with.
+void ReportTest::methodSectionFollowsTheMethod_data() {
+  QTest::addColumn<bool>("refined");
+  QTest::addColumn<QStringList>("present");  // white space removed
+  QTest::addColumn<QStringList>("absent");
+  QTest::newRow("program's") << false << QStringList{"Методика:Методикапрограммы",
+                                                     "Re=0,0354·Q",
+                                                     "ν=1,4·10",
+                                                     "ρ=0,78",
+                                                     "+0,1МПа",
+                                                     "π=3,14",
+                                                     "Упрощенияметодикипрограммы"}
+                             << QStringList{"1/(9π)", "Уточненнаяметодика:"};
+  QTest::newRow("refined") << true
+                           << QStringList{"Методика:МетодикаСП42-101-2003(уточненная)",
+                                          "Re=1/(9π)·Q",
+                                          "ν=14,3·10",
+                                          "ρ=0,73",
+                                          "+0,101325МПа",
+                                          "πточное",
+                                          "Уточненнаяметодика:"}
+                           << QStringList{"Re=0,0354", "ν=1,4·10", "Упрощенияметодикипрограммы"};
+}
+
+void ReportTest::methodSectionFollowsTheMethod() {
+  QFETCH(bool, refined);
+  QFETCH(QStringList, present);
+  QFETCH(QStringList, absent);
+  DtxtDocument document = SmallNetwork();
+  ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  if (refined) {
+    header.settings.SetMethod(CalcMethod::Refined);
+    header.settings.Set("density", "0,73");
+  }
+  const QString flat =
+      Unwrapped(DocumentText(WritePdf(header, document.table, refined ? "sp.pdf" : "program.pdf")));
+  for (const QString& part : present) QVERIFY2(flat.contains(part), qPrintable(part));
+  for (const QString& part : absent) QVERIFY2(!flat.contains(part), qPrintable(part));
 }
 
 }  // namespace gascalc
