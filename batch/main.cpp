@@ -376,13 +376,8 @@ int main(int argc, char* argv[]) {
           gascalc::FindUnwritableCharacters(document.header, document.table, document.settings);
       if (!unwritable.found.empty()) {
         outputEncoding = gascalc::TextEncoding::Utf8;
-        std::string characters;
-        for (const gascalc::Substitute& each : unwritable.found) {
-          characters += (characters.empty() ? "" : ", ") + gascalc::Quoted(each.character);
-        }
-        if (unwritable.more) characters += " и другие";
         if (!options.csv && options.pdf.isEmpty() && options.dxf.isEmpty()) {
-          PrintError("файл " + file + ": символов " + characters +
+          PrintError("файл " + file + ": символов " + unwritable.List() +
                      " нет в кодировке Windows-1251; расчет записан в UTF-8, как был прочитан.");
         }
       }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Cp1251.h"
+#include "VisibleText.h"
 
 namespace gascalc {
 namespace {
@@ -32,6 +33,11 @@ std::string ReplacementFor(char32_t code) {
       std::lower_bound(std::begin(kKnown), std::end(kKnown), code,
                        [](const KnownSubstitute& known, char32_t c) { return known.code < c; });
   return found != std::end(kKnown) && found->code == code ? found->replacement : "?";
+}
+
+// Printable ASCII, which most cells are, is in every code page.
+bool PrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
 // The bytes the character takes in the text: one for a stray byte.
@@ -82,10 +88,7 @@ UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const Ca
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < table.RowCount(); ++row) {
       const std::string_view cell = table.Cell(col, row);
-      // Printable ASCII, which most cells are, is in every code page.
-      if (std::all_of(cell.begin(), cell.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-        continue;
-      }
+      if (PrintableAscii(cell)) continue;
       if (!take(cell)) return result;
     }
   }
@@ -93,6 +96,17 @@ UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const Ca
     if (!take(entry.key) || !take(entry.value)) return result;
   }
   return result;
+}
+
+std::string UnwritableCharacters::List(bool withReplacements) const {
+  std::string list;
+  for (const Substitute& each : found) {
+    if (!list.empty()) list += ", ";
+    list += Quoted(each.character);
+    if (withReplacements) list += " → " + Quoted(each.replacement);
+  }
+  if (more) list += " и другие";
+  return list;
 }
 
 std::string WithSubstitutes(std::string_view utf8) {
@@ -106,6 +120,18 @@ std::string WithSubstitutes(std::string_view utf8) {
   });
   out.append(utf8.substr(done));
   return out;
+}
+
+void SubstituteInCells(CalcTable& table) {
+  for (int col = 0; col < ColCount; ++col) {
+    for (int row = 0; row < table.RowCount(); ++row) {
+      const std::string_view text = table.Cell(col, row);
+      if (PrintableAscii(text)) continue;
+      if (std::string replaced = WithSubstitutes(text); replaced != text) {
+        table.SetCell(col, row, std::move(replaced));
+      }
+    }
+  }
 }
 
 }  // namespace gascalc

@@ -28,6 +28,10 @@ struct Substitute {
 struct UnwritableCharacters {
   std::vector<Substitute> found;
   bool more = false;
+
+  // As a message lists them: "«Ø», «²» и другие", or with what replaces
+  // each, "«Ø» → «d», «²» → «2»".
+  std::string List(bool withReplacements = false) const;
 };
 UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const CalcTable& table,
                                               std::size_t most = 12);
@@ -38,5 +42,8 @@ UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const Ca
 
 // The text with every character Windows-1251 cannot hold replaced.
 std::string WithSubstitutes(std::string_view utf8);
+
+// Replaces them in every cell of the table.
+void SubstituteInCells(CalcTable& table);
 
 }  // namespace gascalc

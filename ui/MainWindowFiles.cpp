@@ -8,8 +8,6 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
-#include <algorithm>
-
 #include "AppTexts.h"
 #include "CalcGrid.h"
 #include "CalcTableModel.h"
@@ -22,7 +20,6 @@
 #include "StatusPanels.h"
 #include "TieInPressure.h"
 #include "UnknownMaterials.h"
-#include "VisibleText.h"
 
 namespace gascalc::ui {
 
@@ -52,12 +49,8 @@ bool MainWindow::ChooseFileEncoding(TextEncoding& encoding) {
     encoding = TextEncoding::Utf8;
     return true;
   }
-  QStringList replaced;
-  for (const Substitute& each : unwritable.found) {
-    replaced << QString::fromStdString(Quoted(each.character) + " → " + Quoted(each.replacement));
-  }
   const QString question =
-      QString(texts::AskUnwritable).arg(replaced.join(", ") + (unwritable.more ? " и другие" : ""));
+      QString(texts::AskUnwritable).arg(QString::fromStdString(unwritable.List(true)));
   switch (dialogs_->Choose(question, {texts::ReplaceUnwritable, texts::KeepUtf8})) {
     case 0:
       ReplaceUnwritable();
@@ -82,19 +75,8 @@ void MainWindow::ReplaceUnwritable() {
     const QSignalBlocker quiet(ui_.tieInEdit);
     ui_.tieInEdit->setText(QString::fromStdString(replaced));
   }
-  model_->Change([](CalcTable& table) {
-    for (int col = 0; col < ColCount; ++col) {
-      for (int row = 0; row < table.RowCount(); ++row) {
-        const std::string_view text = table.Cell(col, row);
-        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-          continue;
-        }
-        if (std::string replaced = WithSubstitutes(text); replaced != text) {
-          table.SetCell(col, row, std::move(replaced));
-        }
-      }
-    }
-  });
+  model_->Change([](CalcTable& table) { SubstituteInCells(table); });
+  // The name is no cell: its change reaches the copy from here.
   if (recovery_) recovery_->Changed();
 }
 
@@ -165,12 +147,7 @@ void MainWindow::LoadFile(const QString& path) {
     notes << QString::fromStdString(ShortFileMessage(path, missingCellLines));
   if (readAsUtf8) notes << QString::fromStdString(Utf8FileMessage(path));
   if (!unwritable.found.empty()) {
-    QStringList characters;
-    for (const Substitute& each : unwritable.found) {
-      characters << QString::fromStdString(Quoted(each.character));
-    }
-    notes << QString(texts::LoadedUnwritable)
-                 .arg(characters.join(", ") + (unwritable.more ? " и другие" : ""));
+    notes << QString(texts::LoadedUnwritable).arg(QString::fromStdString(unwritable.List()));
   }
   if (tieInDisagreement) {
     notes << QString::fromStdString(*tieInDisagreement) + texts::TieInDisagreementHint;
@@ -204,15 +181,12 @@ void MainWindow::KeepRecoveryCopies(const QString& folder, RecoveryTiming timing
 
 std::optional<RecoverySnapshot> MainWindow::Snapshot() const {
   if (calcName_.isEmpty()) return std::nullopt;
-  return RecoverySnapshot{
-      .header = {.name = calcName_.toStdString(),
-                 .category = std::to_string(ui_.categorySelector->currentIndex()),
-                 .tieIn = ui_.tieInEdit->text().toStdString()},
-      .table = Table().Snapshot(),
-      .source = sourcePath_,
-      .settings = settings_,
-      .noiseChecked = ui_.noiseCheckBox->isChecked(),
-      .noiseShown = !ui_.noiseCheckBox->isHidden()};
+  return RecoverySnapshot{.header = CurrentHeader(),
+                          .table = Table().Snapshot(),
+                          .source = sourcePath_,
+                          .settings = settings_,
+                          .noiseChecked = ui_.noiseCheckBox->isChecked(),
+                          .noiseShown = !ui_.noiseCheckBox->isHidden()};
 }
 
 void MainWindow::DiscardRecoveryCopy() {

@@ -802,6 +802,23 @@ std::string Kept(const std::string& file, std::size_t piece) {
   return kept;
 }
 
+// A file and the bytes of it the reader keeps.
+struct ExtentCase {
+  const char* what;
+  std::string file;
+  std::size_t kept;
+};
+
+// The reader keeps the same bytes in pieces of any size.
+void ExpectKeptInAnyPieces(const ExtentCase& c) {
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.file.size()}) {
+    const std::string kept = Kept(c.file, piece);
+    EXPECT_EQ(kept.size(), c.kept) << c.what << ", pieces of " << piece;
+    EXPECT_TRUE(kept == c.file.substr(0, c.kept)) << c.what;
+  }
+}
+
 // However the bytes arrive, the reader keeps the calculation and nothing
 // past it, or stops inside the first line too long; what it keeps decodes
 // as the whole file does.
@@ -816,11 +833,7 @@ TEST(DtxtExtent, KeepsTheCalculationAndStopsAtItsEnd) {
   }
   const std::string forever(1 << 16, '1');
   const std::string lastCellMissing = network.substr(0, network.rfind("\r\n") + 2);
-  struct Case {
-    const char* what;
-    std::string file;
-    std::size_t kept;  // bytes kept
-  };
+  using Case = ExtentCase;
   const Case cases[] = {
       {"a whole file", network, network.size()},
       {"a file and lines after it", network + "\r\nпосле\r\n" + forever, network.size() + 1},
@@ -832,14 +845,7 @@ TEST(DtxtExtent, KeepsTheCalculationAndStopsAtItsEnd) {
       {"8 columns: the header and no more", "n\r\n0\r\n\r\n8\r\n2\r\n2\r\n" + forever, 16},
       {"rows past the limit", "n\r\n0\r\n\r\n9\r\n1000001\r\n2\r\n" + forever, 22},
   };
-  for (const Case& c : cases) {
-    for (const std::size_t piece :
-         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.file.size()}) {
-      const std::string kept = Kept(c.file, piece);
-      EXPECT_EQ(kept.size(), c.kept) << c.what << ", pieces of " << piece;
-      EXPECT_TRUE(kept == c.file.substr(0, c.kept)) << c.what;
-    }
-  }
+  for (const Case& c : cases) ExpectKeptInAnyPieces(c);
   // What is kept decodes as the whole file does.
   ExpectSameCalculation(DecodeDtxt(Kept(network + "\r\nпосле", 3)), DecodeDtxt(network));
   EXPECT_EQ(DecodeDtxt(Kept(network.substr(0, 300), 5)).missingCellLines,
@@ -855,11 +861,7 @@ TEST(DtxtExtent, KeepsTheSettingsBlockAsFarAsTheReaderTakesIt) {
   std::string mostLines;
   for (int i = 1; i <= 257; ++i) mostLines += "k" + std::to_string(i) + "=v\r\n";
   const std::string block = network + "\n[gascalc]\r\n";
-  struct Case {
-    const char* what;
-    std::string file;
-    std::size_t kept;
-  };
+  using Case = ExtentCase;
   const Case cases[] = {
       {"a block", block + "method=sp", block.size() + 9},
       {"a block and its line end", block + "method=sp\r\n", block.size() + 11},
@@ -869,14 +871,7 @@ TEST(DtxtExtent, KeepsTheSettingsBlockAsFarAsTheReaderTakesIt) {
       {"the marker's start", network + "\n[gascalX" + forever, network.size() + 8},
       {"the marker and more", network + "\n[gascalc]x" + forever, network.size() + 10},
   };
-  for (const Case& c : cases) {
-    for (const std::size_t piece :
-         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, c.file.size()}) {
-      const std::string kept = Kept(c.file, piece);
-      EXPECT_EQ(kept.size(), c.kept) << c.what << ", pieces of " << piece;
-      EXPECT_TRUE(kept == c.file.substr(0, c.kept)) << c.what;
-    }
-  }
+  for (const Case& c : cases) ExpectKeptInAnyPieces(c);
   // What is kept decodes as the whole file does, the LF of a CR LF before
   // the marker kept or not.
   for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
