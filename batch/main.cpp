@@ -1,13 +1,15 @@
 // gascalc-batch: recalculates a saved calculation without the window.
 //
-//   gascalc-batch [--noise] [--method program|sp] [--csv] INPUT.dtxt [OUTPUT]
-//   gascalc-batch [--noise] [--method program|sp] [--pdf REPORT.pdf] [--dxf SCHEME.dxf] INPUT.dtxt
+//   gascalc-batch [--noise] [--method program|sp] [--check] [--csv] INPUT.dtxt [OUTPUT]
+//   gascalc-batch [--noise] [--method program|sp] [--check] [--pdf REPORT.pdf]
+//                 [--dxf SCHEME.dxf] INPUT.dtxt
 //
 // Loads INPUT with the checks of the window's load, puts the law of its
 // category in force, runs the pass (by the method its settings name, or the
 // one --method gives) and the propagation that ticking the noise check box
 // runs, appends the row that the next repaint would, and writes the result as
-// a calculation file (or CSV) to OUTPUT or standard output.
+// a calculation file (or CSV) to OUTPUT or standard output. Where the file
+// sets a pressure the dead ends must keep, the verdict goes to standard error.
 #include <QBuffer>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -37,11 +39,13 @@
 #include <vector>
 
 #include "CalcError.h"
+#include "CalculationFigures.h"
 #include "CalculationScheme.h"
 #include "Cp1251Substitutes.h"
 #include "CsvExport.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
+#include "PressureCheck.h"
 #include "QtTranslations.h"
 #include "Report.h"
 #include "SafeSave.h"
@@ -62,13 +66,16 @@ constexpr const char* kDescription =
     "Методика расчета и свойства газа берутся из настроек расчета в конце файла\n"
     "(блок «[gascalc]»); без них расчет ведется по методике программы. --method\n"
     "задает методику вместо указанной в файле, и она записывается в ВЫХОД.\n"
+    "Если в настройках расчета задано требуемое давление в тупиковых узлах,\n"
+    "вывод проверки пишется в стандартный поток ошибок.\n"
     "\n"
     "С --pdf пишется отчет о расчете для печати (PDF, A4), с --dxf — расчетная\n"
     "схема для программ САПР (DXF); дисплей для них не нужен.\n"
     "\n"
     "Код возврата: 0 — расчет записан; 1 — файл не прочитан, не прошел проверки,\n"
     "расчет не выполнен или результат не записан (выходные файлы при этом\n"
-    "не создаются и не меняются); 2 — неверные аргументы.";
+    "не создаются и не меняются); 2 — неверные аргументы; 3 — с --check: требуемое\n"
+    "давление не обеспечено или не задано (расчет при этом записан).";
 
 // The values of --method: the texts the file's settings name a method by.
 const QString kProgramMethodArgument = QString::fromUtf8(gascalc::kProgramMethodText);
@@ -78,6 +85,7 @@ struct Options {
   bool noise = false;
   bool csv = false;
   bool allowShort = false;
+  bool check = false;  // the exit status tells whether the required pressure is kept
   std::optional<gascalc::CalcMethod> method;  // over the one the file names
   QString pdf;                                // the report's file, when one is asked for
   QString dxf;                                // the scheme's file, when one is asked for
@@ -113,7 +121,11 @@ int ParseArguments(const QStringList& arguments, Options& options) {
       "Вести расчет по методике МЕТОДИКА вместо указанной в файле: program — методика "
       "программы, sp — методика СП 42-101-2003 (уточненная).",
       "МЕТОДИКА");
-  parser.addOptions({help, noise, method, csv, allowShort, pdf, dxf});
+  const QCommandLineOption check(
+      "check",
+      "Завершиться с кодом 3, если требуемое давление в тупиковых узлах не обеспечено или "
+      "не задано в настройках расчета.");
+  parser.addOptions({help, noise, method, check, csv, allowShort, pdf, dxf});
   parser.addPositionalArgument("ВХОД.dtxt", "Файл расчета, который пересчитать.");
   parser.addPositionalArgument("ВЫХОД", "Куда записать расчет; «-» — стандартный вывод.",
                                "[ВЫХОД]");
@@ -168,6 +180,7 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   options.noise = parser.isSet(noise);
   options.csv = parser.isSet(csv);
   options.allowShort = parser.isSet(allowShort);
+  options.check = parser.isSet(check);
   if (parser.isSet(method)) {
     options.method = parser.value(method) == kRefinedMethodArgument ? gascalc::CalcMethod::Refined
                                                                     : gascalc::CalcMethod::Program;
@@ -415,6 +428,14 @@ int main(int argc, char* argv[]) {
     }
     const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate(),
                                        document.settings};
+    bool checkFailed = false;
+    if (const gascalc::PressureRequirement requirement = report.Requirement();
+        requirement.Any() || options.check) {
+      const gascalc::CalculationFigures figures(document.table, pass);
+      const gascalc::PressureVerdict verdict = gascalc::CheckPressures(figures, requirement);
+      PrintError("проверка: " + gascalc::VerdictText(verdict, figures));
+      checkFailed = !verdict.Met();
+    }
     PageProgress progress;
     std::vector<Output> outputs;
     // The scheme before the report, whose writing is the longer: a scheme
@@ -452,7 +473,8 @@ int main(int argc, char* argv[]) {
     }
     const bool written = WriteOutputs(outputs);
     progress.End();
-    return written ? 0 : 1;
+    if (!written) return 1;
+    return options.check && checkFailed ? 3 : 0;
   } catch (const gascalc::FileError& error) {
     PrintError(error.what());
     return 1;

@@ -44,6 +44,7 @@ CalculationFigures::CalculationFigures(const CalcTable& table, const PassSetting
   routeLength_.assign(rowCount, kUnknown);
   depth_.assign(rowCount, 0);
   head_.assign(rowCount, 0);
+  belowNoise_.assign(rowCount, false);
   // A source is never below its row, so every parent is done before its rows.
   for (const int row : rows_) {
     const int source = sources[static_cast<std::size_t>(row)];
@@ -62,6 +63,11 @@ CalculationFigures::CalculationFigures(const CalcTable& table, const PassSetting
     depth_[static_cast<std::size_t>(row)] = depth;
     head_[static_cast<std::size_t>(row)] =
         depth <= kRouteEnds ? row : head_[static_cast<std::size_t>(parent)];
+    if (parent > 0 && table.Cell(ColEndPressure, row) == NoPressureMarker) {
+      belowNoise_[static_cast<std::size_t>(row)] =
+          table.Cell(ColEndPressure, parent) == NoiseMarker ||
+          belowNoise_[static_cast<std::size_t>(parent)];
+    }
   }
 
   unknownMaterial_.assign(rowCount, false);

@@ -57,6 +57,9 @@ class CalculationFigures {
   // Marks of a row besides its end-pressure text.
   bool OverVelocityLimit(const SegmentDetails& details) const;
   bool UnknownMaterial(int row) const;
+  // The row has no pressure because a segment up the network is too noisy,
+  // not because the gas ran out: the pass does not go past a noisy segment.
+  bool BelowNoise(int row) const { return belowNoise_[static_cast<std::size_t>(row)]; }
 
   // The segment a row continues: its pressure source when that is a row of
   // Rows() other than itself; kFromTieIn when it starts where row 1 starts;
@@ -132,6 +135,7 @@ class CalculationFigures {
   // shorter route, so that a route's start is found without walking it all.
   std::vector<int> head_;
   std::vector<bool> unknownMaterial_;  // by row
+  std::vector<bool> belowNoise_;       // by row
   // By row, under a method that carries them: the unrounded start pressure,
   // NaN where the start text is read; empty under any other method.
   std::vector<double> carriedStart_;

@@ -40,6 +40,10 @@ void CalculationSettings::Set(std::string_view key, std::string_view value) {
   }
 }
 
+void CalculationSettings::Remove(std::string_view key) {
+  std::erase_if(entries_, [&](const Entry& entry) { return entry.key == key; });
+}
+
 CalcMethod CalculationSettings::Method() const {
   return Value(kMethodKey) == kRefinedMethodText ? CalcMethod::Refined : CalcMethod::Program;
 }
@@ -67,6 +71,13 @@ std::optional<double> CalculationSettings::RequiredPressure() const {
 
 std::optional<double> CalculationSettings::AllowedLoss() const {
   return Number(kAllowedLossKey);
+}
+
+PressureRequirement CalculationSettings::Requirement(NetworkCategory category) const {
+  PressureRequirement requirement;
+  requirement.least = RequiredPressure();
+  if (category == NetworkCategory::Low) requirement.allowedLoss = AllowedLoss();
+  return requirement;
 }
 
 PassSettings CalculationSettings::ForPass(NetworkCategory category, bool noise) const {

@@ -12,6 +12,7 @@
 
 #include "CalcTypes.h"
 #include "Methods.h"
+#include "PressureCheck.h"
 
 namespace gascalc {
 
@@ -46,6 +47,7 @@ class CalculationSettings {
   std::optional<std::string_view> Value(std::string_view key) const;
   // Sets a key's value where the key stands, or adds it at the end.
   void Set(std::string_view key, std::string_view value);
+  void Remove(std::string_view key);
 
   // The method; the program's when the block names none.
   CalcMethod Method() const;
@@ -56,6 +58,9 @@ class CalculationSettings {
   GasProperties Gas() const;
   std::optional<double> RequiredPressure() const;
   std::optional<double> AllowedLoss() const;
+  // What the dead ends are checked against under a category: the allowed
+  // loss counts for low pressure only, where the pressures are in Pa.
+  PressureRequirement Requirement(NetworkCategory category) const;
 
   // What a pass over the calculation outside the window reads: the law of
   // its category, its method and its gas.

@@ -20,6 +20,7 @@
 #include "Methods.h"
 #include "Numbers.h"
 #include "PipeCatalogue.h"
+#include "PressureCheck.h"
 #include "SegmentConstants.h"
 #include "TieInPressure.h"
 #include "Version.h"
@@ -264,7 +265,25 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
     html += "<tr><td>" + Html(CategoryItemText(each)) + "</td><td>" + Constant(*NoiseLimit(each)) +
             "</td></tr>";
   }
-  return html + "</table>";
+  html += "</table>";
+  if (refined) {
+    html +=
+        "<p>Стальные трубы по условному проходу Dy (графа «Dy, мм» таблицы расчета):</p>"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Dy, мм</th>"
+        "<th>Наружный диаметр × толщина стенки, мм</th><th>Внутренний диаметр, мм</th>"
+        "<th>Стандарт</th></tr>";
+    for (const SteelPipe& pipe : SteelPipes) {
+      html += "<tr><td>" + QString::number(pipe.nominal) + "</td><td>" +
+              QString::fromStdString(FormatFixed(pipe.outer, 1)) + "×" +
+              QString::fromStdString(FormatFixed(pipe.wall, 1)) + "</td><td>" +
+              QString::fromStdString(FormatFixed(InnerDiameter(pipe), 1)) + "</td><td>" +
+              Html(pipe.standard) + "</td></tr>";
+    }
+    html +=
+        "</table><p>Сталь с условным проходом не из таблицы рассчитывается по самому условному "
+        "проходу и отмечается.</p>";
+  }
+  return html;
 }
 
 QString MarkSpan(const QString& text) {
@@ -693,6 +712,17 @@ QString CellText(std::string_view text) {
   return FromUtf8(WithoutBlank(text));
 }
 
+// What the document says in place of "нет давления" where the pass stopped at
+// a noisy segment up the network: the gas may well be enough there.
+const QString kBelowNoise = QString::fromUtf8("не рассчитано (выше по сети участок «шум»)");
+
+// A row's end pressure as the document prints it, and whether it is marked.
+Cell EndPressureCell(const CalculationFigures& figures, int row) {
+  if (figures.BelowNoise(row)) return {kBelowNoise, false, true};
+  const std::string_view end = figures.Table().Cell(ColEndPressure, row);
+  return {CellText(end), false, IsPressureMarker(end)};
+}
+
 // The hydraulic table: the grid's columns with the figures of the calculation.
 std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
                                            QPagedPaintDevice& device, qreal width,
@@ -740,14 +770,15 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
     cells.push_back({QString::fromStdString(texts.innerDiameter)});
     cells.push_back({CellText(table.Cell(ColStartPressure, row))});
     const std::string_view end = table.Cell(ColEndPressure, row);
-    cells.push_back({CellText(end), false, IsPressureMarker(end)});
+    cells.push_back(EndPressureCell(figures, row));
     QStringList marks;
     if (details) {
       if (end == NoiseMarker) marks << "шум";
-      if (end == NoPressureMarker) marks << "нет давления";
+      if (end == NoPressureMarker && !figures.BelowNoise(row)) marks << "нет давления";
       if (end != NoiseMarker && figures.OverVelocityLimit(*details)) {
         marks << "v > " + Constant(*NoiseLimit(settings.category)) + " м/с";
       }
+      if (details->diameterNotInTable) marks << "Dy не из таблицы стальных труб";
     } else if (!table.IsRowComplete(row)) {
       marks << "нет данных";
     } else {
@@ -823,68 +854,129 @@ QString RouteText(const CalculationFigures& figures, int row) {
   return nodes.join(" → ");
 }
 
+// A required pressure: as few decimals as give it, at least those of the
+// end pressures' texts under the program's method, at most those of the
+// refined one's.
+QString RequiredText(double value, PressureLaw law) {
+  const bool quadratic = law == PressureLaw::Quadratic;
+  QString text = QString::fromStdString(FormatFixed(value, quadratic ? 4 : 1));
+  const int least = quadratic ? 2 : 0;
+  while (text.section(',', 1).size() > least && text.endsWith('0')) text.chop(1);
+  if (text.endsWith(',')) text.chop(1);
+  return text;
+}
+
 std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
+                                         const PressureRequirement& requirement,
                                          QPagedPaintDevice& device, qreal width,
                                          const std::function<void()>& breathe) {
   const PassSettings& settings = figures.Settings();
+  const PressureLaw law = settings.params.Law;
+  const bool checked = requirement.Any();
   // Only the order and the marks are kept; the figures of a line are worked
   // out again when it is measured and when it is painted.
   auto deadEnds =
       std::make_shared<std::vector<CalculationFigures::DeadEndMark>>(figures.DeadEndMarks(breathe));
   if (breathe) breathe();
   const auto right = Qt::AlignRight;
+  const QString lossUnit = FromUtf8(UnitsOfFigures(law).loss);
   std::vector<Column> columns = {
       {"Узел", 7},
       {"Участок", 7},
-      {"Маршрут (узлы)", 40},
-      {"Длина маршрута, м", 10, right},
-      {PressureHeader("Давление в конце", settings.category), 11, right},
-      {"Потери на маршруте, " + FromUtf8(UnitsOfFigures(settings.params.Law).loss), 11, right},
-      {"Отметка", 14},
+      {"Маршрут (узлы)", checked ? 27 : 40},
+      {"Длина маршрута, м", checked ? 9 : 10, right},
+      {PressureHeader("Давление в конце", settings.category), checked ? 10 : 11, right},
+      {"Потери на маршруте, " + lossUnit, checked ? 9 : 11, right},
   };
+  if (checked) {
+    columns.push_back({PressureHeader("Требуемое давление", settings.category), 9, right});
+    columns.push_back({"Запас, " + lossUnit, 8, right});
+  }
+  columns.push_back({"Отметка", 14});
   const CalcTable& table = figures.Table();
-  auto rowAt = [&figures, &table, deadEnds, settings](int index) {
-    const CalculationFigures::DeadEndMark& deadEnd = (*deadEnds)[static_cast<std::size_t>(index)];
-    const std::string_view end = table.Cell(ColEndPressure, deadEnd.row);
-    const auto details = figures.Details(deadEnd.row);
+  auto rowAt = [&figures, &table, deadEnds, settings, requirement, law, checked](int index) {
+    const CalculationFigures::DeadEndMark& mark = (*deadEnds)[static_cast<std::size_t>(index)];
+    CalculationFigures::DeadEnd deadEnd;
+    deadEnd.row = mark.row;
+    deadEnd.start = figures.RouteStart(mark.row);
+    deadEnd.length = figures.RouteLength(mark.row);
+    const auto details = figures.Details(mark.row);
     const bool reached = details && details->end;
-    const auto start = figures.RouteStart(deadEnd.row);
-    const auto length = figures.RouteLength(deadEnd.row);
+    if (reached) deadEnd.end = details->end->value;
     QString loss;
-    if (start && reached) {
-      const double inUnit =
-          (*start - details->end->value) * UnitsOfFigures(settings.params.Law).lossScale;
+    if (deadEnd.start && reached) {
+      const double inUnit = (*deadEnd.start - *deadEnd.end) * UnitsOfFigures(law).lossScale;
       if (std::isfinite(inUnit)) loss = QString::fromStdString(FormatFixed(inUnit, 2));
     }
     QStringList marks;
-    if (deadEnd.lowest) marks << (reached ? "наименьшее давление" : "нет давления");
+    if (mark.lowest) {
+      marks << (reached                        ? "наименьшее давление"
+                : figures.BelowNoise(mark.row) ? "не рассчитано"
+                                               : "нет давления");
+    }
     // A route from a node that no segment reaches starts where that node is,
     // not at the tie-in.
-    const int first = figures.RouteTo(deadEnd.row).first.front();
+    const int first = figures.RouteTo(mark.row).first.front();
     if (figures.Parent(first) != CalculationFigures::kFromTieIn) {
       marks << "маршрут не от точки врезки: начало в узле " +
                    CellText(table.Cell(ColStartNode, first)) +
                    ", к которому не подходит ни один участок";
     }
-    const QString mark = marks.join("; ");
-    return std::vector<Cell>{
-        {CellText(table.Cell(ColEndNode, deadEnd.row)), deadEnd.lowest},
-        {CellText(table.Cell(ColNo, deadEnd.row))},
-        {RouteText(figures, deadEnd.row)},
-        {length ? Amount(*length) : QString()},
-        {CellText(end), false, IsPressureMarker(end)},
+    std::vector<Cell> cells = {
+        {CellText(table.Cell(ColEndNode, mark.row)), mark.lowest},
+        {CellText(table.Cell(ColNo, mark.row))},
+        {RouteText(figures, mark.row)},
+        {deadEnd.length ? Amount(*deadEnd.length) : QString()},
+        EndPressureCell(figures, mark.row),
         {loss},
-        {mark, false, !mark.isEmpty()},
     };
+    if (checked) {
+      const DeadEndCheck check = CheckDeadEnd(deadEnd, requirement, law);
+      if (!check.met) marks << "требуемое давление не обеспечено";
+      cells.push_back({check.required ? RequiredText(*check.required, law) : QString()});
+      cells.push_back(
+          {check.margin ? QString::fromStdString(FormatFixed(*check.margin, 2)) : QString(), false,
+           !check.met});
+    }
+    const QString text = marks.join("; ");
+    cells.push_back({text, false, !text.isEmpty()});
+    return cells;
   };
   return std::make_unique<TablePiece>(std::move(columns), static_cast<int>(deadEnds->size()), rowAt,
                                       device, width, 9, breathe);
+}
+
+// Above the dead-end table: how routes are taken, and what the ends are
+// checked against.
+QString DeadEndIntroHtml(const PressureRequirement& requirement, const PassSettings& settings) {
+  QString html = H3("Тупиковые узлы") +
+                 "<p>Маршрут к каждому тупиковому узлу ведется от точки врезки; маршрут, который "
+                 "начинается в другом узле, отмечен.";
+  const PressureLaw law = settings.params.Law;
+  const QString unit = FromUtf8(PressureUnit(settings.category));
+  if (requirement.least) {
+    html += " Требуемое давление в тупиковых узлах — не менее " +
+            RequiredText(*requirement.least, law) + " " + unit + ".";
+  }
+  if (requirement.allowedLoss) {
+    html += " Допустимые потери давления от точки врезки до тупикового узла — " +
+            RequiredText(*requirement.allowedLoss, law) + " " + unit +
+            "; требуемое давление в узле — давление в начале маршрута за вычетом их.";
+  }
+  if (requirement.Any()) {
+    html += " Запас — давление в конце за вычетом требуемого.";
+  }
+  return html + "</p>";
 }
 
 }  // namespace
 
 PassSettings ReportHeader::Settings() const {
   return settings.ForPass(calculation.Category(), noise);
+}
+
+PressureRequirement ReportHeader::Requirement() const {
+  return settings.Requirement(calculation.Category());
 }
 
 // What one page shows: pieces of texts and tables, each where it starts.
@@ -1138,16 +1230,19 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
   layout.Add(pipes);
   layout.Gap(gap);
 
-  const TextPiece& deadEndsTitle = layout.Text(
-      H3("Тупиковые узлы") +
-          "<p>Маршрут к каждому тупиковому узлу ведется от точки врезки; маршрут, который "
-          "начинается в другом узле, отмечен.</p>",
-      device);
-  const TablePiece& deadEnds = layout.Table(DeadEndTable(figures, device, width, breathe));
+  const PressureRequirement requirement = header.Requirement();
+  const TextPiece& deadEndsTitle =
+      layout.Text(DeadEndIntroHtml(requirement, figures.Settings()), device);
+  const TablePiece& deadEnds =
+      layout.Table(DeadEndTable(figures, requirement, device, width, breathe));
   layout.KeepTogether(deadEndsTitle.Height() + deadEnds.HeaderHeight() +
                       (deadEnds.RowCount() > 0 ? deadEnds.RowHeight(0) : 0));
   layout.Add(deadEndsTitle);
   layout.Add(deadEnds);
+  layout.Gap(gap / 2);
+  const PressureVerdict verdict = CheckPressures(figures, requirement, breathe);
+  layout.Add(
+      layout.Text("<p><b>Вывод:</b> " + Html(VerdictText(verdict, figures)) + "</p>", device));
 
   layout.AddScheme(figures, device);
 }

@@ -29,6 +29,8 @@ struct ReportHeader {
   // The settings the table was calculated with: the category's law, its
   // velocity limit, the noise check, the method and the gas.
   PassSettings Settings() const;
+  // What the dead ends are checked against.
+  PressureRequirement Requirement() const;
 };
 
 // The calculation document, laid out for a device's pages (A4 landscape is
@@ -41,7 +43,9 @@ struct ReportHeader {
 //   diameter, loss, specific loss, velocity and marks, its header on every
 //   page and no row split between pages, then the totals and a legend;
 // - "Ведомость труб": segments and length by material and diameter;
-// - "Тупиковые узлы": the route to every dead end, the lowest first;
+// - "Тупиковые узлы": the route to every dead end, the lowest first, and
+//   where the calculation sets a requirement, each end's required pressure
+//   and margin and the conclusion in words;
 // - "Расчетная схема": the network as a tree, over as many pages as it needs,
 //   or, for a network too large to be read on paper, where to find it.
 // "Стр. N из M" at each foot. A text too long for its place wraps or ends

@@ -265,6 +265,53 @@ TEST_F(BatchTest, RunsByTheMethodOfTheFileOrOfTheOption) {
   }
 }
 
+// The verdict against the required pressure on standard error, and with
+// --check in the exit status; the calculation is written either way.
+TEST_F(BatchTest, ChecksTheRequiredPressure) {
+  struct Case {
+    const char* what;
+    const char* method;    // none: the program's
+    const char* required;  // none: no requirement
+    bool check;
+    int status;
+    const char* said;  // on standard error; none: no verdict said
+  };
+  const Case cases[] = {
+      {"refined, 0,27 kept", "sp", "0,27", true, 0,
+       "проверка: Требуемое давление обеспечено в тупиковом узле «16»: запас 7,"},
+      {"refined, 0,28 not kept", "sp", "0,28", true, 3,
+       "проверка: Требуемое давление не обеспечено в узле «16» (тупиковых узлов: 1, из них не "
+       "обеспечено: 1)."},
+      {"not kept, without --check", "sp", "0,28", false, 0, "не обеспечено в узле «16»"},
+      {"program's method ends near 0,30", nullptr, "0,28", true, 0, "обеспечено в тупиковом"},
+      {"no requirement, --check", nullptr, nullptr, true, 3,
+       "проверка: Требуемое давление в тупиковых узлах не задано"},
+      {"no requirement", nullptr, nullptr, false, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalculationSettings settings;
+    if (c.method) settings.Set(kMethodKey, c.method);
+    if (c.required) settings.Set(kRequiredKey, c.required);
+    const QString input = SaveChain(PathOf("chain.dtxt"), settings);
+    const QString output = PathOf("out.dtxt");
+    QFile::remove(output);
+    QStringList arguments = {input, output};
+    if (c.check) arguments.prepend("--check");
+    const BatchRun run = RunBatch(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_TRUE(QFile::exists(output));
+    if (c.said) {
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.err.find("проверка"), std::string::npos) << run.err;
+    }
+  }
+  // A run that fails for another reason says so by its own status.
+  const BatchRun missing = RunBatch({"--check", PathOf("missing.dtxt"), PathOf("out.dtxt")});
+  EXPECT_EQ(missing.status, 1);
+}
+
 TEST_F(BatchTest, CsvForASpreadsheet) {
   const QString output = PathOf("out.csv");
   const BatchRun run = RunBatch({"--csv", Data("network-high.dtxt"), output});

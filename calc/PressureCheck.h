@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CalculationFigures.h"
+
+namespace gascalc {
+
+// What every dead end of a calculation must keep, in the unit of the
+// pressures of the law in force (MPa under the quadratic law, Pa under the
+// linear one). Both may be given; a dead end must then meet both.
+struct PressureRequirement {
+  // The least pressure at every dead end.
+  std::optional<double> least = std::nullopt;
+  // The loss allowed from the pressure its route starts with (the tie-in's
+  // for a route from it): a low-pressure network's requirement.
+  std::optional<double> allowedLoss = std::nullopt;
+
+  bool Any() const { return least || allowedLoss; }
+  bool operator==(const PressureRequirement&) const = default;
+};
+
+// One dead end against the requirement.
+struct DeadEndCheck {
+  // The pressure the end must keep; none where it depends on a route start
+  // that is no number.
+  std::optional<double> required;
+  // The end pressure less the required one, in the unit of the loss
+  // (FigureUnits); none where either is unknown.
+  std::optional<double> margin;
+  // Met only when both are known and the margin is not below zero.
+  bool met = false;
+};
+DeadEndCheck CheckDeadEnd(const CalculationFigures::DeadEnd& deadEnd,
+                          const PressureRequirement& requirement, PressureLaw law);
+
+// The conclusion over all dead ends.
+struct PressureVerdict {
+  enum class Outcome {
+    NoRequirement,  // nothing to check against
+    Met,            // every dead end keeps what it must
+    NotMet,         // a dead end does not, or the table has none calculated
+  };
+  Outcome outcome = Outcome::NoRequirement;
+  int deadEnds = 0;
+  // The dead ends that fail, as rows in the dead-end order; only the first
+  // kListed are kept, failingCount counts them all.
+  static constexpr int kListed = 20;
+  std::vector<int> failing;
+  int failingCount = 0;
+  // Met: the dead end with the least margin, and that margin (in the unit of
+  // the loss).
+  int tightestRow = 0;
+  double tightestMargin = 0;
+
+  bool Met() const { return outcome == Outcome::Met; }
+};
+// `breathe`, when given, is called every thousand rows or so.
+PressureVerdict CheckPressures(const CalculationFigures& figures,
+                               const PressureRequirement& requirement,
+                               const std::function<void()>& breathe = {});
+
+// The verdict in one sentence, for the window, the document and the batch;
+// nodes are named by their end-node texts, quoted.
+std::string VerdictText(const PressureVerdict& verdict, const CalculationFigures& figures);
+
+}  // namespace gascalc
