@@ -35,6 +35,7 @@
 #include "MainWindow.h"
 #include "Network.h"
 #include "OffscreenMain.h"
+#include "ParametersDialog.h"
 #include "RecoveryCopy.h"
 
 namespace gascalc {
@@ -61,6 +62,10 @@ class BenchDialogs : public ui::UserDialogs {
   QString OpenFileName() override { return path_; }
   void ShowReport(const ReportHeader&, const CalcTable&) override {}
   QString SaveFileName() override { return {}; }
+  std::optional<ui::CalculationParameters> EditParameters(const ui::CalculationParameters&,
+                                                          NetworkCategory) override {
+    return std::nullopt;
+  }
 
  private:
   QString path_;

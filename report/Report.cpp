@@ -273,8 +273,7 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
         "<th>Наружный диаметр × толщина стенки, мм</th><th>Внутренний диаметр, мм</th>"
         "<th>Стандарт</th></tr>";
     for (const SteelPipe& pipe : SteelPipes) {
-      html += "<tr><td>" + QString::number(pipe.nominal) + "</td><td>" +
-              QString::fromStdString(FormatFixed(pipe.outer, 1)) + "×" +
+      html += "<tr><td>" + QString::number(pipe.nominal) + "</td><td>" + Amount(pipe.outer) + "×" +
               QString::fromStdString(FormatFixed(pipe.wall, 1)) + "</td><td>" +
               QString::fromStdString(FormatFixed(InnerDiameter(pipe), 1)) + "</td><td>" +
               Html(pipe.standard) + "</td></tr>";

@@ -29,6 +29,8 @@ inline constexpr const char* MenuSaveAs = "Сохранить как";
 inline constexpr const char* MenuLoad = "Загрузить";
 inline constexpr const char* MenuPrint = "Печать расчетной таблицы";
 inline constexpr const char* MenuExit = "Выйти из программы (без сохранения)";
+inline constexpr const char* MenuParameters = "Параметры расчета…";
+inline constexpr const char* ParametersShortcut = "Ctrl+R";
 inline constexpr const char* MenuHelp = "Помощь";
 inline constexpr const char* MenuAbout = "Сведения о программе";
 inline constexpr const char* MenuMethod = "Методическое пособие";
@@ -81,6 +83,13 @@ inline constexpr const char* PasteCut =
     "длиннее.";
 inline constexpr const char* NothingToPrint =
     "Нет открытого расчета: печатать нечего. Начните новый расчет или загрузите сохраненный.";
+inline constexpr const char* NothingToSet =
+    "Нет открытого расчета: задавать параметры не для чего. Начните новый расчет или загрузите "
+    "сохраненный.";
+// In the hint bar, when a change of category drops the requirement.
+inline constexpr const char* RequirementDropped =
+    "Требуемое давление снято: у выбранной системы газораспределения другая единица давления. "
+    "Задайте его заново в «Параметры расчета…».";
 inline constexpr const char* SavePdf = "Сохранить в PDF…";
 inline constexpr const char* PdfFilter = "Документы PDF (*.pdf)";
 inline constexpr const char* SaveDxf = "Сохранить схему в DXF…";

@@ -22,9 +22,11 @@
 #include "Layout.h"
 #include "LicenceWindow.h"
 #include "Numbers.h"
+#include "ParametersDialog.h"
 #include "RecoveryCopy.h"
 #include "StatusPanels.h"
 #include "TieInLimits.h"
+#include "VerdictLine.h"
 #include "VisibleText.h"
 
 namespace gascalc::ui {
@@ -87,6 +89,12 @@ PassSettings MainWindow::Settings() const {
 
 void MainWindow::RecalcTable() {
   model_->Change([&](CalcTable& table) { table.RecalcTable(Settings()); });
+  ui_.verdictLine->PassRan();
+}
+
+void MainWindow::ShowMethod() {
+  const std::string_view name = MethodName(settings_.Method());
+  ui_.methodLabel->setText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 void MainWindow::PropagatePressures() {
@@ -104,6 +112,8 @@ void MainWindow::ResetWindow() {
   ui_.grid->setEnabled(false);
   ui_.categorySelector->setEnabled(false);
   ui_.noiseCheckBox->hide();
+  ui_.methodLabel->hide();
+  ui_.verdictLine->Clear();
   ui_.titleLabel->setEnabled(false);
   ui_.categoryCaption->setEnabled(false);
   ui_.tieInCaption->setEnabled(false);
@@ -132,6 +142,8 @@ void MainWindow::OpenCalculation() {
   ui_.statusBar->SetPanelText(1, calcName_);
   ui_.grid->show();
   ui_.noiseCheckBox->show();
+  ShowMethod();
+  ui_.methodLabel->show();
   ui_.titleLabel->setEnabled(true);
   ui_.categoryCaption->setEnabled(true);
   ui_.tieInCaption->setEnabled(true);
@@ -162,6 +174,8 @@ void MainWindow::NewCalculation() {
       DiscardRecoveryCopy();
       keepUtf8_ = false;
       settings_ = {};
+      ShowMethod();
+      ui_.verdictLine->Clear();
       if (!calcName_.isEmpty()) {
         OpenCalculation();
       } else {
@@ -194,6 +208,13 @@ void MainWindow::CategoryChosen() {
       SetComboColour(kCream);
       const std::string_view hint = CategoryHint(category);
       ui_.hintBar->SetPanelText(0, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
+      // A required pressure is in the unit of the category it was set for.
+      const bool unitChanges = params_.Law != FactsOf(category)->law;
+      if (unitChanges && (settings_.Value(kRequiredKey) || settings_.Value(kAllowedLossKey))) {
+        settings_.Remove(kRequiredKey);
+        settings_.Remove(kAllowedLossKey);
+        ui_.hintBar->SetPanelText(0, texts::RequirementDropped);
+      }
       params_.FollowCategory(category);
     }
     RecalcTable();
@@ -242,6 +263,28 @@ void MainWindow::TieInChanged() {
 
 void MainWindow::NoiseToggled() {
   Handle([&] {
+    RecalcTable();
+    PropagatePressures();
+  });
+}
+
+void MainWindow::EditParameters() {
+  Handle([&] {
+    if (calcName_.isEmpty()) {
+      dialogs_->Message(texts::NothingToSet);
+      return;
+    }
+    const CalculationParameters current = CalculationParameters::Of(settings_);
+    const auto chosen = dialogs_->EditParameters(current, Category());
+    if (!chosen || *chosen == current) return;
+    if (const auto problem = chosen->Problem()) {
+      dialogs_->Error(*problem);
+      return;
+    }
+    chosen->Normalised().ApplyTo(settings_);
+    ShowMethod();
+    // The settings are no cell: their change reaches the copy from here.
+    if (recovery_) recovery_->Changed();
     RecalcTable();
     PropagatePressures();
   });

@@ -40,6 +40,7 @@ class CalcTableModel;
 class RecoveryCopy;
 struct RecoverySnapshot;
 class StatusPanels;
+class VerdictLine;
 class LicenceWindow;
 enum class EditColour;
 
@@ -49,7 +50,7 @@ enum class EditColour;
 //
 // The class is one, its code is in one file per concern:
 //   MainWindow.cpp            the life of a calculation: create, new, category,
-//                             tie-in pressure, noise, close
+//                             tie-in pressure, noise, parameters, close
 //   MainWindowComponents.cpp  the controls and menus, built from the layout table
 //   MainWindowSizing.cpp      the window's and the grid's size
 //   MainWindowFiles.cpp       save, load and print
@@ -68,6 +69,8 @@ class MainWindow : public QMainWindow {
     QComboBox* categorySelector = nullptr;
     QLineEdit* tieInEdit = nullptr;
     QCheckBox* noiseCheckBox = nullptr;
+    QLabel* methodLabel = nullptr;       // the method the calculation is made by
+    VerdictLine* verdictLine = nullptr;  // the check against the required pressure
     CalcGrid* grid = nullptr;
     QWidget* legendPanel = nullptr;
     StatusPanels* hintBar = nullptr;
@@ -77,6 +80,7 @@ class MainWindow : public QMainWindow {
     QAction* saveAsAction = nullptr;
     QAction* loadAction = nullptr;
     QAction* printAction = nullptr;
+    QAction* parametersAction = nullptr;
     QAction* exitAction = nullptr;
     QAction* helpMenu = nullptr;
     QAction* aboutAction = nullptr;
@@ -125,6 +129,9 @@ class MainWindow : public QMainWindow {
   int MaterialStep() const { return materialStep_; }
   const CalcParams& Params() const { return params_; }
   const PeSelection& Pe() const { return pe_; }
+  // What the calculation holds besides the table: the method, the gas, the
+  // required pressure and keys of later versions.
+  const CalculationSettings& CalculationSettingsInForce() const { return settings_; }
 
   // The window's outer size (frame, title bar and menu bar included) and the
   // size it had when created. The frame is known only once the window is
@@ -150,6 +157,8 @@ class MainWindow : public QMainWindow {
   void SaveAs();
   void Load();
   void PrintReport();
+  // The method, the gas and the required pressure, in their dialog.
+  void EditParameters();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -193,6 +202,8 @@ class MainWindow : public QMainWindow {
   PassSettings Settings() const;
   void RecalcTable();
   void PropagatePressures();
+  // The method's name beside the noise check box.
+  void ShowMethod();
   void OpenCalculation();
   double TieInValue() const;
   void RejectTieIn();

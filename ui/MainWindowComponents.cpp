@@ -26,6 +26,7 @@
 #include "Sizing.h"
 #include "StartNodePicker.h"
 #include "StatusPanels.h"
+#include "VerdictLine.h"
 
 namespace gascalc::ui {
 namespace {
@@ -140,6 +141,26 @@ void MainWindow::CreateComponents() {
   ui_.noiseCheckBox->hide();
   connect(ui_.noiseCheckBox, &QCheckBox::clicked, this, [this] { NoiseToggled(); });
 
+  ui_.methodLabel = new QLabel(client);
+  ui_.methodLabel->setTextFormat(Qt::PlainText);
+  ui_.methodLabel->setFont(TimesNewRoman());
+  ui_.methodLabel->setGeometry(Place(layout::MethodLabel));
+  ui_.methodLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ui_.methodLabel->setToolTip(QString(texts::MenuParameters) + " (" + texts::ParametersShortcut +
+                              ")");
+  ui_.methodLabel->hide();
+
+  ui_.verdictLine = new VerdictLine(
+      [this]() -> std::optional<VerdictLine::Job> {
+        const PressureRequirement requirement = settings_.Requirement(Category());
+        if (calcName_.isEmpty() || !requirement.Any()) return std::nullopt;
+        return VerdictLine::Job{Table().Snapshot(), Settings(), requirement};
+      },
+      client);
+  ui_.verdictLine->setTextFormat(Qt::PlainText);
+  ui_.verdictLine->setFont(TimesNewRoman());
+  ui_.verdictLine->setGeometry(Place(layout::VerdictLine));
+
   ui_.legendPanel = new LegendPanel(client, [this](QPainter& painter) { PaintLegend(painter); });
   ui_.legendPanel->setAutoFillBackground(true);
   QPalette green = ui_.legendPanel->palette();
@@ -228,6 +249,10 @@ void MainWindow::CreateMenu() {
   ui_.saveAsAction->setEnabled(false);
   ui_.loadAction = file->addAction(texts::MenuLoad, this, [this] { Load(); });
   ui_.printAction = file->addAction(texts::MenuPrint, this, [this] { PrintReport(); });
+  // After the file's commands, so that every one of them keeps its letter.
+  ui_.parametersAction = file->addAction(texts::MenuParameters, this, [this] { EditParameters(); });
+  ui_.parametersAction->setShortcut(QKeySequence(texts::ParametersShortcut));
+  ui_.parametersAction->setShortcutContext(Qt::WindowShortcut);
   ui_.exitAction = file->addAction(texts::MenuExit, this, [this] { Exit(); });
   QMenu* help = bar->addMenu(texts::MenuHelp);
   ui_.helpMenu = help->menuAction();

@@ -20,6 +20,7 @@
 #include "StatusPanels.h"
 #include "TieInPressure.h"
 #include "UnknownMaterials.h"
+#include "VerdictLine.h"
 
 namespace gascalc::ui {
 
@@ -133,6 +134,10 @@ void MainWindow::LoadFile(const QString& path) {
   ui_.tieInCaption->setEnabled(true);
   ui_.categorySelector->show();
   ui_.tieInEdit->show();
+  ShowMethod();
+  ui_.methodLabel->show();
+  // The file holds the results it was saved with: they are checked as they stand.
+  ui_.verdictLine->PassRan();
   ui_.titleLabel->show();
   ui_.categoryCaption->show();
   ui_.tieInCaption->show();

@@ -14,6 +14,7 @@
 #include "AppTexts.h"
 #include "DtxtFile.h"
 #include "LengthLimit.h"
+#include "ParametersDialog.h"
 #include "Report.h"
 #include "ReportPreview.h"
 
@@ -104,6 +105,13 @@ QString QtUserDialogs::AskFileName(bool save, QString& last) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   last = dialog.selectedFiles().constFirst();
   return last;
+}
+
+std::optional<CalculationParameters> QtUserDialogs::EditParameters(
+    const CalculationParameters& current, NetworkCategory category) {
+  ParametersDialog dialog(current, category, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Parameters();
 }
 
 }  // namespace gascalc::ui

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "Categories.h"
+
 class QWidget;
 
 namespace gascalc {
@@ -11,6 +15,8 @@ struct ReportHeader;
 }  // namespace gascalc
 
 namespace gascalc::ui {
+
+struct CalculationParameters;
 
 // Every modal question the window asks goes through here, so that tests can
 // answer them from a script.
@@ -40,6 +46,10 @@ class UserDialogs {
   // The print preview of a report, from which the user prints it or saves
   // it as PDF; returns when the preview is closed.
   virtual void ShowReport(const ReportHeader& header, const CalcTable& table) = 0;
+  // The calculation's parameters in their dialog: what the user accepted,
+  // every field a number above zero or empty; none when cancelled.
+  virtual std::optional<CalculationParameters> EditParameters(const CalculationParameters& current,
+                                                              NetworkCategory category) = 0;
 };
 
 // The platform's standard boxes and Qt's own file dialogs.
@@ -57,6 +67,8 @@ class QtUserDialogs : public UserDialogs {
   QString OpenFileName() override;
   QString SaveFileName() override;
   void ShowReport(const ReportHeader& header, const CalcTable& table) override;
+  std::optional<CalculationParameters> EditParameters(const CalculationParameters& current,
+                                                      NetworkCategory category) override;
 
  private:
   QString AskFileName(bool save, QString& last);

@@ -157,6 +157,9 @@ class ReportTest : public QObject {
   void whatAFileHoldsPrintsSoundly();
   void methodSectionFollowsTheMethod_data();
   void methodSectionFollowsTheMethod();
+  void deadEndsAgainstTheRequiredPressure_data();
+  void deadEndsAgainstTheRequiredPressure();
+  void rowsPastANoisySegmentAreNotCalculated();
 };
 
 namespace {
@@ -731,7 +734,7 @@ void ReportTest::methodSectionFollowsTheMethod_data() {
                                                      "+0,1МПа",
                                                      "π=3,14",
                                                      "Упрощенияметодикипрограммы"}
-                             << QStringList{"1/(9π)", "Уточненнаяметодика:"};
+                             << QStringList{"1/(9π)", "Уточненнаяметодика:", "57×3,5"};
   QTest::newRow("refined") << true
                            << QStringList{"Методика:МетодикаСП42-101-2003(уточненная)",
                                           "Re=1/(9π)·Q",
@@ -739,7 +742,9 @@ void ReportTest::methodSectionFollowsTheMethod_data() {
                                           "ρ=0,73",
                                           "+0,101325МПа",
                                           "πточное",
-                                          "Уточненнаяметодика:"}
+                                          "Уточненнаяметодика:",
+                                          "5057×3,550,0ГОСТ10704-91",
+                                          "2533,5×3,227,1ГОСТ3262-75"}
                            << QStringList{"Re=0,0354", "ν=1,4·10", "Упрощенияметодикипрограммы"};
 }
 
@@ -757,6 +762,75 @@ void ReportTest::methodSectionFollowsTheMethod() {
       Unwrapped(DocumentText(WritePdf(header, document.table, refined ? "sp.pdf" : "program.pdf")));
   for (const QString& part : present) QVERIFY2(flat.contains(part), qPrintable(part));
   for (const QString& part : absent) QVERIFY2(!flat.contains(part), qPrintable(part));
+}
+
+void ReportTest::deadEndsAgainstTheRequiredPressure_data() {
+  QTest::addColumn<QString>("required");
+  QTest::addColumn<QStringList>("present");  // white space removed
+  QTest::addColumn<QStringList>("absent");
+  QTest::newRow("none") << QString()
+                        << QStringList{"Вывод:Требуемоедавлениевтупиковыхузлахнезадано;проверка"
+                                       "невыполнялась."}
+                        << QStringList{"Запас,кПа", "Требуемоедавлениевтупиковыхузлах—неменее"};
+  QTest::newRow("kept") << "0,5"
+                        << QStringList{"Требуемоедавлениевтупиковыхузлах—неменее0,50МПа.",
+                                       "Запас,кПа",
+                                       "Вывод:Требуемоедавлениеобеспеченововсехтупиковыхузлах(2);"
+                                       "наименьшийзапас—"}
+                        << QStringList{"требуемоедавлениенеобеспечено"};
+  QTest::newRow("not kept at one end")
+      << "0,56"
+      << QStringList{"Вывод:Требуемоедавлениенеобеспеченовузле«3»(тупиковыхузлов:2,изних"
+                     "необеспечено:1).",
+                     "требуемоедавлениенеобеспечено"}
+      << QStringList{"обеспеченововсех"};
+}
+
+void ReportTest::deadEndsAgainstTheRequiredPressure() {
+  QFETCH(QString, required);
+  QFETCH(QStringList, present);
+  QFETCH(QStringList, absent);
+  DtxtDocument document = SmallNetwork();
+  ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  if (!required.isEmpty()) header.settings.Set(kRequiredKey, required.toStdString());
+  const QString text = DocumentText(WritePdf(header, document.table, "check.pdf"));
+  const QString flat = Unwrapped(text);
+  for (const QString& part : present) QVERIFY2(flat.contains(part), qPrintable(part));
+  for (const QString& part : absent) QVERIFY2(!flat.contains(part), qPrintable(part));
+  if (required == "0,56") {
+    // Node 3 ends at 0,54 MPa: about 18 kPa short, in the margin column.
+    QVERIFY2(QRegularExpression("(^|\\n) *3 +2 +1 ?→ ?2 ?→ ?3 .* 0,54 .* 0,56 +-1\\d,\\d\\d ")
+                 .match(text)
+                 .hasMatch(),
+             qPrintable(text));
+  }
+}
+
+// Past a noisy segment the pass does not go: the rows there say so rather
+// than that the gas is not enough.
+void ReportTest::rowsPastANoisySegmentAreNotCalculated() {
+  CalcTable table;
+  table.ResetToStartUp();
+  table.SetCategoryHeaders(NetworkCategory::Medium);
+  table.SetRowCount(4);
+  const char* const rows[3][8] = {
+      {"1", "2", "500", "10", "полиэтилен", "147,2", "0,3", ""},
+      {"2", "3", "400", "10", "полиэтилен", "20", "", ""},  // noisy
+      {"3", "4", "10", "10", "полиэтилен", "58,2", "", ""},
+  };
+  for (int row = 1; row <= 3; ++row) {
+    table.SetCell(ColNo, row, std::to_string(row));
+    for (int col = 1; col < ColCount; ++col) table.SetCell(col, row, rows[row - 1][col - 1]);
+  }
+  RecalculateLoaded(table, NetworkCategory::Medium, true);
+  QCOMPARE(table.Cell(ColEndPressure, 3), std::string_view("нет давления"));
+  const DtxtHeader calculation{.name = "Шум", .category = "1", .tieIn = "0,3"};
+  const ReportHeader header{calculation, true, QDate(2026, 12, 16)};
+  // In the order the text is painted, each cell's lines one after another.
+  const QString painted =
+      Unwrapped(Run("pdftotext", {"-raw", WritePdf(header, table, "noise.pdf"), "-"}));
+  // The hydraulic table's row 3 and the dead-end table's node 4.
+  QCOMPARE(painted.count("нерассчитано(вышепосетиучасток«шум»)"), 2);
 }
 
 }  // namespace gascalc

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ParametersDialog.h"
 #include "Report.h"
 #include "UserDialogs.h"
 
@@ -33,6 +34,11 @@ class ScriptedDialogs : public UserDialogs {
   QStringList promptAnswers;
   QStringList openAnswers;
   QStringList saveAnswers;
+  // The parameters dialog: what it was opened with, and what to accept
+  // (none: Cancel).
+  QList<CalculationParameters> parametersShown;
+  QList<NetworkCategory> parameterCategories;
+  QList<std::optional<CalculationParameters>> parameterAnswers;
 
   // Runs while a message is on screen, to look at the window then.
   std::function<void()> duringMessage;
@@ -73,6 +79,12 @@ class ScriptedDialogs : public UserDialogs {
     reports << QString::fromStdString(header.calculation.name);
   }
   QString SaveFileName() override { return Take(saveAnswers, QString()); }
+  std::optional<CalculationParameters> EditParameters(const CalculationParameters& current,
+                                                      NetworkCategory category) override {
+    parametersShown << current;
+    parameterCategories << category;
+    return Take(parameterAnswers, std::optional<CalculationParameters>());
+  }
 
  private:
   template <typename T>

@@ -55,15 +55,20 @@ void MainWindowMenusTest::menuTree() {
   QCOMPARE(captions(form.menuBar()->actions()), QStringList({"Файл", "Помощь", "Убрать легенду"}));
   QCOMPARE(captions(form.Controls().fileMenu->menu()->actions()),
            QStringList({"Новый расчет", "Сохранить как", "Загрузить", "Печать расчетной таблицы",
-                        "Выйти из программы (без сохранения)"}));
+                        "Параметры расчета…", "Выйти из программы (без сохранения)"}));
+  // The parameters come after the file's commands, which keep their letters.
+  QCOMPARE(form.Controls().printAction->text(), QString("&Печать расчетной таблицы"));
+  QCOMPARE(form.Controls().exitAction->text(), QString("&Выйти из программы (без сохранения)"));
   QCOMPARE(
       captions(form.Controls().helpMenu->menu()->actions()),
       QStringList({"Сведения о программе", "Методическое пособие", "ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ "}));
   form.Controls().legendAction->trigger();
   QCOMPARE(captions(form.menuBar()->actions()),
            QStringList({"Файл", "Помощь", "Показать Легенду"}));
+  // The one shortcut: the parameters dialog's.
   for (QAction* action : form.findChildren<QAction*>()) {
-    QVERIFY(action->shortcut().isEmpty());
+    QCOMPARE(action->shortcut(),
+             action == form.Controls().parametersAction ? QKeySequence("Ctrl+R") : QKeySequence());
     QVERIFY(!action->isSeparator());
   }
 }

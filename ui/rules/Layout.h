@@ -24,6 +24,10 @@ inline constexpr LayoutRect TieInCaption{16, 64, 188, 15};
 inline constexpr LayoutRect CategorySelector{216, 32, 265, 23};
 inline constexpr LayoutRect TieInEdit{216, 64, 265, 23};
 inline constexpr LayoutRect NoiseCheckBox{16, 104, 257, 17};
+// Right of the noise check box: the method the calculation is made by.
+inline constexpr LayoutRect MethodLabel{290, 104, 382, 17};
+// Between the check box and the grid: the check against the required pressure.
+inline constexpr LayoutRect VerdictLine{16, 128, 656, 17};
 inline constexpr LayoutRect Grid{16, 152, 1000, 57};  // FitGrid sizes it
 // The legend panel, the hint bar and the status bar keep their distance to the
 // client area's bottom.
