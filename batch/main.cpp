@@ -457,8 +457,8 @@ int main(int argc, char* argv[]) {
     if (outputs.empty()) {
       outputs.push_back({options.output, [&](QIODevice& out) {
                            if (options.csv) {
-                             const std::string csv =
-                                 gascalc::CalculationToCsv(document.header, document.table);
+                             const std::string csv = gascalc::CalculationToCsv(
+                                 document.header, document.table, document.settings);
                              out.write(csv.data(), static_cast<qint64>(csv.size()));
                              return;
                            }

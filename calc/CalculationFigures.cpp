@@ -134,7 +134,7 @@ CalculationFigures::FigureTexts CalculationFigures::Texts(
   };
   const FigureUnits units = UnitsOfFigures(details->law);
   texts.innerDiameter = figure(details->diameter.value, 2);
-  texts.velocity = figure(details->velocity, 2);
+  texts.velocity = figure(details->workingVelocity.value_or(details->velocity), 2);
   if (details->loss) {
     const double loss = *details->loss * units.lossScale;
     texts.loss = figure(loss, 2);
@@ -143,6 +143,10 @@ CalculationFigures::FigureTexts CalculationFigures::Texts(
     }
   }
   return texts;
+}
+
+std::string_view CalculationFigures::VelocityTitle() const {
+  return ConstantsOf(settings_.method).noiseAtWorkingPressure ? "v при Рк, м/с" : "v, м/с";
 }
 
 bool CalculationFigures::OverVelocityLimit(const SegmentDetails& details) const {

@@ -50,9 +50,13 @@ class CalculationFigures {
     std::string innerDiameter;  // mm, two decimals
     std::string loss;           // two decimals
     std::string specificLoss;   // three decimals
-    std::string velocity;       // m/s, two decimals
+    // m/s, two decimals: the velocity the noise test takes (VelocityTitle).
+    std::string velocity;
   };
   FigureTexts Texts(const std::optional<SegmentDetails>& details, int row) const;
+  // The velocity's column title: at normal conditions under the program's
+  // method, at the segment's pressure under a method that tests noise there.
+  std::string_view VelocityTitle() const;
 
   // Marks of a row besides its end-pressure text.
   bool OverVelocityLimit(const SegmentDetails& details) const;

@@ -32,14 +32,18 @@ void AppendLine(std::string& out, std::string_view title, std::string_view value
 
 }  // namespace
 
-std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table) {
+std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table,
+                             const CalculationSettings& calculation) {
   std::string out = "\xEF\xBB\xBF";
   const NetworkCategory category = header.Category();
   AppendLine(out, "Расчет", header.name);
   AppendLine(out, "Система газораспределения", CategoryItemText(category));
   AppendLine(out, "Давление газа в точке врезки", TieInInForceWithUnit(header, table));
+  const PassSettings settings = calculation.ForPass(category, false);
+  if (settings.method != CalcMethod::Program) {
+    AppendLine(out, "Методика", MethodName(settings.method));
+  }
   out += "\r\n";
-  const PassSettings settings = PassSettings::ForCategory(category, false);
   const CalculationFigures figures(table, settings);
   const FigureUnits units = UnitsOfFigures(settings.params.Law);
   for (int row = 0; row < table.RowCount(); ++row) {
@@ -50,7 +54,7 @@ std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table) {
     if (row == 0) {
       for (const std::string& title :
            {"ΔP, " + std::string(units.loss), "ΔP/L, " + std::string(units.specificLoss),
-            std::string("v, м/с"), std::string("dвн, мм")}) {
+            std::string(figures.VelocityTitle()), std::string("dвн, мм")}) {
         out += ';';
         AppendField(out, title);
       }

@@ -17,6 +17,9 @@ namespace gascalc {
 // Blank markers become empty fields; a field holding ";", a quote or a line
 // break is quoted; a text a spreadsheet would run as a formula (beginning
 // with "=", "+", "-", "@", a tab or a CR) gets a leading apostrophe.
-std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table);
+// The figures are those of the method the settings name; a calculation by a
+// method other than the program's says which in a line of its own.
+std::string CalculationToCsv(const DtxtHeader& header, const CalcTable& table,
+                             const CalculationSettings& settings = {});
 
 }  // namespace gascalc

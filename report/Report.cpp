@@ -743,7 +743,7 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
       {PressureHeader("Рк", category), 9, right},
       {"ΔP, " + FromUtf8(units.loss), 7, right},
       {"ΔP/L,\n" + FromUtf8(units.specificLoss), 8, right},
-      {"v, м/с", 6, right},
+      {FromUtf8(figures.VelocityTitle()), 6, right},
       {"Отметка", 11},
   };
   const std::vector<int>& rows = figures.Rows();

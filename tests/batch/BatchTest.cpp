@@ -344,6 +344,15 @@ TEST_F(BatchTest, CsvForASpreadsheet) {
                             ";'@SUM(A1);", "\r\n1;1;2;300;"}) {
     EXPECT_NE(out.find(field), std::string::npos) << field << "\n" << out;
   }
+
+  // The figures of the refined method, named: the steel pipe's real bore
+  // (57×3,5: 50 mm), the velocity at the segment's pressure.
+  const std::string refined = RunBatch({"--csv", "--method", "sp", Data("network-high.dtxt")}).out;
+  for (const char* part : {"Давление газа в точке врезки;0,6 МПа\r\n"
+                           "Методика;Методика СП 42-101-2003 (уточненная)\r\n\r\n",
+                           ";v при Рк, м/с;dвн, мм\r\n", ";50,00\r\n2;"}) {
+    EXPECT_NE(refined.find(part), std::string::npos) << part << "\n" << refined;
+  }
 }
 
 TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
