@@ -69,6 +69,19 @@ inline constexpr std::array<SdrChoice, 3> SdrChoices = {{
 inline constexpr std::array<int, 14> PeOuterDiameters = {50,  63,  75,  90,  110, 125, 140,
                                                          160, 180, 200, 225, 250, 280, 315};
 
+// The nominal wall of each pipe, mm, by SdrChoices and then by
+// PeOuterDiameters, as the standard for polyethylene gas pipes lists them
+// (ISO 4065's sizes: the outer diameter over the ratio of the exact series,
+// rounded up to 0,1 mm, so a few are a tenth off D/SDR rounded up).
+inline constexpr std::array<std::array<double, 14>, 3> PeNominalWalls = {{
+    {5.6, 7.1, 8.4, 10.1, 12.3, 14.0, 15.7, 17.9, 20.1, 22.4, 25.2, 27.9, 31.3, 35.2},  // SDR 9
+    {4.6, 5.8, 6.8, 8.2, 10.0, 11.4, 12.7, 14.6, 16.4, 18.2, 20.5, 22.7, 25.4, 28.6},   // SDR 11
+    {2.9, 3.6, 4.3, 5.2, 6.3, 7.1, 8.0, 9.1, 10.3, 11.4, 12.8, 14.2, 15.9, 17.9},       // SDR 17,6
+}};
+inline constexpr std::string_view PeStandard = "ГОСТ Р 58121.2-2018";
+// The polyethylene the designation names: what gas pipes are made of.
+inline constexpr std::string_view PeGrade = "ПЭ 100";
+
 inline constexpr double NoSdrChosen = 0.0;
 
 // Inner diameter of a polyethylene pipe of outer diameter outerMm and ratio
@@ -86,5 +99,17 @@ struct PeSelection {
   void ChooseSdr(const SdrChoice& choice) { CurrentSdr = choice.sdr; }
   std::string InnerDiameter(int outerMm) const { return PeInnerDiameter(outerMm, CurrentSdr); }
 };
+
+// A pipe as drawings and lists name it, from a row's material and its
+// column 6 text: «ПЭ 100 SDR 11 110×10,0» for a polyethylene pipe of the
+// catalogue (found by the inner diameter the program wrote for it), «Ду50
+// 57×3,5» for a steel one of SteelPipes. Any other text is the text as it
+// stands, not known.
+struct PipeDesignation {
+  std::string text;
+  std::string_view standard;  // empty when not known
+  bool known = false;
+};
+PipeDesignation DesignationOf(std::string_view material, std::string_view diameter);
 
 }  // namespace gascalc

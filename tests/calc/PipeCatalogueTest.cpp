@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -84,6 +85,91 @@ TEST(SteelPipes, InnerDiametersOfEveryMenuItem) {
   }
   for (const double other : {0.0, 20.0, 49.5, 50.01, 38.89, 500.0}) {
     EXPECT_EQ(SteelPipeOf(other), nullptr) << other;
+  }
+}
+
+// Every polyethylene pipe of the catalogue, found by the inner diameter the
+// program writes for it (the outer less two walls of D/SDR, two decimals),
+// named with its standard's nominal wall; every steel pipe by its nominal
+// diameter; and texts that name no pipe of the catalogue, as they stand.
+TEST(PipeDesignation, FromTheDiameterColumn) {
+  struct Ratio {
+    double sdr;
+    const char* name;
+    std::array<const char*, 14> sizes;  // by outer diameter
+  };
+  // clang-format off
+  const Ratio ratios[] = {
+      {9, "SDR 9", {"50×5,6", "63×7,1", "75×8,4", "90×10,1", "110×12,3", "125×14,0", "140×15,7",
+                    "160×17,9", "180×20,1", "200×22,4", "225×25,2", "250×27,9", "280×31,3",
+                    "315×35,2"}},
+      {11, "SDR 11", {"50×4,6", "63×5,8", "75×6,8", "90×8,2", "110×10,0", "125×11,4", "140×12,7",
+                      "160×14,6", "180×16,4", "200×18,2", "225×20,5", "250×22,7", "280×25,4",
+                      "315×28,6"}},
+      {17.6, "SDR 17,6", {"50×2,9", "63×3,6", "75×4,3", "90×5,2", "110×6,3", "125×7,1", "140×8,0",
+                          "160×9,1", "180×10,3", "200×11,4", "225×12,8", "250×14,2", "280×15,9",
+                          "315×17,9"}},
+  };
+  // clang-format on
+  constexpr std::array<int, 14> outers = {50,  63,  75,  90,  110, 125, 140,
+                                          160, 180, 200, 225, 250, 280, 315};
+  for (const Ratio& ratio : ratios) {
+    for (std::size_t i = 0; i < outers.size(); ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", outers[i] - 2 * (outers[i] / ratio.sdr));
+      std::string diameter = text;
+      diameter.replace(diameter.find('.'), 1, ",");
+      const PipeDesignation pipe = DesignationOf("полиэтилен", diameter);
+      EXPECT_TRUE(pipe.known) << diameter;
+      EXPECT_EQ(pipe.text, std::string("ПЭ 100 ") + ratio.name + " " + ratio.sizes[i]) << diameter;
+      EXPECT_EQ(pipe.standard, "ГОСТ Р 58121.2-2018");
+    }
+  }
+
+  struct Steel {
+    const char* nominal;
+    const char* text;
+    const char* standard;
+  };
+  const Steel steel[] = {
+      {"25", "Ду25 33,5×3,2", "ГОСТ 3262-75"},   {"32", "Ду32 42,3×3,2", "ГОСТ 3262-75"},
+      {"40", "Ду40 48×3,5", "ГОСТ 3262-75"},     {"50", "Ду50 57×3,5", "ГОСТ 10704-91"},
+      {"65", "Ду65 76×3,5", "ГОСТ 10704-91"},    {"80", "Ду80 89×3,5", "ГОСТ 10704-91"},
+      {"100", "Ду100 108×4,0", "ГОСТ 10704-91"}, {"125", "Ду125 133×4,0", "ГОСТ 10704-91"},
+      {"150", "Ду150 159×4,5", "ГОСТ 10704-91"}, {"200", "Ду200 219×6,0", "ГОСТ 10704-91"},
+      {"250", "Ду250 273×7,0", "ГОСТ 10704-91"}, {"300", "Ду300 325×8,0", "ГОСТ 10704-91"},
+      {"350", "Ду350 377×9,0", "ГОСТ 10704-91"}, {"400", "Ду400 426×9,0", "ГОСТ 10704-91"},
+  };
+  for (const Steel& pipe : steel) {
+    for (const char* material : {"сталь", "б/у сталь"}) {
+      const PipeDesignation found = DesignationOf(material, pipe.nominal);
+      EXPECT_TRUE(found.known) << pipe.nominal;
+      EXPECT_EQ(found.text, pipe.text);
+      EXPECT_EQ(found.standard, pipe.standard);
+    }
+  }
+  // "50,0" is the nominal diameter 50 too.
+  EXPECT_EQ(DesignationOf("сталь", "50,0").text, "Ду50 57×3,5");
+
+  struct Unknown {
+    const char* material;
+    const char* diameter;
+  };
+  const Unknown unknown[] = {
+      {"полиэтилен", "73,6"},   // not the text the catalogue writes
+      {"полиэтилен", "73,65"},  // a hundredth off
+      {"полиэтилен", "50"},     // a steel size
+      {"сталь", "73,64"},       // a polyethylene size
+      {"сталь", "45"},          // no such nominal diameter
+      {"медь", "50"},           // a material the catalogue has not
+      {"полиэтилен", "ПЭ 90"},  // no number
+      {"полиэтилен", ""},
+  };
+  for (const Unknown& pipe : unknown) {
+    const PipeDesignation found = DesignationOf(pipe.material, pipe.diameter);
+    EXPECT_FALSE(found.known) << pipe.material << " " << pipe.diameter;
+    EXPECT_EQ(found.text, pipe.diameter);
+    EXPECT_TRUE(found.standard.empty());
   }
 }
 
