@@ -1,0 +1,67 @@
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "Report.h"
+#include "Version.h"
+#include "document/Texts.h"
+
+#include <algorithm>
+
+// The document on paper and in PDF.
+namespace gascalc {
+
+bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& device,
+                   const ReportProgress& progress, const PageRange& range,
+                   const std::function<void()>& stopped) {
+  QPainter painter(&device);
+  const int first = std::max(range.first, 1);
+  const int last =
+      range.last > 0 ? std::min(range.last, document.PageCount()) : document.PageCount();
+  for (int page = first; page <= last; ++page) {
+    if (page > first) device.newPage();
+    document.PaintPage(painter, page - 1);
+    if (progress && !progress(page - first + 1, last - first + 1)) {
+      // Before the painter ends: a printer sends what it has at the end.
+      if (stopped) stopped();
+      return false;
+    }
+  }
+  return true;
+}
+
+void UseReportPage(QPagedPaintDevice& device) {
+  // A wider margin on the left, for filing.
+  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                   QMarginsF(25, 12, 12, 12), QPageLayout::Millimeter));
+}
+
+std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevice& out) {
+  auto writer = std::make_unique<QPdfWriter>(&out);
+  writer->setResolution(kReportDpi);
+  writer->setCreator(QString("gascalc ") + kVersion);
+  writer->setTitle("Гидравлический расчет газопровода - №" +
+                   document::FromUtf8(header.calculation.name));
+  UseReportPage(*writer);
+  return writer;
+}
+
+bool WriteReportPdf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
+                    const ReportProgress& progress) {
+  const auto writer = ReportPdfWriter(header, out);
+  const CalculationDocument document(header, table, *writer);
+  return PaintDocument(document, *writer, progress);
+}
+
+QByteArray ReportPdf(const ReportHeader& header, const CalcTable& table) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  WriteReportPdf(header, table, buffer);
+  buffer.close();
+  return bytes;
+}
+
+}  // namespace gascalc

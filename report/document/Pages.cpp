@@ -1,0 +1,129 @@
+#include "Pages.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include "CalculationScheme.h"
+#include "SchemeSheets.h"
+#include "Texts.h"
+
+#include <algorithm>
+
+namespace gascalc {
+
+using document::TablePiece;
+using document::TextPiece;
+
+void CalculationDocument::Layout::NewPage() {
+  pages.emplace_back();
+  y = 0;
+}
+
+void CalculationDocument::Layout::KeepTogether(qreal height) {
+  if (y > 0 && y + height > pageHeight) NewPage();
+}
+
+void CalculationDocument::Layout::Gap(qreal height) {
+  y = std::min(pageHeight, y + height);
+}
+
+void CalculationDocument::Layout::Add(const TextPiece& text) {
+  for (qreal from = 0; from < text.Height();) {
+    const qreal room = pageHeight - y;
+    if (text.Height() - from <= room) {
+      pages.back().parts.push_back({&text, nullptr, y, from, text.Height(), {}});
+      y += text.Height() - from;
+      return;
+    }
+    qreal cut = text.CutAbove(from, from + room);
+    if (cut <= from) {
+      if (y > 0) {
+        NewPage();
+        continue;
+      }
+      cut = from + room;  // a line taller than a page
+    }
+    pages.back().parts.push_back({&text, nullptr, y, from, cut, {}});
+    NewPage();
+    from = cut;
+  }
+}
+
+void CalculationDocument::Layout::Add(const TablePiece& table) {
+  KeepTogether(table.HeaderHeight() + (table.RowCount() > 0 ? table.RowHeight(0) : 0));
+  pages.back().parts.push_back({nullptr, &table, y, 0, 0, {}});
+  y += table.HeaderHeight();
+  for (int row = 0; row < table.RowCount(); ++row) {
+    const qreal height = table.RowHeight(row);
+    Part* part = &pages.back().parts.back();
+    if (row > part->from && y + height > pageHeight) {
+      NewPage();
+      pages.back().parts.push_back({nullptr, &table, 0, qreal(row), qreal(row), {}});
+      part = &pages.back().parts.back();
+      y = table.HeaderHeight();
+    }
+    part->to = row + 1;
+    y += height;
+  }
+}
+
+void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
+                                            QPagedPaintDevice& device) {
+  const auto segments = static_cast<int>(figures.Rows().size());
+  if (segments == 0 || segments > kMaxSchemeSegmentsOnPaper) {
+    const TextPiece& text = Text(document::SchemeNoteHtml(segments), device);
+    KeepTogether(text.Height());
+    Add(text);
+    return;
+  }
+  scheme = std::make_unique<SchemeLayout>(LayOutCalculationScheme(figures));
+  const qreal em = kSchemeLabelPoints * device.logicalDpiY() / 72.0;
+  const NetworkCategory category = figures.Settings().category;
+  // Every sheet's caption takes as much room as the first's; the rest is drawing.
+  const qreal caption =
+      TextPiece(document::SchemeCaptionHtml(99999, 99999, 999, 999, 999, 999, category), device,
+                paper.width())
+          .Height();
+  const qreal gap = em / 2;
+  const document::SchemeSheets sheets =
+      document::CutIntoSheets(*scheme, paper.width() / em, (pageHeight - caption - gap) / em);
+  const int count = static_cast<int>(sheets.sheets.size());
+  for (int sheet = 1; sheet <= count; ++sheet) {
+    const document::SchemeSheet& each = sheets.sheets[static_cast<std::size_t>(sheet - 1)];
+    NewPage();
+    Add(Text(document::SchemeCaptionHtml(sheet, count, each.row, sheets.rows, each.column,
+                                         sheets.columns, category),
+             device));
+    Part part;
+    part.top = std::max(y, caption) + gap;
+    part.schemeTile = each.area;
+    pages.back().parts.push_back(part);
+  }
+}
+
+const TextPiece& CalculationDocument::Layout::Text(const QString& html, QPagedPaintDevice& device) {
+  texts.push_back(std::make_unique<TextPiece>(html, device, paper.width()));
+  return *texts.back();
+}
+
+const TablePiece& CalculationDocument::Layout::Table(std::unique_ptr<TablePiece> table) {
+  tables.push_back(std::move(table));
+  return *tables.back();
+}
+
+void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
+  painter.setPen(QPen(Qt::black, 0));
+  for (const Part& part : pages[static_cast<std::size_t>(page)].parts) {
+    if (part.text) part.text->Paint(painter, part.top, part.from, part.to);
+    if (part.table) {
+      part.table->Paint(painter, part.top, static_cast<int>(part.from), static_cast<int>(part.to));
+    }
+    if (!part.schemeTile.isEmpty()) {
+      PaintScheme(painter, *scheme, part.schemeTile, QPointF(0, part.top));
+      painter.setPen(QPen(Qt::black, 0));
+    }
+  }
+}
+
+}  // namespace gascalc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// How the document looks: its faces and its colours.
+namespace gascalc::document {
+
+// The document's texts and tables.
+inline QFont BodyFace(bool bold = false, qreal points = 10) {
+  QFont face("Liberation Serif");
+  face.setPointSizeF(points);
+  face.setBold(bold);
+  return face;
+}
+
+// The foot of each page, where its number goes.
+inline QFont FootFace() {
+  return QFont("Liberation Serif", 9);
+}
+
+// The marks stand out as the window's do: bold on light red.
+inline const QColor kMarkColour(0xff, 0xd6, 0xd6);
+inline const QColor kHeaderColour(0xdb, 0xfe, 0xd6);  // the grid's fixed cells
+
+}  // namespace gascalc::document
