@@ -20,6 +20,7 @@
 #include "Report.h"
 #include "SchemeDxf.h"
 #include "VisibleText.h"
+#include "document/Style.h"
 
 namespace gascalc {
 namespace {
@@ -262,7 +263,7 @@ void WriteCalculationSchemeDxf(const ReportHeader& header, const CalcTable& tabl
 void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& area,
                  const QPointF& origin) {
   const QFont face = LabelFace();
-  const qreal em = kSchemeLabelPoints * painter.device()->logicalDpiY() / 72.0;
+  const qreal em = document::PointsToPixels(kSchemeLabelPoints, painter.device()->logicalDpiY());
   const auto at = [&](double x, double y) {
     return QPointF(origin.x() + (x - area.left()) * em, origin.y() + (y - area.top()) * em);
   };

@@ -4,6 +4,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "Style.h"
+
 namespace gascalc::document {
 
 Advances::Advances(const QFont& face, QPaintDevice* device)
@@ -60,7 +62,7 @@ qreal Advances::Advance(char16_t code) const {
 
 GlyphRow::GlyphRow(const QFont& face, const QPaintDevice& device)
     : raw_(QRawFont::fromFont(face)), glyphs_(kTableSize) {
-  raw_.setPixelSize(face.pointSizeF() * device.logicalDpiY() / 72.0);
+  raw_.setPixelSize(PointsToPixels(face.pointSizeF(), device.logicalDpiY()));
 }
 
 bool GlyphRow::Add(const QString& text, QPointF at) {

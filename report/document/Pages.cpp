@@ -6,6 +6,7 @@
 
 #include "CalculationScheme.h"
 #include "SchemeSheets.h"
+#include "Style.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
     return;
   }
   scheme = std::make_unique<SchemeLayout>(LayOutCalculationScheme(figures));
-  const qreal em = kSchemeLabelPoints * device.logicalDpiY() / 72.0;
+  const qreal em = document::PointsToPixels(kSchemeLabelPoints, device.logicalDpiY());
   const NetworkCategory category = figures.Settings().category;
   // Every sheet's caption takes as much room as the first's; the rest is drawing.
   const qreal caption =

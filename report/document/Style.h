@@ -3,8 +3,14 @@
 #include <QColor>
 #include <QFont>
 
-// How the document looks: its faces and its colours.
+// How the document looks: its faces, its colours, and how many pixels of the
+// device it is laid out for a point takes.
 namespace gascalc::document {
+
+// The pixels that `points` take on a device of `dpi` dots per inch.
+inline qreal PointsToPixels(qreal points, int dpi) {
+  return points * dpi / 72.0;
+}
 
 // The document's texts and tables.
 inline QFont BodyFace(bool bold = false, qreal points = 10) {
