@@ -42,8 +42,7 @@ std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevic
   auto writer = std::make_unique<QPdfWriter>(&out);
   writer->setResolution(kReportDpi);
   writer->setCreator(QString("gascalc ") + kVersion);
-  writer->setTitle("Гидравлический расчет газопровода - №" +
-                   document::FromUtf8(header.calculation.name));
+  writer->setTitle(document::kDocumentTitle + document::FromUtf8(header.calculation.name));
   UseReportPage(*writer);
   return writer;
 }

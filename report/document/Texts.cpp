@@ -68,8 +68,7 @@ QString CellText(std::string_view text) {
 }
 
 QString TitleHtml(const QString& shownName) {
-  return "<h2 align=\"center\">Гидравлический расчет газопровода - №" + NameHtml(shownName) +
-         "</h2>";
+  return "<h2 align=\"center\">" + kDocumentTitle + NameHtml(shownName) + "</h2>";
 }
 
 std::vector<qsizetype> CutPlaces(const QString& text) {

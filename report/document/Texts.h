@@ -30,6 +30,10 @@ QString Html(std::string_view text);
 // A cell of the table as the document prints it.
 QString CellText(std::string_view text);
 
+// What the document is called, before the calculation's name: the first
+// page's heading and the PDF's title.
+inline const QString kDocumentTitle = QString::fromUtf8("Гидравлический расчет газопровода - №");
+
 // The heading of the first page with the name as it is shown there.
 QString TitleHtml(const QString& shownName);
 
