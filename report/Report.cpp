@@ -79,9 +79,7 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
     unknownMaterials = unknownMaterials || figures.UnknownMaterial(row);
   const TextPiece& tableTitle = heading("Таблица гидравлического расчета");
   const TablePiece& hydraulic = layout.Table(HydraulicTable(figures, device, width, breathe));
-  layout.KeepTogether(tableTitle.Height() + hydraulic.HeaderHeight() + hydraulic.RowHeight(0));
-  layout.Add(tableTitle);
-  layout.Add(hydraulic);
+  layout.AddTitled(tableTitle, hydraulic);
   layout.Gap(gap / 2);
   layout.Add(layout.Text(LegendHtml(figures.Settings(), unknownMaterials), device));
   layout.Gap(gap);
@@ -89,9 +87,7 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
   if (breathe) breathe();
   const TextPiece& pipesTitle = heading("Ведомость труб");
   const TablePiece& pipes = layout.Table(PipeListTable(figures, device, width, breathe));
-  layout.KeepTogether(pipesTitle.Height() + pipes.HeaderHeight() + pipes.RowHeight(0));
-  layout.Add(pipesTitle);
-  layout.Add(pipes);
+  layout.AddTitled(pipesTitle, pipes);
   layout.Gap(gap);
 
   const PressureRequirement requirement = header.Requirement();
@@ -99,10 +95,7 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
       layout.Text(DeadEndIntroHtml(requirement, figures.Settings()), device);
   const TablePiece& deadEnds =
       layout.Table(DeadEndTable(figures, requirement, device, width, breathe));
-  layout.KeepTogether(deadEndsTitle.Height() + deadEnds.HeaderHeight() +
-                      (deadEnds.RowCount() > 0 ? deadEnds.RowHeight(0) : 0));
-  layout.Add(deadEndsTitle);
-  layout.Add(deadEnds);
+  layout.AddTitled(deadEndsTitle, deadEnds);
   layout.Gap(gap / 2);
   const PressureVerdict verdict = CheckPressures(figures, requirement, breathe);
   layout.Add(layout.Text(ConclusionHtml(verdict, figures), device));

@@ -69,6 +69,9 @@ class TablePiece {
   int RowCount() const { return static_cast<int>(heights_.size()); }
   qreal HeaderHeight() const { return headerHeight_; }
   qreal RowHeight(int row) const { return heights_[static_cast<std::size_t>(row)]; }
+  // The first row's height, which a page never shows apart from the header;
+  // 0 for a table without rows.
+  qreal FirstRowHeight() const { return RowCount() > 0 ? RowHeight(0) : 0; }
 
   // The header at `top`, then rows [first, end).
   void Paint(QPainter& painter, qreal top, int first, int end) const;

@@ -52,7 +52,7 @@ void CalculationDocument::Layout::Add(const TextPiece& text) {
 }
 
 void CalculationDocument::Layout::Add(const TablePiece& table) {
-  KeepTogether(table.HeaderHeight() + (table.RowCount() > 0 ? table.RowHeight(0) : 0));
+  KeepTogether(table.HeaderHeight() + table.FirstRowHeight());
   pages.back().parts.push_back({nullptr, &table, y, 0, 0, {}});
   y += table.HeaderHeight();
   for (int row = 0; row < table.RowCount(); ++row) {
@@ -67,6 +67,12 @@ void CalculationDocument::Layout::Add(const TablePiece& table) {
     part->to = row + 1;
     y += height;
   }
+}
+
+void CalculationDocument::Layout::AddTitled(const TextPiece& title, const TablePiece& table) {
+  KeepTogether(title.Height() + table.HeaderHeight() + table.FirstRowHeight());
+  Add(title);
+  Add(table);
 }
 
 void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,

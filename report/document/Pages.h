@@ -52,6 +52,9 @@ struct CalculationDocument::Layout {
 
   void Add(const document::TextPiece& text);
   void Add(const document::TablePiece& table);
+  // A table under its title, which a page never shows without the table's
+  // header and first row.
+  void AddTitled(const document::TextPiece& title, const document::TablePiece& table);
   // The scheme over as many sheets as it takes, each on a page of its own
   // under its caption; a note in its place when it has no segments or is too
   // large to be read on paper.
