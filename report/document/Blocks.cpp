@@ -95,10 +95,10 @@ TablePiece::TablePiece(std::vector<Column> columns, int rowCount, Rows rows,
     : columns_(std::move(columns)),
       rows_(std::move(rows)),
       points_(points),
-      plain_(BodyFace(false, points), &device),
-      bold_(BodyFace(true, points), &device),
-      plainRow_(BodyFace(false, points), device),
-      boldRow_(BodyFace(true, points), device) {
+      plain_(BodyFace(false, points), device),
+      bold_(BodyFace(true, points), device),
+      plainRow_(plain_),
+      boldRow_(bold_) {
   const int total =
       std::accumulate(columns_.begin(), columns_.end(), 0,
                       [](int sum, const Column& column) { return sum + column.weight; });
@@ -149,7 +149,7 @@ std::vector<TablePiece::ShownCell> TablePiece::Shown(const std::vector<Cell>& ce
   shown.reserve(cells.size());
   for (std::size_t col = 0; col < cells.size() && col < columns_.size(); ++col) {
     const Cell& cell = cells[col];
-    const Advances& face = cell.bold || cell.marked ? bold_ : plain_;
+    const FaceTable& face = cell.bold || cell.marked ? bold_ : plain_;
     const QFontMetricsF& metrics = face.Metrics();
     const qreal room = widths_[col] - 2 * pad_;
     // The height of a text, and its width when it stands on one line.

@@ -65,6 +65,9 @@ class TablePiece {
   // columns' weights.
   TablePiece(std::vector<Column> columns, int rowCount, Rows rows, QPagedPaintDevice& device,
              qreal width, qreal points, const std::function<void()>& breathe);
+  // The glyph rows point at the faces beside them.
+  TablePiece(const TablePiece&) = delete;
+  TablePiece& operator=(const TablePiece&) = delete;
 
   int RowCount() const { return static_cast<int>(heights_.size()); }
   qreal HeaderHeight() const { return headerHeight_; }
@@ -97,8 +100,8 @@ class TablePiece {
   std::vector<Column> columns_;
   Rows rows_;
   qreal points_;
-  Advances plain_;
-  Advances bold_;
+  FaceTable plain_;
+  FaceTable bold_;
   mutable GlyphRow plainRow_;
   mutable GlyphRow boldRow_;
   std::vector<qreal> lefts_;  // and the table's right edge after them

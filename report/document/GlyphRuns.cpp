@@ -8,10 +8,12 @@
 
 namespace gascalc::document {
 
-Advances::Advances(const QFont& face, QPaintDevice* device)
-    : metrics_(face, device), table_(kTableSize, -1) {}
+FaceTable::FaceTable(const QFont& face, const QPaintDevice& device)
+    : metrics_(face, &device), raw_(QRawFont::fromFont(face)), table_(kTableSize) {
+  raw_.setPixelSize(PointsToPixels(face.pointSizeF(), device.logicalDpiY()));
+}
 
-qreal Advances::Width(const QString& text) const {
+qreal FaceTable::Width(const QString& text) const {
   qreal width = 0;
   for (const QChar c : text) {
     const char16_t code = c.unicode();
@@ -21,7 +23,7 @@ qreal Advances::Width(const QString& text) const {
   return width;
 }
 
-int Advances::Lines(const QString& text, qreal room) const {
+int FaceTable::Lines(const QString& text, qreal room) const {
   int lines = 1;
   qreal line = 0;  // the width on the current line
   qreal word = 0;  // the width of the word being read
@@ -54,29 +56,35 @@ int Advances::Lines(const QString& text, qreal room) const {
   return lines;
 }
 
-qreal Advances::Advance(char16_t code) const {
-  qreal& advance = table_[code];
+qreal FaceTable::Advance(char16_t code) const {
+  qreal& advance = table_[code].advance;
   if (advance < 0) advance = metrics_.horizontalAdvance(QChar(code));
   return advance;
 }
 
-GlyphRow::GlyphRow(const QFont& face, const QPaintDevice& device)
-    : raw_(QRawFont::fromFont(face)), glyphs_(kTableSize) {
-  raw_.setPixelSize(PointsToPixels(face.pointSizeF(), device.logicalDpiY()));
+const FaceTable::Entry& FaceTable::Glyph(char16_t code) const {
+  Entry& entry = table_[code];
+  if (entry.glyph == kUnknown) {
+    const QList<quint32> found = raw_.glyphIndexesForString(QString(QChar(code)));
+    entry.glyph = found.size() == 1 ? found.front() : 0;
+    entry.glyphAdvance = entry.glyph == 0 ? 0 : raw_.advancesForGlyphIndexes(found).front().x();
+  }
+  return entry;
 }
 
 bool GlyphRow::Add(const QString& text, QPointF at) {
   const qsizetype before = indexes_.size();
   for (const QChar c : text) {
     const char16_t code = c.unicode();
-    if (code >= kTableSize || Glyph(code).index == 0) {
+    if (code >= FaceTable::kTableSize || face_->Glyph(code).glyph == 0) {
       indexes_.resize(before);
       positions_.resize(before);
       return false;
     }
-    indexes_.push_back(Glyph(code).index);
+    const FaceTable::Entry& entry = face_->Glyph(code);
+    indexes_.push_back(entry.glyph);
     positions_.push_back(at);
-    at.rx() += Glyph(code).advance;
+    at.rx() += entry.glyphAdvance;
   }
   return true;
 }
@@ -84,22 +92,12 @@ bool GlyphRow::Add(const QString& text, QPointF at) {
 void GlyphRow::Draw(QPainter& painter) {
   if (indexes_.isEmpty()) return;
   QGlyphRun run;
-  run.setRawFont(raw_);
+  run.setRawFont(face_->raw_);
   run.setGlyphIndexes(indexes_);
   run.setPositions(positions_);
   painter.drawGlyphRun(QPointF(0, 0), run);
   indexes_.clear();
   positions_.clear();
-}
-
-const GlyphRow::Entry& GlyphRow::Glyph(char16_t code) {
-  Entry& entry = glyphs_[code];
-  if (entry.index == kUnknown) {
-    const QList<quint32> found = raw_.glyphIndexesForString(QString(QChar(code)));
-    entry.index = found.size() == 1 ? found.front() : 0;
-    entry.advance = entry.index == 0 ? 0 : raw_.advancesForGlyphIndexes(found).front().x();
-  }
-  return entry;
 }
 
 }  // namespace gascalc::document

@@ -14,13 +14,14 @@ class QPainter;
 
 namespace gascalc::document {
 
-// Widths of one-line texts from each character's advance, looked up rather
-// than shaped: a table measures every cell of every row, and shaping each is
-// what made long documents slow. Kerning is left out, so a width near the
-// room of its cell is measured exactly.
-class Advances {
+// One face's characters looked up rather than shaped, in one table: their
+// advances, to measure one-line texts, and their glyphs, to draw them. A
+// table measures every cell of every row, and shaping each is what made long
+// documents slow. Kerning is left out, so a width near the room of its cell
+// is measured exactly.
+class FaceTable {
  public:
-  Advances(const QFont& face, QPaintDevice* device);
+  FaceTable(const QFont& face, const QPaintDevice& device);
 
   const QFontMetricsF& Metrics() const { return metrics_; }
 
@@ -31,13 +32,23 @@ class Advances {
   int Lines(const QString& text, qreal room) const;
 
  private:
+  friend class GlyphRow;
+
   // Latin, Cyrillic, the dashes, "…" and the arrows.
   static constexpr char16_t kTableSize = 0x2200;
+  static constexpr quint32 kUnknown = ~quint32{0};
+  struct Entry {
+    qreal advance = -1;        // as the face's metrics give it; -1 until asked for
+    quint32 glyph = kUnknown;  // 0 when the face has none
+    qreal glyphAdvance = 0;    // of the glyph in the raw face
+  };
 
   qreal Advance(char16_t code) const;
+  const Entry& Glyph(char16_t code) const;
 
   QFontMetricsF metrics_;
-  mutable std::vector<qreal> table_;
+  QRawFont raw_;  // at the face's size on the device
+  mutable std::vector<Entry> table_;
 };
 
 // The one-line texts of a table row as one run of glyphs of a face: looked up
@@ -47,7 +58,7 @@ class Advances {
 // finds another face for it.
 class GlyphRow {
  public:
-  GlyphRow(const QFont& face, const QPaintDevice& device);
+  explicit GlyphRow(const FaceTable& face) : face_(&face) {}
 
   // Adds a text whose baseline starts at `at`; false, adding nothing, when
   // one of its characters is not in the face.
@@ -57,17 +68,7 @@ class GlyphRow {
   void Draw(QPainter& painter);
 
  private:
-  static constexpr char16_t kTableSize = 0x2200;  // as the advances
-  static constexpr quint32 kUnknown = ~quint32{0};
-  struct Entry {
-    quint32 index = kUnknown;
-    qreal advance = 0;
-  };
-
-  const Entry& Glyph(char16_t code);
-
-  QRawFont raw_;
-  std::vector<Entry> glyphs_;
+  const FaceTable* face_;
   QList<quint32> indexes_;
   QList<QPointF> positions_;
 };
