@@ -9,6 +9,7 @@
 #include "Texts.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,112 @@ Cell EndPressureCell(const CalculationFigures& figures, int row) {
   return {CellText(end), false, IsPressureMarker(end)};
 }
 
+// What the marks column of a row of the hydraulic table says.
+struct SegmentMarks {
+  bool noise = false;
+  bool noPressure = false;    // the gas runs out on the segment
+  bool overVelocity = false;  // faster than the noise allows, the noise check off
+  bool diameterNotInTable = false;
+  bool incomplete = false;  // the row is not filled in
+  bool notCalculated = false;
+  bool unknownMaterial = false;
+
+  // Whether the cell stands out: a row not filled in yet, as every new row
+  // is, is said but not marked.
+  bool Marked() const {
+    return noise || noPressure || overVelocity || diameterNotInTable || notCalculated ||
+           unknownMaterial;
+  }
+};
+
+SegmentMarks MarksOfSegment(const CalculationFigures& figures, int row,
+                            const std::optional<SegmentDetails>& details) {
+  const CalcTable& table = figures.Table();
+  const std::string_view end = table.Cell(ColEndPressure, row);
+  SegmentMarks marks;
+  if (details) {
+    marks.noise = end == NoiseMarker;
+    marks.noPressure = end == NoPressureMarker && !figures.BelowNoise(row);
+    marks.overVelocity = end != NoiseMarker && figures.OverVelocityLimit(*details);
+    marks.diameterNotInTable = details->diameterNotInTable;
+  } else if (!table.IsRowComplete(row)) {
+    marks.incomplete = true;
+  } else {
+    marks.notCalculated = true;
+  }
+  marks.unknownMaterial = figures.UnknownMaterial(row);
+  return marks;
+}
+
+QString MarksText(const SegmentMarks& marks, NetworkCategory category) {
+  QStringList texts;
+  if (marks.noise) texts << "шум";
+  if (marks.noPressure) texts << "нет давления";
+  if (marks.overVelocity) texts << "v > " + Constant(*NoiseLimit(category)) + " м/с";
+  if (marks.diameterNotInTable) texts << "Dy не из таблицы стальных труб";
+  if (marks.incomplete) texts << "нет данных";
+  if (marks.notCalculated) texts << "не рассчитан";
+  if (marks.unknownMaterial) texts << "материал не из списка";
+  return texts.join("; ");
+}
+
+// A line of the pipe list: the segments of one material and diameter, or a
+// total in bold.
+struct PipeLine {
+  enum class Kind { Group, MaterialTotal, AllTotal };
+  Kind kind = Kind::Group;
+  std::size_t group = 0;  // the group, or the last group of the material totalled
+  int segments = 0;
+  double length = 0;
+};
+
+struct PipeListLines {
+  std::vector<CalculationFigures::PipeGroup> groups;
+  std::vector<PipeLine> lines;
+};
+
+// Each group, a total after each material, a total of all.
+PipeListLines ListPipes(const CalculationFigures& figures) {
+  PipeListLines list{figures.PipeList(), {}};
+  const auto& groups = list.groups;
+  PipeLine all{PipeLine::Kind::AllTotal};
+  PipeLine material{PipeLine::Kind::MaterialTotal};  // of the material so far
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const auto& group = groups[i];
+    list.lines.push_back({PipeLine::Kind::Group, i, group.segments, group.length});
+    all.segments += group.segments;
+    all.length += group.length;
+    material.segments += group.segments;
+    material.length += group.length;
+    const bool lastOfMaterial = i + 1 == groups.size() || groups[i + 1].material != group.material;
+    if (!lastOfMaterial) continue;
+    material.group = i;
+    list.lines.push_back(material);
+    material = {PipeLine::Kind::MaterialTotal};
+  }
+  list.lines.push_back(all);
+  return list;
+}
+
+std::vector<Cell> PipeLineCells(const PipeListLines& list, const PipeLine& line) {
+  const QString segments = QString::number(line.segments);
+  const QString length = Amount(line.length);
+  switch (line.kind) {
+    case PipeLine::Kind::Group: {
+      const auto& group = list.groups[line.group];
+      return {{FromUtf8(group.material)}, {CellText(group.diameter)}, {segments}, {length}};
+    }
+    case PipeLine::Kind::MaterialTotal:
+      return {{"Итого: " + FromUtf8(list.groups[line.group].material), true},
+              {},
+              {segments, true},
+              {length, true}};
+    case PipeLine::Kind::AllTotal:
+      break;
+  }
+  return {{"Всего", true}, {}, {segments, true}, {length, true}};
+}
+
 // A route as a chain of nodes: the start of its first segment, then the end
 // of each; a long one with its middle left out.
 QString RouteText(const CalculationFigures& figures, int row) {
@@ -39,6 +146,43 @@ QString RouteText(const CalculationFigures& figures, int row) {
     for (const int each : route.last) nodes << CellText(table.Cell(ColEndNode, each));
   }
   return nodes.join(" → ");
+}
+
+// What the marks column of a dead end says.
+struct DeadEndMarks {
+  // Of the lowest end: its pressure is the lowest, or it has none.
+  enum class Lowest { No, Pressure, NotCalculated, NoPressure };
+  Lowest lowest = Lowest::No;
+  // The first row of a route that starts at a node no segment reaches,
+  // not at the tie-in.
+  std::optional<int> looseStart;
+  bool notMet = false;  // the required pressure
+
+  bool Any() const { return lowest != Lowest::No || looseStart || notMet; }
+};
+
+QString MarksText(const DeadEndMarks& marks, const CalcTable& table) {
+  QStringList texts;
+  switch (marks.lowest) {
+    case DeadEndMarks::Lowest::No:
+      break;
+    case DeadEndMarks::Lowest::Pressure:
+      texts << "наименьшее давление";
+      break;
+    case DeadEndMarks::Lowest::NotCalculated:
+      texts << "не рассчитано";
+      break;
+    case DeadEndMarks::Lowest::NoPressure:
+      texts << "нет давления";
+      break;
+  }
+  if (marks.looseStart) {
+    texts << "маршрут не от точки врезки: начало в узле " +
+                 CellText(table.Cell(ColStartNode, *marks.looseStart)) +
+                 ", к которому не подходит ни один участок";
+  }
+  if (marks.notMet) texts << "требуемое давление не обеспечено";
+  return texts.join("; ");
 }
 
 }  // namespace
@@ -69,9 +213,10 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
   const std::vector<int>& rows = figures.Rows();
   const int count = static_cast<int>(rows.size());
   const CalcTable& table = figures.Table();
-  auto rowAt = [&figures, &table, &rows, count, settings](int index) {
+  auto rowAt = [&figures, &table, &rows, count, category](int index) {
     std::vector<Cell> cells;
-    if (index == count) {  // the totals
+    const bool totals = index == count;  // the line after the last row
+    if (totals) {
       cells.resize(14);
       cells[0] = {"Итого", true};
       cells[4] = {Amount(figures.TotalLength()), true};
@@ -83,32 +228,17 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
                           int(ColLength), int(ColMaterial), int(ColDiameter)}) {
       cells.push_back({CellText(table.Cell(col, row))});
     }
-    cells[5].marked = figures.UnknownMaterial(row);
     const auto details = figures.Details(row);
+    const SegmentMarks marks = MarksOfSegment(figures, row, details);
+    cells[5].marked = marks.unknownMaterial;
     const CalculationFigures::FigureTexts texts = figures.Texts(details, row);
     cells.push_back({QString::fromStdString(texts.innerDiameter)});
     cells.push_back({CellText(table.Cell(ColStartPressure, row))});
-    const std::string_view end = table.Cell(ColEndPressure, row);
     cells.push_back(EndPressureCell(figures, row));
-    QStringList marks;
-    if (details) {
-      if (end == NoiseMarker) marks << "шум";
-      if (end == NoPressureMarker && !figures.BelowNoise(row)) marks << "нет давления";
-      if (end != NoiseMarker && figures.OverVelocityLimit(*details)) {
-        marks << "v > " + Constant(*NoiseLimit(settings.category)) + " м/с";
-      }
-      if (details->diameterNotInTable) marks << "Dy не из таблицы стальных труб";
-    } else if (!table.IsRowComplete(row)) {
-      marks << "нет данных";
-    } else {
-      marks << "не рассчитан";
-    }
-    if (figures.UnknownMaterial(row)) marks << "материал не из списка";
     cells.push_back({QString::fromStdString(texts.loss)});
     cells.push_back({QString::fromStdString(texts.specificLoss)});
     cells.push_back({QString::fromStdString(texts.velocity)});
-    const bool warn = !marks.isEmpty() && !(marks.size() == 1 && marks[0] == "нет данных");
-    cells.push_back({marks.join("; "), false, warn});
+    cells.push_back({MarksText(marks, category), false, marks.Marked()});
     return cells;
   };
   return std::make_unique<TablePiece>(std::move(columns), count + 1, rowAt, device, width, 9,
@@ -118,44 +248,19 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
 std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
                                           QPagedPaintDevice& device, qreal width,
                                           const std::function<void()>& breathe) {
-  // The list's lines: each group, a total after each material, a grand total.
-  auto lines = std::make_shared<std::vector<std::vector<Cell>>>();
-  const auto list = figures.PipeList();
-  int allSegments = 0;
-  double allLength = 0;
-  int materialSegments = 0;  // of the material so far
-  double materialLength = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& group = list[i];
-    lines->push_back({{FromUtf8(group.material)},
-                      {CellText(group.diameter)},
-                      {QString::number(group.segments)},
-                      {Amount(group.length)}});
-    allSegments += group.segments;
-    allLength += group.length;
-    materialSegments += group.segments;
-    materialLength += group.length;
-    const bool lastOfMaterial = i + 1 == list.size() || list[i + 1].material != group.material;
-    if (!lastOfMaterial) continue;
-    lines->push_back({{"Итого: " + FromUtf8(group.material), true},
-                      {},
-                      {QString::number(materialSegments), true},
-                      {Amount(materialLength), true}});
-    materialSegments = 0;
-    materialLength = 0;
-  }
-  lines->push_back(
-      {{"Всего", true}, {}, {QString::number(allSegments), true}, {Amount(allLength), true}});
+  auto list = std::make_shared<const PipeListLines>(ListPipes(figures));
   const auto right = Qt::AlignRight;
   std::vector<Column> columns = {{"Материал трубы", 30},
                                  {"Dy, мм", 15, right},
                                  {"Участков", 15, right},
                                  {"Длина, м", 20, right}};
-  const int count = static_cast<int>(lines->size());
+  const int count = static_cast<int>(list->lines.size());
   return std::make_unique<TablePiece>(
       std::move(columns), count,
-      [lines](int index) { return (*lines)[static_cast<std::size_t>(index)]; }, device, width * 0.6,
-      10, breathe);
+      [list](int index) {
+        return PipeLineCells(*list, list->lines[static_cast<std::size_t>(index)]);
+      },
+      device, width * 0.6, 10, breathe);
 }
 
 std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
@@ -186,7 +291,7 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   }
   columns.push_back({"Отметка", 14});
   const CalcTable& table = figures.Table();
-  auto rowAt = [&figures, &table, deadEnds, settings, requirement, law, checked](int index) {
+  auto rowAt = [&figures, &table, deadEnds, requirement, law, checked](int index) {
     const CalculationFigures::DeadEndMark& mark = (*deadEnds)[static_cast<std::size_t>(index)];
     CalculationFigures::DeadEnd deadEnd;
     deadEnd.row = mark.row;
@@ -200,20 +305,17 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
       const double inUnit = (*deadEnd.start - *deadEnd.end) * UnitsOfFigures(law).lossScale;
       if (std::isfinite(inUnit)) loss = QString::fromStdString(FormatFixed(inUnit, 2));
     }
-    QStringList marks;
+    DeadEndMarks marks;
     if (mark.lowest) {
-      marks << (reached                        ? "наименьшее давление"
-                : figures.BelowNoise(mark.row) ? "не рассчитано"
-                                               : "нет давления");
+      using Lowest = DeadEndMarks::Lowest;
+      marks.lowest = reached                        ? Lowest::Pressure
+                     : figures.BelowNoise(mark.row) ? Lowest::NotCalculated
+                                                    : Lowest::NoPressure;
     }
     // A route from a node that no segment reaches starts where that node is,
     // not at the tie-in.
     const int first = figures.RouteTo(mark.row).first.front();
-    if (figures.Parent(first) != CalculationFigures::kFromTieIn) {
-      marks << "маршрут не от точки врезки: начало в узле " +
-                   CellText(table.Cell(ColStartNode, first)) +
-                   ", к которому не подходит ни один участок";
-    }
+    if (figures.Parent(first) != CalculationFigures::kFromTieIn) marks.looseStart = first;
     std::vector<Cell> cells = {
         {CellText(table.Cell(ColEndNode, mark.row)), mark.lowest},
         {CellText(table.Cell(ColNo, mark.row))},
@@ -224,14 +326,13 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
     };
     if (checked) {
       const DeadEndCheck check = CheckDeadEnd(deadEnd, requirement, law);
-      if (!check.met) marks << "требуемое давление не обеспечено";
+      marks.notMet = !check.met;
       cells.push_back({check.required ? RequiredText(*check.required, law) : QString()});
       cells.push_back(
           {check.margin ? QString::fromStdString(FormatFixed(*check.margin, 2)) : QString(), false,
            !check.met});
     }
-    const QString text = marks.join("; ");
-    cells.push_back({text, false, !text.isEmpty()});
+    cells.push_back({MarksText(marks, table), false, marks.Any()});
     return cells;
   };
   return std::make_unique<TablePiece>(std::move(columns), static_cast<int>(deadEnds->size()), rowAt,
