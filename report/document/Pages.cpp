@@ -13,6 +13,10 @@
 
 namespace gascalc {
 
+using document::PageItem;
+using document::PageSheet;
+using document::PageTable;
+using document::PageText;
 using document::TablePiece;
 using document::TextPiece;
 
@@ -33,7 +37,7 @@ void CalculationDocument::Layout::Add(const TextPiece& text) {
   for (qreal from = 0; from < text.Height();) {
     const qreal room = pageHeight - y;
     if (text.Height() - from <= room) {
-      pages.back().parts.push_back({&text, nullptr, y, from, text.Height(), {}});
+      pages.back().items.push_back(PageText{&text, y, from, text.Height()});
       y += text.Height() - from;
       return;
     }
@@ -45,7 +49,7 @@ void CalculationDocument::Layout::Add(const TextPiece& text) {
       }
       cut = from + room;  // a line taller than a page
     }
-    pages.back().parts.push_back({&text, nullptr, y, from, cut, {}});
+    pages.back().items.push_back(PageText{&text, y, from, cut});
     NewPage();
     from = cut;
   }
@@ -53,18 +57,18 @@ void CalculationDocument::Layout::Add(const TextPiece& text) {
 
 void CalculationDocument::Layout::Add(const TablePiece& table) {
   KeepTogether(table.HeaderHeight() + table.FirstRowHeight());
-  pages.back().parts.push_back({nullptr, &table, y, 0, 0, {}});
+  pages.back().items.push_back(PageTable{&table, y, 0, 0});
   y += table.HeaderHeight();
   for (int row = 0; row < table.RowCount(); ++row) {
     const qreal height = table.RowHeight(row);
-    Part* part = &pages.back().parts.back();
-    if (row > part->from && y + height > pageHeight) {
+    PageTable* rows = &std::get<PageTable>(pages.back().items.back());
+    if (row > rows->first && y + height > pageHeight) {
       NewPage();
-      pages.back().parts.push_back({nullptr, &table, 0, qreal(row), qreal(row), {}});
-      part = &pages.back().parts.back();
+      pages.back().items.push_back(PageTable{&table, 0, row, row});
+      rows = &std::get<PageTable>(pages.back().items.back());
       y = table.HeaderHeight();
     }
-    part->to = row + 1;
+    rows->end = row + 1;
     y += height;
   }
 }
@@ -102,10 +106,7 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
     Add(Text(document::SchemeCaptionHtml(sheet, count, each.row, sheets.rows, each.column,
                                          sheets.columns, category),
              device));
-    Part part;
-    part.top = std::max(y, caption) + gap;
-    part.schemeTile = each.area;
-    pages.back().parts.push_back(part);
+    pages.back().items.push_back(PageSheet{each.area, std::max(y, caption) + gap});
   }
 }
 
@@ -120,16 +121,23 @@ const TablePiece& CalculationDocument::Layout::Table(std::unique_ptr<TablePiece>
 }
 
 void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
-  painter.setPen(QPen(Qt::black, 0));
-  for (const Part& part : pages[static_cast<std::size_t>(page)].parts) {
-    if (part.text) part.text->Paint(painter, part.top, part.from, part.to);
-    if (part.table) {
-      part.table->Paint(painter, part.top, static_cast<int>(part.from), static_cast<int>(part.to));
+  struct ItemPainter {
+    QPainter& painter;
+    const SchemeLayout* scheme;
+    void operator()(const PageText& text) const {
+      text.text->Paint(painter, text.top, text.from, text.to);
     }
-    if (!part.schemeTile.isEmpty()) {
-      PaintScheme(painter, *scheme, part.schemeTile, QPointF(0, part.top));
+    void operator()(const PageTable& table) const {
+      table.table->Paint(painter, table.top, table.first, table.end);
+    }
+    void operator()(const PageSheet& sheet) const {
+      PaintScheme(painter, *scheme, sheet.area, QPointF(0, sheet.top));
       painter.setPen(QPen(Qt::black, 0));
     }
+  };
+  painter.setPen(QPen(Qt::black, 0));
+  for (const PageItem& item : pages[static_cast<std::size_t>(page)].items) {
+    std::visit(ItemPainter{painter, scheme.get()}, item);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "Blocks.h"
@@ -15,29 +16,49 @@
 class QPagedPaintDevice;
 class QPainter;
 
+namespace gascalc::document {
+
+// The stretch [from, to) of a text, with `from` at `top`.
+struct PageText {
+  const TextPiece* text = nullptr;
+  qreal top = 0;
+  qreal from = 0;
+  qreal to = 0;
+};
+
+// A table's header at `top`, then its rows [first, end).
+struct PageTable {
+  const TablePiece* table = nullptr;
+  qreal top = 0;
+  int first = 0;
+  int end = 0;
+};
+
+// A sheet of the scheme: the part `area` of its drawing (in em) at `top`.
+struct PageSheet {
+  QRectF area;
+  qreal top = 0;
+};
+
+using PageItem = std::variant<PageText, PageTable, PageSheet>;
+
+// What one page shows: pieces of texts and tables and a sheet of the scheme,
+// each where it starts.
+struct Page {
+  std::vector<PageItem> items;
+};
+
+}  // namespace gascalc::document
+
 namespace gascalc {
 
 // The document's pages, laid out one piece after another: a text is cut only
 // between its lines, a table only between its rows.
 struct CalculationDocument::Layout {
-  // A piece of a text or a table, or a sheet of the scheme, where it starts.
-  struct Part {
-    const document::TextPiece* text = nullptr;
-    const document::TablePiece* table = nullptr;
-    qreal top = 0;
-    qreal from = 0;  // of a text: the part's span; of a table: its rows
-    qreal to = 0;
-    QRectF schemeTile;  // of the scheme, in em; empty for none
-  };
-  // What one page shows: pieces of texts and tables, each where it starts.
-  struct Page {
-    std::vector<Part> parts;
-  };
-
   std::unique_ptr<CalculationFigures> figures;
   std::vector<std::unique_ptr<document::TextPiece>> texts;
   std::vector<std::unique_ptr<document::TablePiece>> tables;
-  std::vector<Page> pages;
+  std::vector<document::Page> pages;
   std::unique_ptr<SchemeLayout> scheme;
   QSizeF sheet;
   QRectF paper;
