@@ -36,7 +36,7 @@ inline constexpr std::string_view kDateKey = "date";    // the calculation's dat
 inline constexpr std::string_view kSourceKey = "source";
 
 // The texts of the stage key's value.
-inline constexpr std::string_view kDesignStage = "П";   // проектная документация
+inline constexpr std::string_view kDesignStage = "П";  // проектная документация
 inline constexpr std::string_view kWorkingStage = "Р";  // рабочая документация
 
 // The texts of the method key's value.

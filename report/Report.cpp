@@ -930,12 +930,17 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
         {loss},
     };
     if (checked) {
-      const DeadEndCheck check = CheckDeadEnd(deadEnd, requirement, law);
-      if (!check.met) marks << "требуемое давление не обеспечено";
+      const DeadEndCheck check =
+          CheckDeadEnd(deadEnd, EndStateOf(figures, mark.row), requirement, law);
+      if (check.outcome == DeadEndCheck::Outcome::NotMet) {
+        marks << "требуемое давление не обеспечено";
+      } else if (check.outcome == DeadEndCheck::Outcome::Unchecked) {
+        marks << "требуемое давление не проверено: давление не рассчитано";
+      }
       cells.push_back({check.required ? RequiredText(*check.required, law) : QString()});
       cells.push_back(
           {check.margin ? QString::fromStdString(FormatFixed(*check.margin, 2)) : QString(), false,
-           !check.met});
+           !check.Met()});
     }
     const QString text = marks.join("; ");
     cells.push_back({text, false, !text.isEmpty()});

@@ -136,7 +136,9 @@ void MainWindow::LoadFile(const QString& path) {
   ui_.tieInEdit->show();
   ShowMethod();
   ui_.methodLabel->show();
-  // The file holds the results it was saved with: they are checked as they stand.
+  // The file holds the results it was saved with: they are checked as they
+  // stand, and the last calculation's verdict goes at once.
+  ui_.verdictLine->Clear();
   ui_.verdictLine->PassRan();
   ui_.titleLabel->show();
   ui_.categoryCaption->show();
