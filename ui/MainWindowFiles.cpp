@@ -243,8 +243,13 @@ void MainWindow::PrintReport() {
   const ReportHeader header{.calculation = CurrentHeader(),
                             .noise = ui_.noiseCheckBox->isChecked(),
                             .printed = QDate::currentDate(),
-                            .settings = settings_};
-  dialogs_->ShowReport(header, Table());
+                            .settings = settings_,
+                            .signers = LoadDocumentSigners()};
+  if (const auto edited = dialogs_->ShowReport(header, Table())) {
+    // The document's data typed in the preview belong to the calculation.
+    settings_ = *edited;
+    if (recovery_) recovery_->Changed();
+  }
 }
 
 }  // namespace gascalc::ui

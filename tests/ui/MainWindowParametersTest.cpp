@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,7 @@ class MainWindowParametersTest : public QObject {
   void savedLoadedAndRecovered();
   void categoryWithAnotherUnitDropsTheRequirement();
   void reachedFromTheKeyboard();
+  void documentDataComeBackFromThePreview();
   void dialogFields();
   void fieldProblems_data();
   void fieldProblems();
@@ -247,6 +249,28 @@ void MainWindowParametersTest::reachedFromTheKeyboard() {
   }
   QCOMPARE(window.dialogs->parametersShown.size(), 2);
   QCOMPARE(form.Controls().tieInEdit->text(), QString("0,3"));
+}
+
+void MainWindowParametersTest::documentDataComeBackFromThePreview() {
+  QStandardPaths::setTestModeEnabled(true);
+  const DocumentSigners signers{.organisation = "ООО «Газпроект»", .developer = "Иванов"};
+  QVERIFY(SaveDocumentSigners(signers));
+  Window window = ChainWindow();
+  MainWindow& form = *window.form;
+  Choose(window, With(CalcMethod::Refined));
+  CalculationSettings edited = form.CalculationSettingsInForce();
+  edited.SetText(kDesignationKey, "ГС-01-2026");
+  window.dialogs->reportAnswers << edited << std::nullopt;
+  form.PrintReport();
+  // The preview shows the remembered signers and the calculation's settings.
+  QCOMPARE(window.dialogs->reportHeaders.size(), 1);
+  QCOMPARE(window.dialogs->reportHeaders[0].signers, signers);
+  QCOMPARE(window.dialogs->reportHeaders[0].settings.Method(), CalcMethod::Refined);
+  QCOMPARE(form.CalculationSettingsInForce(), edited);
+  // A preview closed with nothing changed changes nothing.
+  form.PrintReport();
+  QCOMPARE(form.CalculationSettingsInForce(), edited);
+  QFile::remove(DocumentSignersPath());
 }
 
 void MainWindowParametersTest::dialogFields() {
