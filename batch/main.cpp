@@ -427,7 +427,7 @@ int main(int argc, char* argv[]) {
       PrintError("файл " + file + ": " + *note);
     }
     const gascalc::ReportHeader report{document.header, options.noise, QDate::currentDate(),
-                                       document.settings};
+                                       document.settings, gascalc::LoadDocumentSigners()};
     bool checkFailed = false;
     if (const gascalc::PressureRequirement requirement = report.Requirement();
         requirement.Any() || options.check) {

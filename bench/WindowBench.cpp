@@ -60,7 +60,9 @@ class BenchDialogs : public ui::UserDialogs {
     return "bench";
   }
   QString OpenFileName() override { return path_; }
-  void ShowReport(const ReportHeader&, const CalcTable&) override {}
+  std::optional<CalculationSettings> ShowReport(const ReportHeader&, const CalcTable&) override {
+    return std::nullopt;
+  }
   QString SaveFileName() override { return {}; }
   std::optional<ui::CalculationParameters> EditParameters(const ui::CalculationParameters&,
                                                           NetworkCategory) override {

@@ -146,7 +146,7 @@ CalculationFigures::FigureTexts CalculationFigures::Texts(
 }
 
 std::string_view CalculationFigures::VelocityTitle() const {
-  return ConstantsOf(settings_.method).noiseAtWorkingPressure ? "v при Рк, м/с" : "v, м/с";
+  return ConstantsOf(settings_.method).noiseAtWorkingPressure ? "v раб., м/с" : "v, м/с";
 }
 
 bool CalculationFigures::OverVelocityLimit(const SegmentDetails& details) const {

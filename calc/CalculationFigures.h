@@ -55,7 +55,9 @@ class CalculationFigures {
   };
   FigureTexts Texts(const std::optional<SegmentDetails>& details, int row) const;
   // The velocity's column title: at normal conditions under the program's
-  // method, at the segment's pressure under a method that tests noise there.
+  // method; under a method that tests noise at the working pressure, at the
+  // segment's end pressure (at its start where the gas does not reach the
+  // end, at normal conditions where the row has no pressure at all).
   std::string_view VelocityTitle() const;
 
   // Marks of a row besides its end-pressure text.

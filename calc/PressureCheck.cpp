@@ -19,8 +19,19 @@ std::string NodeName(const CalculationFigures& figures, int row) {
 
 }  // namespace
 
-DeadEndCheck CheckDeadEnd(const CalculationFigures::DeadEnd& deadEnd,
+EndState EndStateOf(const CalculationFigures& figures, int row) {
+  const std::string_view end = figures.Table().Cell(ColEndPressure, row);
+  if (end == NoPressureMarker) {
+    return figures.BelowNoise(row) ? EndState::NotCalculated : EndState::GasRunsOut;
+  }
+  if (!HasValue(end) || end == NoiseMarker) return EndState::NotCalculated;
+  const auto details = figures.Details(row);
+  return details && details->end ? EndState::Calculated : EndState::NotCalculated;
+}
+
+DeadEndCheck CheckDeadEnd(const CalculationFigures::DeadEnd& deadEnd, EndState state,
                           const PressureRequirement& requirement, PressureLaw law) {
+  using enum DeadEndCheck::Outcome;
   DeadEndCheck check;
   if (!requirement.Any()) return check;
   std::optional<double> required = requirement.least;
@@ -30,11 +41,15 @@ DeadEndCheck CheckDeadEnd(const CalculationFigures::DeadEnd& deadEnd,
     required = required ? std::max(*required, fromStart) : fromStart;
   }
   check.required = required;
-  if (!deadEnd.end) return check;
+  if (state == EndState::GasRunsOut) {
+    check.outcome = NotMet;
+    return check;
+  }
+  if (state != EndState::Calculated || !deadEnd.end) return check;
   const double margin = (*deadEnd.end - *required) * UnitsOfFigures(law).lossScale;
   if (!std::isfinite(margin)) return check;
   check.margin = margin;
-  check.met = margin > -kMarginTolerance;
+  check.outcome = margin > -kMarginTolerance ? Met : NotMet;
   return check;
 }
 
@@ -45,24 +60,64 @@ PressureVerdict CheckPressures(const CalculationFigures& figures,
   if (!requirement.Any()) return verdict;
   const PressureLaw law = figures.Settings().params.Law;
   bool anyMargin = false;
+  const auto list = [](std::vector<int>& rows, int& count, int row) {
+    if (count < PressureVerdict::kListed) rows.push_back(row);
+    ++count;
+  };
   for (const CalculationFigures::DeadEnd& deadEnd : figures.DeadEnds(breathe)) {
     ++verdict.deadEnds;
-    const DeadEndCheck check = CheckDeadEnd(deadEnd, requirement, law);
-    if (!check.met) {
-      if (verdict.failingCount < PressureVerdict::kListed) verdict.failing.push_back(deadEnd.row);
-      ++verdict.failingCount;
-    } else if (!anyMargin || *check.margin < verdict.tightestMargin) {
-      anyMargin = true;
-      verdict.tightestRow = deadEnd.row;
-      verdict.tightestMargin = *check.margin;
+    const DeadEndCheck check =
+        CheckDeadEnd(deadEnd, EndStateOf(figures, deadEnd.row), requirement, law);
+    switch (check.outcome) {
+      case DeadEndCheck::Outcome::NotMet:
+        list(verdict.failing, verdict.failingCount, deadEnd.row);
+        break;
+      case DeadEndCheck::Outcome::Unchecked:
+        list(verdict.unchecked, verdict.uncheckedCount, deadEnd.row);
+        break;
+      case DeadEndCheck::Outcome::Met:
+        if (!anyMargin || *check.margin < verdict.tightestMargin) {
+          anyMargin = true;
+          verdict.tightestRow = deadEnd.row;
+          verdict.tightestMargin = *check.margin;
+        }
+        break;
     }
   }
-  const bool met = verdict.deadEnds > 0 && verdict.failingCount == 0;
-  verdict.outcome = met ? PressureVerdict::Outcome::Met : PressureVerdict::Outcome::NotMet;
+  using enum PressureVerdict::Outcome;
+  if (verdict.deadEnds == 0 || verdict.failingCount > 0) {
+    verdict.outcome = NotMet;
+  } else {
+    verdict.outcome = verdict.uncheckedCount > 0 ? Unchecked : Met;
+  }
   return verdict;
 }
 
+namespace {
+
+// «3», «4» и еще 5
+std::string NodeList(const CalculationFigures& figures, const std::vector<int>& rows, int count) {
+  std::string nodes;
+  for (const int row : rows) {
+    if (!nodes.empty()) nodes += ", ";
+    nodes += NodeName(figures, row);
+  }
+  const int unlisted = count - static_cast<int>(rows.size());
+  if (unlisted > 0) nodes += " и еще " + std::to_string(unlisted);
+  return nodes;
+}
+
+std::string UncheckedText(const PressureVerdict& verdict, const CalculationFigures& figures) {
+  const bool one = verdict.uncheckedCount == 1;
+  return std::string(one ? "в узле " : "в узлах ") +
+         NodeList(figures, verdict.unchecked, verdict.uncheckedCount) +
+         (one ? ": давление в нем не рассчитано" : ": давление в них не рассчитано");
+}
+
+}  // namespace
+
 std::string VerdictText(const PressureVerdict& verdict, const CalculationFigures& figures) {
+  const std::string deadEnds = "тупиковых узлов: " + std::to_string(verdict.deadEnds);
   switch (verdict.outcome) {
     case PressureVerdict::Outcome::NoRequirement:
       return "Требуемое давление в тупиковых узлах не задано; проверка не выполнялась.";
@@ -77,23 +132,23 @@ std::string VerdictText(const PressureVerdict& verdict, const CalculationFigures
              std::to_string(verdict.deadEnds) + "); наименьший запас — " + margin + " в узле " +
              node + ".";
     }
+    case PressureVerdict::Outcome::Unchecked:
+      return "Требуемое давление не проверено " + UncheckedText(verdict, figures) + " (" +
+             deadEnds + ", из них не проверено: " + std::to_string(verdict.uncheckedCount) + ").";
     case PressureVerdict::Outcome::NotMet:
       break;
   }
   if (verdict.deadEnds == 0) {
     return "Требуемое давление не проверено: в расчете нет тупиковых узлов.";
   }
-  std::string nodes;
-  for (const int row : verdict.failing) {
-    if (!nodes.empty()) nodes += ", ";
-    nodes += NodeName(figures, row);
+  std::string text = std::string("Требуемое давление не обеспечено ") +
+                     (verdict.failingCount == 1 ? "в узле " : "в узлах ") +
+                     NodeList(figures, verdict.failing, verdict.failingCount) + " (" + deadEnds +
+                     ", из них не обеспечено: " + std::to_string(verdict.failingCount) + ").";
+  if (verdict.uncheckedCount > 0) {
+    text += " Не проверено " + UncheckedText(verdict, figures) + ".";
   }
-  const int unlisted = verdict.failingCount - static_cast<int>(verdict.failing.size());
-  if (unlisted > 0) nodes += " и еще " + std::to_string(unlisted);
-  return std::string("Требуемое давление не обеспечено ") +
-         (verdict.failingCount == 1 ? "в узле " : "в узлах ") + nodes +
-         " (тупиковых узлов: " + std::to_string(verdict.deadEnds) +
-         ", из них не обеспечено: " + std::to_string(verdict.failingCount) + ").";
+  return text;
 }
 
 }  // namespace gascalc

@@ -23,18 +23,32 @@ struct PressureRequirement {
   bool operator==(const PressureRequirement&) const = default;
 };
 
+// What the table says at a dead end.
+enum class EndState {
+  Calculated,     // an end pressure, shown as a number
+  GasRunsOut,     // "нет давления": the gas does not reach the end
+  NotCalculated,  // none worked out: the row or one up the network is noisy,
+                  // incomplete or does not calculate
+};
+EndState EndStateOf(const CalculationFigures& figures, int row);
+
 // One dead end against the requirement.
 struct DeadEndCheck {
+  enum class Outcome {
+    Met,        // the end keeps what it must
+    NotMet,     // it does not, or the gas does not reach it
+    Unchecked,  // its pressure, or the one its route starts with, is not worked out
+  };
   // The pressure the end must keep; none where it depends on a route start
   // that is no number.
   std::optional<double> required;
   // The end pressure less the required one, in the unit of the loss
   // (FigureUnits); none where either is unknown.
   std::optional<double> margin;
-  // Met only when both are known and the margin is not below zero.
-  bool met = false;
+  Outcome outcome = Outcome::Unchecked;
+  bool Met() const { return outcome == Outcome::Met; }
 };
-DeadEndCheck CheckDeadEnd(const CalculationFigures::DeadEnd& deadEnd,
+DeadEndCheck CheckDeadEnd(const CalculationFigures::DeadEnd& deadEnd, EndState state,
                           const PressureRequirement& requirement, PressureLaw law);
 
 // The conclusion over all dead ends.
@@ -42,15 +56,18 @@ struct PressureVerdict {
   enum class Outcome {
     NoRequirement,  // nothing to check against
     Met,            // every dead end keeps what it must
-    NotMet,         // a dead end does not, or the table has none calculated
+    NotMet,         // a dead end does not, or the table has none
+    Unchecked,      // none fails, but some have no pressure worked out
   };
   Outcome outcome = Outcome::NoRequirement;
   int deadEnds = 0;
-  // The dead ends that fail, as rows in the dead-end order; only the first
-  // kListed are kept, failingCount counts them all.
+  // The dead ends that fail and those not checked, as rows in the dead-end
+  // order; only the first kListed of each are kept, the counts count them all.
   static constexpr int kListed = 20;
   std::vector<int> failing;
   int failingCount = 0;
+  std::vector<int> unchecked;
+  int uncheckedCount = 0;
   // Met: the dead end with the least margin, and that margin (in the unit of
   // the loss).
   int tightestRow = 0;

@@ -8,6 +8,71 @@
 namespace gascalc {
 namespace {
 
+// The one key whose text may hold line breaks: escaped, so that it stays a
+// line of the block.
+bool IsEscapedKey(std::string_view key) {
+  return key == kSourceKey;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // CR LF is one break
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Nothing when the text holds a backslash that starts no escape.
+std::optional<std::string> Unescaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (i + 1 == text.size()) return std::nullopt;
+    const char next = text[++i];
+    if (next == 'n') {
+      out += '\n';
+    } else if (next == '\\') {
+      out += '\\';
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// dd.mm.yyyy of a day that exists.
+bool IsDate(std::string_view text) {
+  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
+  int parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 3, 6};
+  const std::size_t lengths[3] = {2, 2, 4};
+  for (int part = 0; part < 3; ++part) {
+    for (std::size_t i = 0; i < lengths[part]; ++i) {
+      const char c = text[starts[part] + i];
+      if (c < '0' || c > '9') return false;
+      parts[part] = parts[part] * 10 + (c - '0');
+    }
+  }
+  const auto [day, month, year] = parts;
+  if (month < 1 || month > 12 || day < 1 || year < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool IsNumberKey(std::string_view key) {
   return key == kViscosityKey || key == kDensityKey || key == kRequiredKey ||
          key == kAllowedLossKey;
@@ -42,6 +107,21 @@ void CalculationSettings::Set(std::string_view key, std::string_view value) {
 
 void CalculationSettings::Remove(std::string_view key) {
   std::erase_if(entries_, [&](const Entry& entry) { return entry.key == key; });
+}
+
+std::string CalculationSettings::Text(std::string_view key) const {
+  const auto value = Value(key);
+  if (!value) return {};
+  if (!IsEscapedKey(key)) return std::string(*value);
+  return Unescaped(*value).value_or(std::string(*value));
+}
+
+void CalculationSettings::SetText(std::string_view key, std::string_view text) {
+  if (text.empty()) {
+    Remove(key);
+  } else {
+    Set(key, IsEscapedKey(key) ? Escaped(text) : std::string(text));
+  }
 }
 
 CalcMethod CalculationSettings::Method() const {
@@ -94,6 +174,16 @@ std::optional<std::string> SettingProblem(std::string_view key, std::string_view
   }
   if (IsNumberKey(key) && !PositiveNumber(value)) {
     return "ожидается положительное число (с десятичной запятой).";
+  }
+  if (key == kStageKey && value != kDesignStage && value != kWorkingStage) {
+    return "стадия должна быть «" + std::string(kDesignStage) + "» или «" +
+           std::string(kWorkingStage) + "».";
+  }
+  if (key == kDateKey && !IsDate(value)) {
+    return "ожидается дата в виде ДД.ММ.ГГГГ.";
+  }
+  if (IsEscapedKey(key) && !Unescaped(value)) {
+    return "обратная косая черта допускается только как «\\\\» или «\\n».";
   }
   return std::nullopt;
 }

@@ -26,6 +26,19 @@ inline constexpr std::string_view kRequiredKey = "required";
 // For low pressure: the loss allowed from the tie-in, Pa.
 inline constexpr std::string_view kAllowedLossKey = "allowedLoss";
 
+// The calculation document's data, printed in its title block.
+inline constexpr std::string_view kDesignationKey = "designation";  // шифр
+inline constexpr std::string_view kObjectKey = "object";
+inline constexpr std::string_view kStageKey = "stage";  // «П» or «Р»
+inline constexpr std::string_view kDateKey = "date";    // the calculation's date, dd.mm.yyyy
+// The source data in free text, lines and all: a line break is written as
+// "\n" and a backslash as "\\", so that the text stays one line of the block.
+inline constexpr std::string_view kSourceKey = "source";
+
+// The texts of the stage key's value.
+inline constexpr std::string_view kDesignStage = "П";  // проектная документация
+inline constexpr std::string_view kWorkingStage = "Р";  // рабочая документация
+
 // The texts of the method key's value.
 inline constexpr std::string_view kProgramMethodText = "program";
 inline constexpr std::string_view kRefinedMethodText = "sp";
@@ -56,6 +69,11 @@ class CalculationSettings {
   void SetMethod(CalcMethod method);
   // The gas, the default for what the block does not give.
   GasProperties Gas() const;
+  // A text of the document's data, line breaks and all; empty when not set.
+  std::string Text(std::string_view key) const;
+  // Sets it, or removes the key for an empty text.
+  void SetText(std::string_view key, std::string_view text);
+
   std::optional<double> RequiredPressure() const;
   std::optional<double> AllowedLoss() const;
   // What the dead ends are checked against under a category: the allowed

@@ -8,6 +8,7 @@
 
 #include "CalcTable.h"
 #include "CalculationSettings.h"
+#include "DocumentData.h"
 #include "DtxtCodec.h"
 
 class QIODevice;
@@ -25,6 +26,7 @@ struct ReportHeader {
   bool noise = false;                 // whether the noise check was on
   QDate printed;                      // the date of printing
   CalculationSettings settings = {};  // the method and gas the table was calculated with
+  DocumentSigners signers = {};       // who makes and signs the document
 
   // The settings the table was calculated with: the category's law, its
   // velocity limit, the noise check, the method and the gas.

@@ -88,8 +88,8 @@ inline constexpr const char* NothingToSet =
     "сохраненный.";
 // In the hint bar, when a change of category drops the requirement.
 inline constexpr const char* RequirementDropped =
-    "Требуемое давление снято: у выбранной системы газораспределения другая единица давления. "
-    "Задайте его заново в «Параметры расчета…».";
+    "Требования к давлению в тупиковых узлах сняты: у выбранной системы газораспределения "
+    "другая единица давления. Задайте их заново в окне «Параметры расчета…» (меню «Файл»).";
 inline constexpr const char* SavePdf = "Сохранить в PDF…";
 inline constexpr const char* PdfFilter = "Документы PDF (*.pdf)";
 inline constexpr const char* SaveDxf = "Сохранить схему в DXF…";

@@ -136,7 +136,9 @@ void MainWindow::LoadFile(const QString& path) {
   ui_.tieInEdit->show();
   ShowMethod();
   ui_.methodLabel->show();
-  // The file holds the results it was saved with: they are checked as they stand.
+  // The file holds the results it was saved with: they are checked as they
+  // stand, and the last calculation's verdict goes at once.
+  ui_.verdictLine->Clear();
   ui_.verdictLine->PassRan();
   ui_.titleLabel->show();
   ui_.categoryCaption->show();
@@ -241,8 +243,13 @@ void MainWindow::PrintReport() {
   const ReportHeader header{.calculation = CurrentHeader(),
                             .noise = ui_.noiseCheckBox->isChecked(),
                             .printed = QDate::currentDate(),
-                            .settings = settings_};
-  dialogs_->ShowReport(header, Table());
+                            .settings = settings_,
+                            .signers = LoadDocumentSigners()};
+  if (const auto edited = dialogs_->ShowReport(header, Table())) {
+    // The document's data typed in the preview belong to the calculation.
+    settings_ = *edited;
+    if (recovery_) recovery_->Changed();
+  }
 }
 
 }  // namespace gascalc::ui

@@ -76,21 +76,20 @@ std::optional<QString> CalculationParameters::Problem() const {
   const struct {
     const QString& text;
     const char* field;
-    const char* example;
   } fields[] = {
-      {tidy.density, "Плотность газа", "0,78"},
-      {tidy.viscosity, "Вязкость газа", "14,3"},
-      {tidy.required, "Требуемое давление", "0,25"},
-      {tidy.allowedLoss, "Допустимые потери давления", "1500"},
+      {tidy.density, "Плотность газа"},
+      {tidy.viscosity, "Вязкость газа"},
+      {tidy.required, "Требуемое давление"},
+      {tidy.allowedLoss, "Допустимые потери давления"},
   };
   for (const auto& field : fields) {
     if (field.text.isEmpty()) continue;
     const auto value = ReadNumber(field.text.toStdString());
     if (value && std::isfinite(*value) && *value > 0) continue;
     return QString(
-               "%1: введите число больше нуля цифрами, с десятичной запятой (например, %2), "
-               "или оставьте поле пустым.")
-        .arg(field.field, field.example);
+               "%1: введите число больше нуля (дробную часть — после запятой) или оставьте поле "
+               "пустым.")
+        .arg(field.field);
   }
   return std::nullopt;
 }
@@ -138,8 +137,8 @@ ParametersDialog::ParametersDialog(const CalculationParameters& current, Network
     allowedLoss_->hide();
   }
   QString note =
-      "Пустое поле — значение не задано: свойства газа принимаются по умолчанию (показаны "
-      "серым), проверка давления не выполняется.";
+      "Пустое поле — значение не задано: для свойства газа принимается значение по умолчанию "
+      "(показано серым), требование к давлению не проверяется.";
   if (category == NetworkCategory::None) {
     required_->setEnabled(false);
     note +=

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,6 +33,8 @@
 
 #include "AppTexts.h"
 #include "CalculationScheme.h"
+#include "DocumentDataDialog.h"
+#include "NativePath.h"
 #include "SafeSave.h"
 #include "UserDialogs.h"
 #include "VisibleText.h"
@@ -116,7 +119,7 @@ class ReportPreview::PageStrip : public QAbstractScrollArea {
 };
 
 ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table, QWidget* parent)
-    : QDialog(parent), header_(header), table_(table) {
+    : QDialog(parent), header_(header), opened_(header.settings), table_(table) {
   setWindowTitle(texts::MenuPrint);
   nowhere_.open(QIODevice::WriteOnly);
   measure_ = ReportPdfWriter(header_, nowhere_);
@@ -133,6 +136,8 @@ ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table,
   pagesLabel_ = new QLabel(tools);
   tools->addWidget(pagesLabel_);
   tools->addAction("▶", this, [this] { ShowPage(CurrentPage() + 1); });
+  tools->addSeparator();
+  tools->addAction("Данные документа…", this, [this] { EditDocumentData(); });
   tools->addSeparator();
   tools->addAction("Печать…", this, [this] { Print(); });
   tools->addAction(texts::SavePdf, this, [this] { AskAndSavePdf(); });
@@ -191,6 +196,39 @@ void ReportPreview::LayOut() {
   waiting_->hide();
   strip_->show();
   strip_->Relayout();
+}
+
+void ReportPreview::EditDocumentData() {
+  DocumentDataDialog dialog(DocumentData::Of(header_.settings, header_.signers), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ApplyDocumentData(dialog.Data());
+}
+
+void ReportPreview::ApplyDocumentData(const DocumentData& data) {
+  data.ApplyTo(header_.settings);
+  if (data.signers != header_.signers) {
+    header_.signers = data.signers;
+    if (!SaveDocumentSigners(header_.signers)) {
+      QMessageBox::warning(this, QCoreApplication::applicationName(),
+                           "Не удалось запомнить организацию и подписи: файл " +
+                               QString::fromStdString(QuotedFileName(DocumentSignersPath())) +
+                               " не записан. В этом документе они напечатаны.");
+    }
+  }
+  const int page = CurrentPage();
+  kept_.clear();
+  document_.reset();
+  tools_->setEnabled(false);
+  strip_->hide();
+  waiting_->show();
+  LayOut();
+  tools_->setEnabled(true);
+  ShowPage(std::min(page, PageCount()));
+}
+
+std::optional<CalculationSettings> ReportPreview::EditedSettings() const {
+  if (header_.settings == opened_) return std::nullopt;
+  return header_.settings;
 }
 
 void ReportPreview::closeEvent(QCloseEvent* event) {

@@ -10,12 +10,16 @@
 
 #include "Report.h"
 
+#include <optional>
+
 class QLabel;
 class QPdfWriter;
 class QSpinBox;
 class QToolBar;
 
 namespace gascalc::ui {
+
+struct DocumentData;
 
 // The print preview of the calculation document. The document is laid out
 // once; a page is painted only when it comes into view, and only the last
@@ -47,6 +51,14 @@ class ReportPreview : public QDialog {
   // it was stopped (the old file left as it was) or failed (after saying why).
   bool SaveDxf(const QString& path);
 
+  // The calculation's own document data and who signs it, as the "Данные
+  // документа…" dialog gives them: the signers are remembered, and the
+  // document is laid out again.
+  void ApplyDocumentData(const DocumentData& data);
+  // The calculation's settings with the document data changed here; none
+  // when nothing of the calculation's changed.
+  std::optional<CalculationSettings> EditedSettings() const;
+
  private:
   class PageStrip;
   friend class PageStrip;
@@ -60,12 +72,14 @@ class ReportPreview : public QDialog {
   void PageScrolled();
   void AskAndSavePdf();
   void AskAndSaveDxf();
+  void EditDocumentData();
   void Print();
   // Paints every page on a device with the progress box; false when stopped.
   bool PaintAll(const CalculationDocument& document, QPagedPaintDevice& device, const QString& what,
                 const PageRange& range = {}, const std::function<void()>& stopped = {});
 
   ReportHeader header_;
+  CalculationSettings opened_;  // the settings the preview was opened with
   const CalcTable& table_;
   // The device the document is measured on: never painted on.
   QBuffer nowhere_;

@@ -82,9 +82,11 @@ QString QtUserDialogs::SaveFileName() {
   return AskFileName(true, lastSaved_);
 }
 
-void QtUserDialogs::ShowReport(const ReportHeader& header, const CalcTable& table) {
+std::optional<CalculationSettings> QtUserDialogs::ShowReport(const ReportHeader& header,
+                                                             const CalcTable& table) {
   ReportPreview preview(header, table, parent_);
   preview.exec();
+  return preview.EditedSettings();
 }
 
 QString QtUserDialogs::AskFileName(bool save, QString& last) {

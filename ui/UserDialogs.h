@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "CalculationSettings.h"
 #include "Categories.h"
 
 class QWidget;
@@ -44,8 +45,10 @@ class UserDialogs {
   virtual QString OpenFileName() = 0;
   virtual QString SaveFileName() = 0;
   // The print preview of a report, from which the user prints it or saves
-  // it as PDF; returns when the preview is closed.
-  virtual void ShowReport(const ReportHeader& header, const CalcTable& table) = 0;
+  // it as PDF; returns when the preview is closed, with the calculation's
+  // settings where its document data were changed there.
+  virtual std::optional<CalculationSettings> ShowReport(const ReportHeader& header,
+                                                        const CalcTable& table) = 0;
   // The calculation's parameters in their dialog: what the user accepted,
   // every field a number above zero or empty; none when cancelled.
   virtual std::optional<CalculationParameters> EditParameters(const CalculationParameters& current,
@@ -66,7 +69,8 @@ class QtUserDialogs : public UserDialogs {
                      int maxLength) override;
   QString OpenFileName() override;
   QString SaveFileName() override;
-  void ShowReport(const ReportHeader& header, const CalcTable& table) override;
+  std::optional<CalculationSettings> ShowReport(const ReportHeader& header,
+                                                const CalcTable& table) override;
   std::optional<CalculationParameters> EditParameters(const CalculationParameters& current,
                                                       NetworkCategory category) override;
 

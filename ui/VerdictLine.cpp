@@ -28,18 +28,23 @@ void VerdictLine::PassRan() {
 void VerdictLine::Clear() {
   ++generation_;
   delay_.stop();
+  again_ = false;
   verdict_.clear();
   hide();
 }
 
 void VerdictLine::Start() {
+  if (running_) {
+    again_ = true;
+    return;
+  }
   std::optional<Job> job = job_();
   if (!job) {
     Clear();
     return;
   }
   const int generation = ++generation_;
-  ++running_;
+  running_ = true;
   auto shared = std::make_shared<Job>(std::move(*job));
   worker_.start([this, shared, generation] {
     const CalculationFigures figures(shared->table, shared->settings);
@@ -49,8 +54,13 @@ void VerdictLine::Start() {
     QMetaObject::invokeMethod(
         this,
         [this, text, met, generation] {
-          --running_;
-          if (generation == generation_) Show(text, met);
+          running_ = false;
+          if (again_) {
+            again_ = false;
+            Start();  // the table changed meanwhile: this verdict is out of date
+          } else if (generation == generation_) {
+            Show(text, met);
+          }
         },
         Qt::QueuedConnection);
   });

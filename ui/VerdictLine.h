@@ -40,7 +40,7 @@ class VerdictLine : public QLabel {
   const QString& Verdict() const { return verdict_; }
   bool Met() const { return met_; }
   // A verdict is being worked out or is due.
-  bool Pending() const { return delay_.isActive() || running_ > 0; }
+  bool Pending() const { return delay_.isActive() || running_ || again_; }
 
   static constexpr int kDelayMs = 300;
 
@@ -55,7 +55,10 @@ class VerdictLine : public QLabel {
   std::function<std::optional<Job>()> job_;
   QTimer delay_;
   int generation_ = 0;  // of the verdict last asked for
-  int running_ = 0;
+  // One check runs at a time; a pass meanwhile asks for one more after it,
+  // so that checks of a large table never queue up behind each other.
+  bool running_ = false;
+  bool again_ = false;
   QString verdict_;
   bool met_ = false;
   QThreadPool worker_;  // last: finishes before the rest goes

@@ -156,9 +156,13 @@ struct DeadEndMarks {
   // The first row of a route that starts at a node no segment reaches,
   // not at the tie-in.
   std::optional<int> looseStart;
-  bool notMet = false;  // the required pressure
+  // Against the required pressure: met (no mark), not met, or not checked.
+  std::optional<DeadEndCheck::Outcome> required;
 
-  bool Any() const { return lowest != Lowest::No || looseStart || notMet; }
+  bool Any() const {
+    return lowest != Lowest::No || looseStart ||
+           (required && *required != DeadEndCheck::Outcome::Met);
+  }
 };
 
 QString MarksText(const DeadEndMarks& marks, const CalcTable& table) {
@@ -181,7 +185,11 @@ QString MarksText(const DeadEndMarks& marks, const CalcTable& table) {
                  CellText(table.Cell(ColStartNode, *marks.looseStart)) +
                  ", к которому не подходит ни один участок";
   }
-  if (marks.notMet) texts << "требуемое давление не обеспечено";
+  if (marks.required == DeadEndCheck::Outcome::NotMet) {
+    texts << "требуемое давление не обеспечено";
+  } else if (marks.required == DeadEndCheck::Outcome::Unchecked) {
+    texts << "требуемое давление не проверено: давление не рассчитано";
+  }
   return texts.join("; ");
 }
 
@@ -325,12 +333,13 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
         {loss},
     };
     if (checked) {
-      const DeadEndCheck check = CheckDeadEnd(deadEnd, requirement, law);
-      marks.notMet = !check.met;
+      const DeadEndCheck check =
+          CheckDeadEnd(deadEnd, EndStateOf(figures, mark.row), requirement, law);
+      marks.required = check.outcome;
       cells.push_back({check.required ? RequiredText(*check.required, law) : QString()});
       cells.push_back(
           {check.margin ? QString::fromStdString(FormatFixed(*check.margin, 2)) : QString(), false,
-           !check.met});
+           !check.Met()});
     }
     cells.push_back({MarksText(marks, table), false, marks.Any()});
     return cells;

@@ -99,7 +99,8 @@ QString Amount(double value) {
 
 QString RequiredText(double value, PressureLaw law) {
   const bool quadratic = law == PressureLaw::Quadratic;
-  QString text = QString::fromStdString(FormatFixed(value, quadratic ? 4 : 1));
+  // The most either method's texts carry: 4 decimals of MPa, 2 of Pa.
+  QString text = QString::fromStdString(FormatFixed(value, quadratic ? 4 : 2));
   const int least = quadratic ? 2 : 0;
   while (text.section(',', 1).size() > least && text.endsWith('0')) text.chop(1);
   if (text.endsWith(',')) text.chop(1);
@@ -232,8 +233,8 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
               Html(pipe.standard) + "</td></tr>";
     }
     html +=
-        "</table><p>Сталь с условным проходом не из таблицы рассчитывается по самому условному "
-        "проходу и отмечается.</p>";
+        "</table><p>Стальные участки, условного прохода которых нет в таблице, рассчитываются "
+        "по условному проходу и отмечаются.</p>";
   }
   return html;
 }
@@ -246,6 +247,11 @@ QString LegendHtml(const PassSettings& settings, bool unknownMaterials) {
   if (const auto limit = NoiseLimit(settings.category)) {
     legend += MarkSpan("v &gt; " + Constant(*limit) + " м/с") +
               " — скорость выше допустимой по шуму, когда расчет шума не включен; ";
+  }
+  if (ConstantsOf(settings.method).noiseAtWorkingPressure) {
+    legend +=
+        "v раб. — скорость газа при давлении в конце участка (в начале, если газ до конца не "
+        "доходит), по ней ведется проверка по шуму; ";
   }
   legend += "пустая ячейка — значение не введено или не рассчитано.";
   if (unknownMaterials) {
@@ -269,7 +275,10 @@ QString DeadEndIntroHtml(const PressureRequirement& requirement, const PassSetti
   if (requirement.allowedLoss) {
     html += " Допустимые потери давления от точки врезки до тупикового узла — " +
             RequiredText(*requirement.allowedLoss, law) + " " + unit +
-            "; требуемое давление в узле — давление в начале маршрута за вычетом их.";
+            "; требуемое давление в узле — давление в начале маршрута за их вычетом.";
+  }
+  if (requirement.least && requirement.allowedLoss) {
+    html += " Из двух требований в каждом узле действует большее требуемое давление.";
   }
   if (requirement.Any()) {
     html += " Запас — давление в конце за вычетом требуемого.";

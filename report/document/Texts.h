@@ -69,9 +69,8 @@ QString Constant(double value);
 // A length or a sum: two decimals at most, no trailing zeros; a sum too
 // large for a number says so.
 QString Amount(double value);
-// A required pressure: as few decimals as give it, at least those of the
-// end pressures' texts under the program's method, at most those of the
-// refined one's.
+// A required pressure: as few decimals as give it, at least two in MPa, at
+// most as many as either method's end pressures carry (4 in MPa, 2 in Pa).
 QString RequiredText(double value, PressureLaw law);
 
 // A column title of a pressure, with the unit of the category's pressures.

@@ -350,7 +350,7 @@ TEST_F(BatchTest, CsvForASpreadsheet) {
   const std::string refined = RunBatch({"--csv", "--method", "sp", Data("network-high.dtxt")}).out;
   for (const char* part : {"Давление газа в точке врезки;0,6 МПа\r\n"
                            "Методика;Методика СП 42-101-2003 (уточненная)\r\n\r\n",
-                           ";v при Рк, м/с;dвн, мм\r\n", ";50,00\r\n2;"}) {
+                           ";v раб., м/с;dвн, мм\r\n", ";50,00\r\n2;"}) {
     EXPECT_NE(refined.find(part), std::string::npos) << part << "\n" << refined;
   }
 }

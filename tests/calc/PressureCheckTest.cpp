@@ -110,17 +110,21 @@ TEST(PressureCheck, VerdictInWords) {
             "Требуемое давление не проверено: в расчете нет тупиковых узлов.");
 }
 
-// A dead end the gas does not reach, or that the pass did not reach past a
-// noisy segment, fails; a long list of failing nodes is cut.
-TEST(PressureCheck, EndsWithoutPressureFailAndLongListsAreCut) {
-  // 24 branches off node 2 in medium pressure, each ending in a dead end;
-  // the first is so narrow that it is noisy, and its second segment has no
-  // pressure.
-  std::vector<testing::RowTexts> rows;
-  rows.push_back({"1", "2", "500", "10", "полиэтилен", "147,2", "0,3", ""});
-  rows.push_back({"2", "3", "400", "10", "полиэтилен", "20", "", ""});
-  rows.push_back({"3", "4", "10", "10", "полиэтилен", "58,2", "", ""});
-  for (int branch = 5; branch <= 27; ++branch) {
+// A dead end the gas does not reach fails. One with no pressure worked out
+// (noisy itself, past a noisy segment, or not typed in full) is not checked,
+// and says so, rather than failing: the gas may well be enough there. Long
+// lists of nodes are cut.
+TEST(PressureCheck, EndsWithoutPressure) {
+  // Branches off node 2 in medium pressure, each ending in a dead end.
+  std::vector<testing::RowTexts> rows = {
+      {"1", "2", "500", "10", "полиэтилен", "147,2", "0,3", ""},
+      {"2", "3", "400", "10", "полиэтилен", "20", "", ""},     // noisy
+      {"3", "4", "10", "10", "полиэтилен", "58,2", "", ""},    // past it: node 4
+      {"2", "5", "400", "10", "полиэтилен", "20", "", ""},     // noisy dead end: node 5
+      {"2", "6", "10", "", "полиэтилен", "58,2", "", ""},      // no length: node 6
+      {"2", "7", "5", "1000000", "полиэтилен", "20", "", ""},  // the gas runs out: node 7
+  };
+  for (int branch = 8; branch <= 30; ++branch) {  // 23 that keep 0,2 MPa
     rows.push_back({"2", std::to_string(branch), "5", "100", "полиэтилен", "58,2", "", ""});
   }
   CalcTable table;
@@ -138,25 +142,46 @@ TEST(PressureCheck, EndsWithoutPressureFailAndLongListsAreCut) {
   table.PropagatePressures();
   ASSERT_EQ(table.Cell(ColEndPressure, 2), NoiseMarker);
   ASSERT_EQ(table.Cell(ColEndPressure, 3), NoPressureMarker);
+  ASSERT_EQ(table.Cell(ColEndPressure, 4), NoiseMarker);
+  ASSERT_EQ(table.Cell(ColEndPressure, 6), NoPressureMarker);
   const CalculationFigures figures(table, settings);
   EXPECT_TRUE(figures.BelowNoise(3));
-  EXPECT_FALSE(figures.BelowNoise(2));
-  EXPECT_FALSE(figures.BelowNoise(4));
+  EXPECT_FALSE(figures.BelowNoise(6));
+  EXPECT_EQ(EndStateOf(figures, 3), EndState::NotCalculated);
+  EXPECT_EQ(EndStateOf(figures, 4), EndState::NotCalculated);
+  EXPECT_EQ(EndStateOf(figures, 5), EndState::NotCalculated);
+  EXPECT_EQ(EndStateOf(figures, 6), EndState::GasRunsOut);
+  EXPECT_EQ(EndStateOf(figures, 7), EndState::Calculated);
 
-  // Every end but the one below the noisy segment keeps 0,2 MPa.
-  const PressureVerdict kept = CheckPressures(figures, {.least = 0.2});
-  EXPECT_EQ(kept.outcome, PressureVerdict::Outcome::NotMet);
-  EXPECT_EQ(kept.failing, std::vector<int>{3});
-  EXPECT_EQ(kept.deadEnds, 24);
+  // 0,2 MPa: the branch where the gas runs out fails, the three without a
+  // pressure are not checked.
+  const PressureVerdict verdict = CheckPressures(figures, {.least = 0.2});
+  EXPECT_EQ(verdict.outcome, PressureVerdict::Outcome::NotMet);
+  EXPECT_EQ(verdict.deadEnds, 27);
+  EXPECT_EQ(verdict.failing, std::vector<int>{6});
+  EXPECT_EQ(verdict.unchecked, (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(VerdictText(verdict, figures),
+            "Требуемое давление не обеспечено в узле «7» (тупиковых узлов: 27, из них не "
+            "обеспечено: 1). Не проверено в узлах «4», «5», «6»: давление в них не рассчитано.");
+
+  // Without the branch where the gas runs out, nothing fails: not checked.
+  table.SetCell(ColLength, 6, "10");
+  table.RecalcTable(settings);
+  const CalculationFigures mended(table, settings);
+  const PressureVerdict unchecked = CheckPressures(mended, {.least = 0.2});
+  EXPECT_EQ(unchecked.outcome, PressureVerdict::Outcome::Unchecked);
+  EXPECT_EQ(VerdictText(unchecked, mended),
+            "Требуемое давление не проверено в узлах «4», «5», «6»: давление в них не "
+            "рассчитано (тупиковых узлов: 27, из них не проверено: 3).");
 
   // None keeps 1 MPa: 24 fail, 20 are named.
-  const PressureVerdict none = CheckPressures(figures, {.least = 1});
+  const PressureVerdict none = CheckPressures(mended, {.least = 1});
   EXPECT_EQ(none.failingCount, 24);
   EXPECT_EQ(none.failing.size(), static_cast<std::size_t>(PressureVerdict::kListed));
   EXPECT_NE(
-      VerdictText(none, figures).find(" и еще 4 (тупиковых узлов: 24, из них не обеспечено: 24)."),
+      VerdictText(none, mended).find(" и еще 4 (тупиковых узлов: 27, из них не обеспечено: 24)."),
       std::string::npos)
-      << VerdictText(none, figures);
+      << VerdictText(none, mended);
 }
 
 TEST(PressureCheck, AMarginThatShowsAsZeroIsKept) {
@@ -172,18 +197,27 @@ TEST(PressureCheck, AMarginThatShowsAsZeroIsKept) {
       {{.allowedLoss = 1000}, true}, {{.allowedLoss = 999.9}, false},
   };
   for (const Case& c : cases) {
-    const DeadEndCheck check = CheckDeadEnd(deadEnd, c.requirement, PressureLaw::Linear);
-    EXPECT_EQ(check.met, c.met) << check.required.value_or(-1);
+    const DeadEndCheck check =
+        CheckDeadEnd(deadEnd, EndState::Calculated, c.requirement, PressureLaw::Linear);
+    EXPECT_EQ(check.Met(), c.met) << check.required.value_or(-1);
   }
   // In MPa the margin is in kPa: 0,000004 MPa shows as 0,00 kPa.
   deadEnd.start = 0.3;
   deadEnd.end = 0.25;
-  EXPECT_TRUE(CheckDeadEnd(deadEnd, {.least = 0.250004}, PressureLaw::Quadratic).met);
-  EXPECT_FALSE(CheckDeadEnd(deadEnd, {.least = 0.25001}, PressureLaw::Quadratic).met);
-  EXPECT_NEAR(*CheckDeadEnd(deadEnd, {.least = 0.2}, PressureLaw::Quadratic).margin, 50, 1e-9);
-  // Without a start, an allowed loss gives no required pressure: not shown kept.
+  EXPECT_TRUE(
+      CheckDeadEnd(deadEnd, EndState::Calculated, {.least = 0.250004}, PressureLaw::Quadratic)
+          .Met());
+  EXPECT_FALSE(
+      CheckDeadEnd(deadEnd, EndState::Calculated, {.least = 0.25001}, PressureLaw::Quadratic)
+          .Met());
+  EXPECT_NEAR(
+      *CheckDeadEnd(deadEnd, EndState::Calculated, {.least = 0.2}, PressureLaw::Quadratic).margin,
+      50, 1e-9);
+  // Without a start, an allowed loss gives no required pressure: not checked.
   deadEnd.start.reset();
-  EXPECT_FALSE(CheckDeadEnd(deadEnd, {.allowedLoss = 10}, PressureLaw::Linear).met);
+  EXPECT_EQ(
+      CheckDeadEnd(deadEnd, EndState::Calculated, {.allowedLoss = 10}, PressureLaw::Linear).outcome,
+      DeadEndCheck::Outcome::Unchecked);
 }
 
 }  // namespace

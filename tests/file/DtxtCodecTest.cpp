@@ -646,9 +646,13 @@ CalculationSettings EveryKey() {
   settings.SetMethod(CalcMethod::Refined);
   settings.Set(kViscosityKey, "14,3");
   settings.Set(kDensityKey, "0,73");
-  settings.Set("stage", "П=1");
+  settings.Set("лист", "П=1");
   settings.Set(kRequiredKey, "2500");
   settings.Set(kAllowedLossKey, "1800,5");
+  settings.Set(kDesignationKey, "ГС-01-2026");
+  settings.Set(kStageKey, "Р");
+  settings.Set(kDateKey, "29.02.2028");
+  settings.SetText(kSourceKey, "ТУ № 12 от 01.12.2026\nточка врезки: ГРП-3, C:\\газ");
   return settings;
 }
 
@@ -658,7 +662,9 @@ TEST(DtxtSettings, EveryKeySavesAndLoadsBackInItsPlace) {
   const std::string plain = ReadBytes(TestDataPath("new-low-12.dtxt"));
   const std::string block =
       "\r\n[gascalc]\r\nобъект=Поселок Заречный, № 5\r\nmethod=sp\r\nviscosity=14,3\r\n"
-      "density=0,73\r\nstage=П=1\r\nrequired=2500\r\nallowedLoss=1800,5";
+      "density=0,73\r\nлист=П=1\r\nrequired=2500\r\nallowedLoss=1800,5\r\n"
+      "designation=ГС-01-2026\r\nstage=Р\r\ndate=29.02.2028\r\n"
+      "source=ТУ № 12 от 01.12.2026\\nточка врезки: ГРП-3, C:\\\\газ";
   const CalculationSettings settings = EveryKey();
   for (const TextEncoding encoding : {TextEncoding::Cp1251, TextEncoding::Utf8}) {
     const bool utf8 = encoding == TextEncoding::Utf8;
@@ -676,10 +682,26 @@ TEST(DtxtSettings, EveryKeySavesAndLoadsBackInItsPlace) {
     EXPECT_EQ(loaded.settings.Gas(), (GasProperties{.viscosity = 14.3, .density = 0.73}));
     EXPECT_EQ(loaded.settings.RequiredPressure(), 2500);
     EXPECT_EQ(loaded.settings.AllowedLoss(), 1800.5);
-    EXPECT_EQ(loaded.settings.Value("stage"), "П=1");
+    EXPECT_EQ(loaded.settings.Value("лист"), "П=1");
+    // The source data's line break and backslash, as typed.
+    EXPECT_EQ(loaded.settings.Text(kSourceKey),
+              "ТУ № 12 от 01.12.2026\nточка врезки: ГРП-3, C:\\газ");
     // Saved again, the same bytes.
     EXPECT_TRUE(EncodeDtxt(loaded.header, loaded.table, loaded.encoding, loaded.settings) == bytes);
   }
+}
+
+// The source data keeps its lines in one line of the block: every kind of
+// line break comes back as "\n", a backslash as itself, an empty text as no key.
+TEST(DtxtSettings, TextsWithLineBreaksStayOneLine) {
+  CalculationSettings settings;
+  settings.SetText(kSourceKey, "a\r\nb\rc\nd\\n");
+  EXPECT_EQ(settings.Value(kSourceKey), "a\\nb\\nc\\nd\\\\n");
+  EXPECT_EQ(settings.Text(kSourceKey), "a\nb\nc\nd\\n");
+  settings.SetText(kObjectKey, "без \\ замены");  // other keys are kept as typed
+  EXPECT_EQ(settings.Value(kObjectKey), "без \\ замены");
+  settings.SetText(kSourceKey, "");
+  EXPECT_FALSE(settings.Value(kSourceKey));
 }
 
 // A file without the block, loaded and saved, is the same file: no block
@@ -748,6 +770,10 @@ TEST(DtxtSettings, RefusesToWriteSettingsThatWouldNotReadBack) {
       {"method", "method", "fast", "«program» или «sp»"},
       {"viscosity", "viscosity", "-1", "положительное число"},
       {"required", "required", "0", "положительное число"},
+      {"stage", "stage", "РП", "«П» или «Р»"},
+      {"date, no such day", "date", "29.02.2027", "ДД.ММ.ГГГГ"},
+      {"date, other form", "date", "2026-12-17", "ДД.ММ.ГГГГ"},
+      {"source, lone backslash", "source", "C:\\газ", "обратная косая черта"},
       {"line break", "note", "a\r\nmethod=sp", "перевод строки"},
       {"character", "note", "✓", "«✓» (U+2713)"},
       {"long line", "note", std::string(kMaxLineBytes - 4, 'x'), "текст длиннее 4096 знаков"},

@@ -75,8 +75,14 @@ class ScriptedDialogs : public UserDialogs {
     return Take(promptAnswers, QString()).left(maxLength);
   }
   QString OpenFileName() override { return Take(openAnswers, QString()); }
-  void ShowReport(const ReportHeader& header, const CalcTable&) override {
+  // The settings each shown report would hand back, in order; none when empty.
+  QList<std::optional<CalculationSettings>> reportAnswers;
+  QList<ReportHeader> reportHeaders;
+  std::optional<CalculationSettings> ShowReport(const ReportHeader& header,
+                                                const CalcTable&) override {
     reports << QString::fromStdString(header.calculation.name);
+    reportHeaders << header;
+    return reportAnswers.isEmpty() ? std::nullopt : reportAnswers.takeFirst();
   }
   QString SaveFileName() override { return Take(saveAnswers, QString()); }
   std::optional<CalculationParameters> EditParameters(const CalculationParameters& current,

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,7 @@ class MainWindowParametersTest : public QObject {
   void savedLoadedAndRecovered();
   void categoryWithAnotherUnitDropsTheRequirement();
   void reachedFromTheKeyboard();
+  void documentDataComeBackFromThePreview();
   void dialogFields();
   void fieldProblems_data();
   void fieldProblems();
@@ -95,11 +97,15 @@ void MainWindowParametersTest::methodAndGasRecalculate() {
   QCOMPARE(form.CalculationSettingsInForce().Value(kViscosityKey),
            std::optional<std::string_view>("1,4"));
 
-  // Back to the program's method: its texts, and the gas typed is kept.
-  Choose(window, With(CalcMethod::Program));
+  // Back to the program's method: its own gas and texts, the gas typed kept
+  // for a later return.
+  CalculationParameters program = thinner;
+  program.method = CalcMethod::Program;
+  Choose(window, program);
   QCOMPARE(Cell(form, ColEndPressure, 15), QString("0,30"));
   QCOMPARE(form.CalculationSettingsInForce().Method(), CalcMethod::Program);
-  QVERIFY(!form.CalculationSettingsInForce().Value(kViscosityKey));
+  QCOMPARE(form.CalculationSettingsInForce().Value(kViscosityKey),
+           std::optional<std::string_view>("1,4"));
   QCOMPARE(window.dialogs->errors, QStringList());
 }
 
@@ -127,6 +133,7 @@ void MainWindowParametersTest::verdictLine() {
   Window window = ChainWindow();
   MainWindow& form = *window.form;
   VerdictLine* line = form.Controls().verdictLine;
+  QTRY_VERIFY(VerdictSettled(form));
   QVERIFY(!line->isVisibleTo(&form));  // no requirement
 
   Choose(window, With(CalcMethod::Refined, "0,278"));
@@ -158,6 +165,8 @@ void MainWindowParametersTest::verdictLine() {
 
   // A new calculation starts with the program's method and no requirement.
   Choose(window, With(CalcMethod::Refined, "0,28"));
+  QTRY_VERIFY(VerdictSettled(form));
+  QVERIFY(line->isVisibleTo(&form));
   window.dialogs->confirmAnswers << true;
   window.dialogs->promptAnswers << "2";
   form.NewCalculation();
@@ -207,6 +216,14 @@ void MainWindowParametersTest::savedLoadedAndRecovered() {
   CalculationParameters loaded = With(CalcMethod::Refined, "0,27");
   loaded.density = "0,73";
   QCOMPARE(window.dialogs->parametersShown[0], loaded);
+
+  // A file without a requirement loaded over a shown verdict: it goes at once.
+  QVERIFY(form.Controls().verdictLine->isVisibleTo(&form));
+  form.LoadCalculation(TestFile("network-high.dtxt"));
+  QVERIFY(!form.Controls().verdictLine->isVisibleTo(&form));
+  QCOMPARE(form.Controls().methodLabel->text(), QString("Методика программы"));
+  QTRY_VERIFY(VerdictSettled(form));
+  QVERIFY(!form.Controls().verdictLine->isVisibleTo(&form));
 }
 
 void MainWindowParametersTest::categoryWithAnotherUnitDropsTheRequirement() {
@@ -232,6 +249,28 @@ void MainWindowParametersTest::reachedFromTheKeyboard() {
   }
   QCOMPARE(window.dialogs->parametersShown.size(), 2);
   QCOMPARE(form.Controls().tieInEdit->text(), QString("0,3"));
+}
+
+void MainWindowParametersTest::documentDataComeBackFromThePreview() {
+  QStandardPaths::setTestModeEnabled(true);
+  const DocumentSigners signers{.organisation = "ООО «Газпроект»", .developer = "Иванов"};
+  QVERIFY(SaveDocumentSigners(signers));
+  Window window = ChainWindow();
+  MainWindow& form = *window.form;
+  Choose(window, With(CalcMethod::Refined));
+  CalculationSettings edited = form.CalculationSettingsInForce();
+  edited.SetText(kDesignationKey, "ГС-01-2026");
+  window.dialogs->reportAnswers << edited << std::nullopt;
+  form.PrintReport();
+  // The preview shows the remembered signers and the calculation's settings.
+  QCOMPARE(window.dialogs->reportHeaders.size(), 1);
+  QCOMPARE(window.dialogs->reportHeaders[0].signers, signers);
+  QCOMPARE(window.dialogs->reportHeaders[0].settings.Method(), CalcMethod::Refined);
+  QCOMPARE(form.CalculationSettingsInForce(), edited);
+  // A preview closed with nothing changed changes nothing.
+  form.PrintReport();
+  QCOMPARE(form.CalculationSettingsInForce(), edited);
+  QFile::remove(DocumentSignersPath());
 }
 
 void MainWindowParametersTest::dialogFields() {

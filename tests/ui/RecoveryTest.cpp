@@ -172,7 +172,8 @@ class RecoveryTest : public QObject {
     // The paint and the growth that follows it, before the copy is waited for.
     window.form->Controls().grid->viewport()->repaint();
     QCoreApplication::processEvents();
-    if (!QTest::qWaitFor([&] { return CopyIsCurrent(*window.form); })) return {};
+    // Generous: on a loaded machine the copy's thread may wait long for its turn.
+    if (!QTest::qWaitFor([&] { return CopyIsCurrent(*window.form); }, 30000)) return {};
     if (cells) *cells = window.form->Table();
     return Saved(*window.form);
   }

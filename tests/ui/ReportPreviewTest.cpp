@@ -1,17 +1,23 @@
 // The print preview on a long calculation: pages painted as they come into
 // view and no more kept, the PDF it saves, stopped or whole, and the scheme's
 // DXF, written while the window keeps answering, stopped or whole.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "CalculationScheme.h"
+#include "DocumentDataDialog.h"
 #include "ReportPreview.h"
 
 namespace gascalc::ui {
@@ -154,6 +160,68 @@ class ReportPreviewTest : public QObject {
     QVERIFY(!preview.findChild<QProgressDialog*>());
     const std::string whole = CalculationSchemeDxf(header_, schemeTable_);
     QCOMPARE(FileBytes(path), QByteArray::fromStdString(whole));
+  }
+
+  // The document's data typed in the preview: the calculation's go back to
+  // the window with its settings, the signers are remembered for the next
+  // document, and the document is laid out again with them.
+  void documentDataAreKeptWhereTheyBelong() {
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(DocumentSignersPath());
+    ReportHeader header = header_;
+    header.settings.Set("лист", "1");  // a key of a later version
+    ReportPreview preview(header, table_, nullptr);
+    QTRY_VERIFY(preview.Ready());
+    QCOMPARE(preview.EditedSettings(), std::nullopt);
+    const int pages = preview.PageCount();
+
+    DocumentData data = DocumentData::Of(header.settings, {});
+    data.designation = "ГС-01-2026";
+    data.stage = "Р";
+    data.date = " 17.12.2026 ";
+    data.source = "ТУ № 12\nГРП-3\n";
+    data.signers.developer = "Иванов";
+    data.signers.organisation = "ООО «Газпроект»";
+    preview.ApplyDocumentData(data);
+    QVERIFY(preview.Ready());
+    QVERIFY(preview.PageCount() >= pages);
+
+    const auto edited = preview.EditedSettings();
+    QVERIFY(edited);
+    QCOMPARE(edited->Text(kDesignationKey), std::string("ГС-01-2026"));
+    QCOMPARE(edited->Text(kStageKey), std::string("Р"));
+    QCOMPARE(edited->Text(kDateKey), std::string("17.12.2026"));
+    QCOMPARE(edited->Text(kSourceKey), std::string("ТУ № 12\nГРП-3"));  // no last line break
+    QCOMPARE(edited->Value("лист"), std::optional<std::string_view>("1"));
+    QVERIFY(!edited->Value(kObjectKey));  // empty: no key
+    QCOMPARE(LoadDocumentSigners(), data.signers);
+
+    // Emptied again, the calculation's data are as the preview found them.
+    preview.ApplyDocumentData(DocumentData::Of(header.settings, data.signers));
+    QCOMPARE(preview.EditedSettings(), std::nullopt);
+    QFile::remove(DocumentSignersPath());
+  }
+
+  void documentDataDialog() {
+    DocumentData data;
+    data.date = "31.04.2026";
+    DocumentDataDialog dialog(data);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.ProblemLabel()->text().startsWith("Дата расчета"));
+    dialog.DateEdit()->setText("30.04.2026");
+    dialog.StageSelector()->setCurrentIndex(1);
+    dialog.SourceEdit()->setPlainText(QString(DocumentDataDialog::kSourceLength + 1, 'x'));
+    dialog.accept();
+    QVERIFY(dialog.ProblemLabel()->text().startsWith("Исходные данные"));
+    dialog.SourceEdit()->setPlainText("a\nb");
+    dialog.DeveloperEdit()->setText("Петров");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Data().stage, QString("П"));
+    QCOMPARE(dialog.Data().source, QString("a\nb"));
+    QCOMPARE(dialog.Data().signers.developer, QString("Петров"));
+    QCOMPARE(dialog.DesignationEdit()->maxLength(), DocumentDataDialog::kFieldLength);
   }
 };
 
