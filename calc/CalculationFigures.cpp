@@ -126,6 +126,25 @@ std::optional<double> CalculationFigures::Length(int row) const {
 
 CalculationFigures::FigureTexts CalculationFigures::Texts(
     const std::optional<SegmentDetails>& details, int row) const {
+  return FiguresWith(details, row, 2, 3);
+}
+
+CalculationFigures::FigureTexts CalculationFigures::TextsAsCarried(
+    const std::optional<SegmentDetails>& details, int row) const {
+  const int decimals = LossDecimals();
+  return FiguresWith(details, row, decimals, decimals);
+}
+
+int CalculationFigures::LossDecimals() const {
+  const MethodConstants& method = ConstantsOf(settings_.method);
+  if (settings_.params.Law != PressureLaw::Quadratic) return method.linearDecimals;
+  // From MPa to kPa, three decimals fewer.
+  return std::max(0, method.quadraticDecimals - 3);
+}
+
+CalculationFigures::FigureTexts CalculationFigures::FiguresWith(
+    const std::optional<SegmentDetails>& details, int row, int lossDecimals,
+    int specificDecimals) const {
   FigureTexts texts;
   if (!details) return texts;
   // Numbers too large for a double leave the figure empty.
@@ -137,9 +156,9 @@ CalculationFigures::FigureTexts CalculationFigures::Texts(
   texts.velocity = figure(details->workingVelocity.value_or(details->velocity), 2);
   if (details->loss) {
     const double loss = *details->loss * units.lossScale;
-    texts.loss = figure(loss, 2);
+    texts.loss = figure(loss, lossDecimals);
     if (const auto length = Length(row)) {
-      texts.specificLoss = figure(loss / *length * units.metresPerLength, 3);
+      texts.specificLoss = figure(loss / *length * units.metresPerLength, specificDecimals);
     }
   }
   return texts;
@@ -174,6 +193,7 @@ std::vector<CalculationFigures::PipeGroup> CalculationFigures::PipeList() const 
     if (group.segments == 0) {
       group.material = std::string(material);
       group.diameter = std::string(diameter);
+      group.pipe = DesignationOf(material, diameter);
     }
     ++group.segments;
     group.length += *length;

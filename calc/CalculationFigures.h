@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CalcTable.h"
+#include "PipeCatalogue.h"
 #include "Segment.h"
 
 namespace gascalc {
@@ -54,6 +55,13 @@ class CalculationFigures {
     std::string velocity;
   };
   FigureTexts Texts(const std::optional<SegmentDetails>& details, int row) const;
+  // The same with the loss and the loss per length to no more decimals than
+  // the method's pressures carry (a hundredth of MPa is 10 kPa: none; a
+  // ten-thousandth, 0,1 kPa: one; Pa to the pressures' own decimals), as a
+  // document an engineer signs prints them.
+  FigureTexts TextsAsCarried(const std::optional<SegmentDetails>& details, int row) const;
+  // Those decimals.
+  int LossDecimals() const;
   // The velocity's column title: at normal conditions under the program's
   // method; under a method that tests noise at the working pressure, at the
   // segment's end pressure (at its start where the gas does not reach the
@@ -81,6 +89,7 @@ class CalculationFigures {
   struct PipeGroup {
     std::string material;
     std::string diameter;  // as column 6 holds it
+    PipeDesignation pipe;  // by its standard, where the catalogue knows it
     int segments = 0;
     double length = 0;  // m
   };
@@ -130,6 +139,8 @@ class CalculationFigures {
 
  private:
   void CarryStarts(const std::vector<int>& sources);
+  FigureTexts FiguresWith(const std::optional<SegmentDetails>& details, int row, int lossDecimals,
+                          int specificDecimals) const;
 
   const CalcTable& table_;
   PassSettings settings_;

@@ -27,21 +27,40 @@ Cell EndPressureCell(const CalculationFigures& figures, int row) {
   return {CellText(end), false, IsPressureMarker(end)};
 }
 
+// A segment's pipe by its standard («ПЭ 100 SDR 11 90×8,2», «Ду50 57×3,5»,
+// «… б/у» for used steel); a material or a diameter the catalogue does not
+// know, as the row holds them.
+QString PipeText(const CalcTable& table, int row) {
+  const std::string_view material = WithoutBlank(table.Cell(ColMaterial, row));
+  const std::string_view diameter = WithoutBlank(table.Cell(ColDiameter, row));
+  const PipeDesignation pipe = DesignationOf(material, diameter);
+  if (!pipe.known) {
+    QStringList texts;
+    if (!material.empty()) texts << CellText(material);
+    if (!diameter.empty()) texts << CellText(diameter);
+    return texts.join(' ');
+  }
+  QString text = FromUtf8(pipe.text);
+  if (material == MaterialUsedSteel) text += " б/у";
+  return text;
+}
+
 // What the marks column of a row of the hydraulic table says.
 struct SegmentMarks {
   bool noise = false;
   bool noPressure = false;    // the gas runs out on the segment
   bool overVelocity = false;  // faster than the noise allows, the noise check off
   bool diameterNotInTable = false;
-  bool incomplete = false;  // the row is not filled in
+  bool unknownPipe = false;  // column 6 names no pipe of the catalogue
+  bool incomplete = false;   // the row is not filled in
   bool notCalculated = false;
   bool unknownMaterial = false;
 
   // Whether the cell stands out: a row not filled in yet, as every new row
   // is, is said but not marked.
   bool Marked() const {
-    return noise || noPressure || overVelocity || diameterNotInTable || notCalculated ||
-           unknownMaterial;
+    return noise || noPressure || overVelocity || diameterNotInTable || unknownPipe ||
+           notCalculated || unknownMaterial;
   }
 };
 
@@ -61,6 +80,10 @@ SegmentMarks MarksOfSegment(const CalculationFigures& figures, int row,
     marks.notCalculated = true;
   }
   marks.unknownMaterial = figures.UnknownMaterial(row);
+  // A material the catalogue has not is said once, as the material.
+  marks.unknownPipe =
+      !marks.unknownMaterial && HasValue(table.Cell(ColDiameter, row)) &&
+      !DesignationOf(table.Cell(ColMaterial, row), table.Cell(ColDiameter, row)).known;
   return marks;
 }
 
@@ -70,6 +93,7 @@ QString MarksText(const SegmentMarks& marks, NetworkCategory category) {
   if (marks.noPressure) texts << "нет давления";
   if (marks.overVelocity) texts << "v > " + Constant(*NoiseLimit(category)) + " м/с";
   if (marks.diameterNotInTable) texts << "Dy не из таблицы стальных труб";
+  if (marks.unknownPipe) texts << "труба не из каталога";
   if (marks.incomplete) texts << "нет данных";
   if (marks.notCalculated) texts << "не рассчитан";
   if (marks.unknownMaterial) texts << "материал не из списка";
@@ -120,17 +144,22 @@ std::vector<Cell> PipeLineCells(const PipeListLines& list, const PipeLine& line)
   switch (line.kind) {
     case PipeLine::Kind::Group: {
       const auto& group = list.groups[line.group];
-      return {{FromUtf8(group.material)}, {CellText(group.diameter)}, {segments}, {length}};
+      return {{FromUtf8(group.material)},
+              {CellText(group.pipe.text), false, !group.pipe.known},
+              {group.pipe.known ? FromUtf8(group.pipe.standard) : QString("не из каталога")},
+              {segments},
+              {length}};
     }
     case PipeLine::Kind::MaterialTotal:
       return {{"Итого: " + FromUtf8(list.groups[line.group].material), true},
+              {},
               {},
               {segments, true},
               {length, true}};
     case PipeLine::Kind::AllTotal:
       break;
   }
-  return {{"Всего", true}, {}, {segments, true}, {length, true}};
+  return {{"Всего", true}, {}, {}, {segments, true}, {length, true}};
 }
 
 // A route as a chain of nodes: the start of its first segment, then the end
@@ -203,20 +232,19 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
   const FigureUnits units = UnitsOfFigures(settings.params.Law);
   const auto right = Qt::AlignRight;
   std::vector<Column> columns = {
-      {"№ уч.", 5},
+      {"№ уч.", 4},
       {"Нач. узел", 6},
       {"Кон. узел", 6},
-      {"Q, м³/ч", 7, right},
-      {"L, м", 7, right},
-      {"Материал", 9},
-      {"Dy, мм", 6, right},
+      {"Q, м³/ч", 6, right},
+      {"L, м", 6, right},
+      {"Труба", 20},
       {"dвн, мм", 6, right},
       {PressureHeader("Рн", category), 9, right},
       {PressureHeader("Рк", category), 9, right},
-      {"ΔP, " + FromUtf8(units.loss), 7, right},
-      {"ΔP/L,\n" + FromUtf8(units.specificLoss), 8, right},
-      {FromUtf8(figures.VelocityTitle()), 6, right},
-      {"Отметка", 11},
+      {"ΔP, " + FromUtf8(units.loss), 5, right},
+      {"ΔP/L,\n" + FromUtf8(units.specificLoss), 6, right},
+      {FromUtf8(figures.VelocityTitle()), 5, right},
+      {"Отметка", 12},
   };
   const std::vector<int>& rows = figures.Rows();
   const int count = static_cast<int>(rows.size());
@@ -232,14 +260,14 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
       return cells;
     }
     const int row = rows[static_cast<std::size_t>(index)];
-    for (const int col : {int(ColNo), int(ColStartNode), int(ColEndNode), int(ColFlow),
-                          int(ColLength), int(ColMaterial), int(ColDiameter)}) {
+    for (const int col :
+         {int(ColNo), int(ColStartNode), int(ColEndNode), int(ColFlow), int(ColLength)}) {
       cells.push_back({CellText(table.Cell(col, row))});
     }
     const auto details = figures.Details(row);
     const SegmentMarks marks = MarksOfSegment(figures, row, details);
-    cells[5].marked = marks.unknownMaterial;
-    const CalculationFigures::FigureTexts texts = figures.Texts(details, row);
+    cells.push_back({PipeText(table, row), false, marks.unknownMaterial || marks.unknownPipe});
+    const CalculationFigures::FigureTexts texts = figures.TextsAsCarried(details, row);
     cells.push_back({QString::fromStdString(texts.innerDiameter)});
     cells.push_back({CellText(table.Cell(ColStartPressure, row))});
     cells.push_back(EndPressureCell(figures, row));
@@ -258,17 +286,18 @@ std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
                                           const std::function<void()>& breathe) {
   auto list = std::make_shared<const PipeListLines>(ListPipes(figures));
   const auto right = Qt::AlignRight;
-  std::vector<Column> columns = {{"Материал трубы", 30},
-                                 {"Dy, мм", 15, right},
-                                 {"Участков", 15, right},
-                                 {"Длина, м", 20, right}};
+  std::vector<Column> columns = {{"Материал трубы", 22},
+                                 {"Обозначение трубы", 30},
+                                 {"Стандарт", 20},
+                                 {"Участков", 12, right},
+                                 {"Длина, м", 16, right}};
   const int count = static_cast<int>(list->lines.size());
   return std::make_unique<TablePiece>(
       std::move(columns), count,
       [list](int index) {
         return PipeLineCells(*list, list->lines[static_cast<std::size_t>(index)]);
       },
-      device, width * 0.6, 10, breathe);
+      device, width * 0.85, 10, breathe);
 }
 
 std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
@@ -311,7 +340,8 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
     QString loss;
     if (deadEnd.start && reached) {
       const double inUnit = (*deadEnd.start - *deadEnd.end) * UnitsOfFigures(law).lossScale;
-      if (std::isfinite(inUnit)) loss = QString::fromStdString(FormatFixed(inUnit, 2));
+      if (std::isfinite(inUnit))
+        loss = QString::fromStdString(FormatFixed(inUnit, figures.LossDecimals()));
     }
     DeadEndMarks marks;
     if (mark.lowest) {

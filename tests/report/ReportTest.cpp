@@ -210,8 +210,9 @@ void ReportTest::smallCalculation() {
     QVERIFY2(text.contains(QString::fromUtf8(part)), part);
   }
   // Every row with its end pressure, the mark included, on one line.
-  for (const char* row : {"1 +1 +2 +300 +500 +сталь +50 +50,00 +0,6 +0,57", "2 +2 +3 .* 0,57 +0,54",
-                          "3 +1 +4 .* 0,6 +нет давления"}) {
+  // The pipe by its standard; ΔP and ΔP/L to the 10 kPa the pressures carry.
+  for (const char* row : {"1 +1 +2 +300 +500 +Ду50 57×3,5 +50,00 +0,6 +0,57 +27 +53 +42,46",
+                          "2 +2 +3 .* 0,57 +0,54", "3 +1 +4 .* 0,6 +нет давления"}) {
     QVERIFY2(
         QRegularExpression(QString("(^|\\n) *") + QString::fromUtf8(row)).match(text).hasMatch(),
         row);
@@ -317,7 +318,7 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
     QVERIFY(text.contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
     // A row is whole on its page: its number, its nodes, pipe and results on one line.
     const QRegularExpression rowLine(
-        "(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +сталь +50 +50,00 +0,3 +(0,29|шум)");
+        "(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +Ду50 57×3,5 +50,00 +0,3 +(0,29|шум)");
     if (rowLine.match(text).hasMatch()) {
       QVERIFY2(text.contains("Кон. узел"), qPrintable(QString("no header on page %1").arg(page)));
     }
@@ -361,7 +362,7 @@ void ReportTest::longNameLosesNothing() {
     QVERIFY2(unwrapped.contains(Unwrapped(QString::fromUtf8(line))), line);
   }
   for (int row = 1; row <= 3; ++row) {
-    QVERIFY2(HasRow(text, row, "300 +500 +сталь +50"), qPrintable(QString("row %1").arg(row)));
+    QVERIFY2(HasRow(text, row, "300 +500 +Ду50 57×3,5"), qPrintable(QString("row %1").arg(row)));
   }
   const int pages = Pages(pdf);
   for (int page = 1; page <= pages; ++page) {
@@ -400,7 +401,7 @@ void ReportTest::longCellIsCutVisibly() {
   QVERIFY(pages > 0 && pages <= 4);
   for (int page = 1; page <= pages; ++page) QCOMPARE(WordInTheFoot(pdf, page), QString());
   const QString start = QRegularExpression::escape(cell.left(3));
-  QVERIFY(HasRow(text, 1, "300 +500 +сталь +50"));
+  QVERIFY(HasRow(text, 1, "300 +500 +Ду50 57×3,5"));
   QVERIFY(HasRow(text, 2, column == ColFlow ? start : "300 +500 +" + start));
   QVERIFY(HasRow(text, 3, "300 +500 +полиэтилен"));
 }
@@ -416,9 +417,17 @@ void ReportTest::unknownMaterialIsMarked() {
   table.SetRowCount(kRows + 1);
   for (int row = 1; row <= kRows; ++row) {
     const std::string number = std::to_string(row);
-    const std::string cells[] = {number, "1",   std::to_string(row + 1),
-                                 "40",   "100", materials[row - 1],
-                                 "50",   "0,3", row == 1 ? "шум" : "0,29"};
+    // Pipes of the catalogue, so that only the materials are marked.
+    const bool pe = std::string_view(materials[row - 1]) == "полиэтилен";
+    const std::string cells[] = {number,
+                                 "1",
+                                 std::to_string(row + 1),
+                                 "40",
+                                 "100",
+                                 materials[row - 1],
+                                 pe ? "73,64" : "50",
+                                 "0,3",
+                                 row == 1 ? "шум" : "0,29"};
     for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
   }
   const ReportHeader header{{"материалы", "0", "0,3"}, false, QDate(2026, 12, 16)};
@@ -426,7 +435,7 @@ void ReportTest::unknownMaterialIsMarked() {
   QVERIFY(Unwrapped(DocumentText(pdf)).contains(Unwrapped(legend)));
   // The result mark is there as the check that a mark can be seen at all.
   const QStringList marked = {"медь", "Сталь", "шум"};
-  const QStringList plain = {"сталь", "полиэтилен", "б/у"};
+  const QStringList plain = {"Ду50", "ПЭ", "б/у"};
   QStringList seen;
   // The hydraulic table, above the legend.
   for (const auto& [word, onMark] : WordsOnMark(pdf, TablePage(pdf), "Обозначения:")) {
@@ -569,7 +578,8 @@ void ReportTest::figuresReadBack() {
 
   // The hydraulic table: a line per row with a loss; Рн and Рк as the grid's.
   const QRegularExpression line(
-      "(?:^|\\n) *(\\d+) +\\d+ +\\d+ +[\\d,]+ +[\\d,]+ +(?:полиэтилен|б/у сталь|сталь) +[\\d,]+ +"
+      "(?:^|\\n) *(\\d+) +\\d+ +\\d+ +[\\d,]+ +[\\d,]+ +"
+      "((?:ПЭ 100 SDR [\\d,]+ |Ду\\d+ )[\\d,]+×[\\d,]+(?: б/у)?) +"
       "([\\d,]+) +([\\d,]+|шум|нет давления) +([\\d,]+|шум|нет давления) +([\\d,]+) +"
       "([\\d,]+) +([\\d,]+)");
   std::map<int, QRegularExpressionMatch> printed;
@@ -590,17 +600,23 @@ void ReportTest::figuresReadBack() {
     const QString where = QString("row %1").arg(row);
     QVERIFY2(printed.count(row), qPrintable(where + " is missing\n" + hydraulic));
     const auto& found = printed[row];
-    QCOMPARE(found.captured(3), QString::fromStdString(start));
-    QCOMPARE(found.captured(4), QString::fromStdString(cell(ColEndPressure, row)));
-    QVERIFY2(std::abs(number(found.captured(2)) - d) < 0.006, qPrintable(where));
+    QCOMPARE(found.captured(2).toStdString(),
+             DesignationOf(cell(ColMaterial, row), cell(ColDiameter, row)).text +
+                 (cell(ColMaterial, row) == "б/у сталь" ? " б/у" : ""));
+    QCOMPARE(found.captured(4), QString::fromStdString(start));
+    QCOMPARE(found.captured(5), QString::fromStdString(cell(ColEndPressure, row)));
+    QVERIFY2(std::abs(number(found.captured(3)) - d) < 0.006, qPrintable(where));
+    // ΔP and ΔP/L to the pressures' precision: whole kPa where the pressures
+    // carry a hundredth of MPa, a hundredth of Pa in Pa.
+    const double half = quadratic ? 0.51 : 0.0051;
     const double loss = quadratic ? expected.loss * 1000 : expected.loss;
-    QVERIFY2(std::abs(number(found.captured(5)) - loss) <= 0.0051 + loss * 1e-12,
-             qPrintable(where + ": ΔP " + found.captured(5) + " against " + QString::number(loss)));
+    QVERIFY2(std::abs(number(found.captured(6)) - loss) <= half + loss * 1e-12,
+             qPrintable(where + ": ΔP " + found.captured(6) + " against " + QString::number(loss)));
     const double specific = quadratic ? loss * 1000 / l : loss / l;
-    QVERIFY2(std::abs(number(found.captured(6)) - specific) <= 0.00051 + specific * 1e-12,
-             qPrintable(where + ": ΔP/L " + found.captured(6)));
-    QVERIFY2(std::abs(number(found.captured(7)) - expected.velocity) <= 0.0051,
-             qPrintable(where + ": v " + found.captured(7)));
+    QVERIFY2(std::abs(number(found.captured(7)) - specific) <= half + specific * 1e-12,
+             qPrintable(where + ": ΔP/L " + found.captured(7)));
+    QVERIFY2(std::abs(number(found.captured(8)) - expected.velocity) <= 0.0051,
+             qPrintable(where + ": v " + found.captured(8)));
     ++checked;
   }
   QVERIFY(checked > 0);
@@ -624,8 +640,12 @@ void ReportTest::figuresReadBack() {
     return text;
   };
   for (const auto& [key, sum] : sums) {
-    const QString expected = QString::fromStdString(key.first + " +" + key.second) +
-                             QString(" +%1 +%2").arg(sum.first).arg(amount(sum.second));
+    const PipeDesignation pipe = DesignationOf(key.first, key.second);
+    const QString expected =
+        QString::fromStdString(key.first + " +" + pipe.text + " +") +
+        QRegularExpression::escape(
+            QString::fromUtf8(pipe.standard.data(), static_cast<qsizetype>(pipe.standard.size()))) +
+        QString(" +%1 +%2").arg(sum.first).arg(amount(sum.second));
     QVERIFY2(QRegularExpression("\\n *" + expected + " *\\n").match(pipeList).hasMatch(),
              qPrintable(expected + "\n" + pipeList));
   }
@@ -734,7 +754,8 @@ void ReportTest::methodSectionFollowsTheMethod_data() {
                                                      "+0,1МПа",
                                                      "π=3,14",
                                                      "Упрощенияметодикипрограммы"}
-                             << QStringList{"1/(9π)", "Уточненнаяметодика:", "57×3,5"};
+                             << QStringList{"1/(9π)",
+                                            "Уточненнаяметодика:", "Наружныйдиаметр×толщинастенки"};
   QTest::newRow("refined") << true
                            << QStringList{"Методика:МетодикаСП42-101-2003(уточненная)",
                                           "Re=1/(9π)·Q",
