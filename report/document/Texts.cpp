@@ -222,7 +222,7 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
   html += "</table>";
   if (refined) {
     html +=
-        "<p>Стальные трубы по условному проходу Dy (графа «Dy, мм» таблицы расчета):</p>"
+        "<p>Стальные трубы по условному проходу Dy (графа «Dy,мм» расчетной таблицы):</p>"
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>Dy, мм</th>"
         "<th>Наружный диаметр × толщина стенки, мм</th><th>Внутренний диаметр, мм</th>"
         "<th>Стандарт</th></tr>";
