@@ -1,6 +1,7 @@
 #include "PipeCatalogue.h"
 
 #include <cmath>
+#include <vector>
 
 #include "CalcError.h"
 #include "Numbers.h"
@@ -25,13 +26,6 @@ std::string PeInnerDiameter(double outerMm, double sdr) {
 
 namespace {
 
-// "11", "17,6": as few decimals as the ratio has.
-std::string RatioText(double sdr) {
-  std::string text = FormatFixed(sdr, 1);
-  if (text.ends_with(",0")) text.resize(text.size() - 2);
-  return text;
-}
-
 std::string Size(double outer, double wall) {
   std::string text = FormatFixed(outer, 1);
   if (text.ends_with(",0")) text.resize(text.size() - 2);
@@ -40,21 +34,43 @@ std::string Size(double outer, double wall) {
 
 }  // namespace
 
+std::string SdrText(double sdr) {
+  std::string text = FormatFixed(sdr, 1);
+  if (text.ends_with(",0")) text.resize(text.size() - 2);
+  return text;
+}
+
+std::optional<PePipe> PeCatalogueOf(std::string_view inner) {
+  struct Entry {
+    std::string inner;
+    PePipe pipe;
+  };
+  static const std::vector<Entry> catalogue = [] {
+    std::vector<Entry> all;
+    for (std::size_t ratio = 0; ratio < SdrChoices.size(); ++ratio) {
+      for (std::size_t size = 0; size < PeOuterDiameters.size(); ++size) {
+        const int outer = PeOuterDiameters[size];
+        all.push_back({PeInnerDiameter(outer, SdrChoices[ratio].sdr),
+                       {outer, &SdrChoices[ratio], PeNominalWalls[ratio][size]}});
+      }
+    }
+    return all;
+  }();
+  for (const Entry& entry : catalogue) {
+    if (entry.inner == inner) return entry.pipe;
+  }
+  return std::nullopt;
+}
+
 PipeDesignation DesignationOf(std::string_view material, std::string_view diameter) {
   PipeDesignation designation{std::string(diameter), {}, false};
   const auto value = ReadNumber(diameter);
   if (!value || !std::isfinite(*value)) return designation;
   if (material == MaterialPolyethylene) {
-    const std::string inner = FormatFixed2(*value);
-    for (std::size_t ratio = 0; ratio < SdrChoices.size(); ++ratio) {
-      for (std::size_t size = 0; size < PeOuterDiameters.size(); ++size) {
-        const double sdr = SdrChoices[ratio].sdr;
-        const int outer = PeOuterDiameters[size];
-        if (PeInnerDiameter(outer, sdr) != inner) continue;
-        return {std::string(PeGrade) + " SDR " + RatioText(sdr) + " " +
-                    Size(outer, PeNominalWalls[ratio][size]),
-                PeStandard, true};
-      }
+    if (const auto pipe = PeCatalogueOf(FormatFixed2(*value))) {
+      return {std::string(PeGrade) + " SDR " + SdrText(pipe->ratio->sdr) + " " +
+                  Size(pipe->outer, pipe->wall),
+              PeStandard, true};
     }
   } else if (material == MaterialSteel || material == MaterialUsedSteel) {
     if (const SteelPipe* pipe = SteelPipeOf(*value)) {

@@ -100,6 +100,21 @@ struct PeSelection {
   std::string InnerDiameter(int outerMm) const { return PeInnerDiameter(outerMm, CurrentSdr); }
 };
 
+// A ratio as pipes are named by it: "11", "17,6".
+std::string SdrText(double sdr);
+
+// A polyethylene pipe of the catalogue: its outer diameter, its ratio and
+// its nominal wall.
+struct PePipe {
+  int outer;
+  const SdrChoice* ratio;
+  double wall;
+};
+// The pipe whose inner diameter the program writes as `inner` (the text
+// PeInnerDiameter makes); none for any other text. The texts are worked out
+// once.
+std::optional<PePipe> PeCatalogueOf(std::string_view inner);
+
 // A pipe as drawings and lists name it, from a row's material and its
 // column 6 text: «ПЭ 100 SDR 11 110×10,0» for a polyethylene pipe of the
 // catalogue (found by the inner diameter the program wrote for it), «Ду50

@@ -37,37 +37,13 @@ void AppendShown(std::string& out, std::string_view cell) {
   out += VisibleWholeText(WithoutBlank(cell));
 }
 
-// The polyethylene pipes of the catalogue as scheme sheets write them, by
-// inner diameter as column 6 holds it; the first of equal ones wins.
-struct PeLabel {
-  std::string inner;
-  std::string label;
-};
-const std::vector<PeLabel>& PeLabels() {
-  static const std::vector<PeLabel> labels = [] {
-    std::vector<PeLabel> all;
-    for (const SdrChoice& choice : SdrChoices) {
-      for (const int outer : PeOuterDiameters) {
-        std::string sdr = FormatFixed(choice.sdr, 1);
-        if (sdr.ends_with(",0")) sdr.resize(sdr.size() - 2);
-        all.push_back(
-            {PeInnerDiameter(outer, choice.sdr), "d" + std::to_string(outer) + "×SDR" + sdr});
-      }
-    }
-    return all;
-  }();
-  return labels;
-}
-
 // A diameter as scheme sheets write it: the nominal diameter of a steel
 // pipe, the outer diameter and SDR of a polyethylene one from the catalogue.
 void AppendDiameterLabel(std::string& out, std::string_view material, std::string_view diameter) {
   if (material == MaterialPolyethylene) {
-    for (const PeLabel& pe : PeLabels()) {
-      if (pe.inner == diameter) {
-        out += pe.label;
-        return;
-      }
+    if (const auto pipe = PeCatalogueOf(diameter)) {
+      out += "d" + std::to_string(pipe->outer) + "×SDR" + SdrText(pipe->ratio->sdr);
+      return;
     }
     out += "dвн ";
   } else {

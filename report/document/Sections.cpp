@@ -30,10 +30,14 @@ Cell EndPressureCell(const CalculationFigures& figures, int row) {
 // A segment's pipe by its standard («ПЭ 100 SDR 11 90×8,2», «Ду50 57×3,5»,
 // «… б/у» for used steel); a material or a diameter the catalogue does not
 // know, as the row holds them.
-QString PipeText(const CalcTable& table, int row) {
+PipeDesignation PipeOf(const CalcTable& table, int row) {
+  return DesignationOf(WithoutBlank(table.Cell(ColMaterial, row)),
+                       WithoutBlank(table.Cell(ColDiameter, row)));
+}
+
+QString PipeText(const CalcTable& table, int row, const PipeDesignation& pipe) {
   const std::string_view material = WithoutBlank(table.Cell(ColMaterial, row));
   const std::string_view diameter = WithoutBlank(table.Cell(ColDiameter, row));
-  const PipeDesignation pipe = DesignationOf(material, diameter);
   if (!pipe.known) {
     QStringList texts;
     if (!material.empty()) texts << CellText(material);
@@ -65,7 +69,8 @@ struct SegmentMarks {
 };
 
 SegmentMarks MarksOfSegment(const CalculationFigures& figures, int row,
-                            const std::optional<SegmentDetails>& details) {
+                            const std::optional<SegmentDetails>& details,
+                            const PipeDesignation& pipe) {
   const CalcTable& table = figures.Table();
   const std::string_view end = table.Cell(ColEndPressure, row);
   SegmentMarks marks;
@@ -82,8 +87,7 @@ SegmentMarks MarksOfSegment(const CalculationFigures& figures, int row,
   marks.unknownMaterial = figures.UnknownMaterial(row);
   // A material the catalogue has not is said once, as the material.
   marks.unknownPipe =
-      !marks.unknownMaterial && HasValue(table.Cell(ColDiameter, row)) &&
-      !DesignationOf(table.Cell(ColMaterial, row), table.Cell(ColDiameter, row)).known;
+      !marks.unknownMaterial && HasValue(table.Cell(ColDiameter, row)) && !pipe.known;
   return marks;
 }
 
@@ -265,8 +269,10 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
       cells.push_back({CellText(table.Cell(col, row))});
     }
     const auto details = figures.Details(row);
-    const SegmentMarks marks = MarksOfSegment(figures, row, details);
-    cells.push_back({PipeText(table, row), false, marks.unknownMaterial || marks.unknownPipe});
+    const PipeDesignation pipe = PipeOf(table, row);
+    const SegmentMarks marks = MarksOfSegment(figures, row, details, pipe);
+    cells.push_back(
+        {PipeText(table, row, pipe), false, marks.unknownMaterial || marks.unknownPipe});
     const CalculationFigures::FigureTexts texts = figures.TextsAsCarried(details, row);
     cells.push_back({QString::fromStdString(texts.innerDiameter)});
     cells.push_back({CellText(table.Cell(ColStartPressure, row))});
