@@ -18,16 +18,7 @@ if [ $# -ne 2 ] || ! [[ "$1" =~ ^(pdf|dxf)$ ]] || ! [[ "$2" =~ ^[1-9][0-9]*$ ]];
 fi
 kind=$1
 rows=$2
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${GASCALC_BUILD_DIR:-$root/build}
-maker=$build/bench/make_network_file
-batch=$build/batch/gascalc-batch
-for program in "$maker" "$batch"; do
-  if [ ! -x "$program" ]; then
-    echo "missing $program; build it: ninja -C $build make_network_file gascalc-batch" >&2
-    exit 1
-  fi
-done
+. "$(dirname "$0")/programs.sh"
 if ! { [ -x /usr/bin/time ] && /usr/bin/time --version 2>&1 | grep -q GNU; }; then
   echo "GNU time (/usr/bin/time, Debian package 'time') is needed for the peak RSS" >&2
   exit 1

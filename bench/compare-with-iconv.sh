@@ -23,16 +23,7 @@ runs=${2:-5}
 [[ "$rows" =~ ^[1-9][0-9]*$ ]] || usage
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || usage
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${GASCALC_BUILD_DIR:-$root/build}
-maker=$build/bench/make_network_file
-batch=$build/batch/gascalc-batch
-for program in "$maker" "$batch"; do
-  if [ ! -x "$program" ]; then
-    echo "missing $program; build it: ninja -C $build make_network_file gascalc-batch" >&2
-    exit 1
-  fi
-done
+. "$(dirname "$0")/programs.sh"
 command -v iconv >/dev/null || { echo "iconv is not installed" >&2; exit 1; }
 
 largest=999999 # MaxRowCount less the header row
