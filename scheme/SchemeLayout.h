@@ -10,8 +10,8 @@
 
 // The calculation scheme laid out as a tidy tree, in plain C++: positions of
 // node circles, segment lines and labels, in units of the labels' font size
-// (1 = one em), x to the right and y downwards. The report paints it, the DXF
-// writer draws the same layout for CAD programs.
+// (1 = one em), x to the right and y downwards. The report paints it; the DXF
+// writer draws the same layout measured with room for CAD programs' faces.
 
 namespace gascalc {
 
