@@ -29,10 +29,7 @@ constexpr KnownSubstitute kKnown[] = {
 };
 
 std::string ReplacementFor(char32_t code) {
-  const auto found =
-      std::lower_bound(std::begin(kKnown), std::end(kKnown), code,
-                       [](const KnownSubstitute& known, char32_t c) { return known.code < c; });
-  return found != std::end(kKnown) && found->code == code ? found->replacement : "?";
+  return std::string(Cp1251SubstituteFor(code));
 }
 
 // Printable ASCII, which most cells are, is in every code page.
@@ -61,6 +58,13 @@ bool ForEachUnwritable(std::string_view text, Found&& found) {
 }
 
 }  // namespace
+
+std::string_view Cp1251SubstituteFor(char32_t code) {
+  const auto found =
+      std::lower_bound(std::begin(kKnown), std::end(kKnown), code,
+                       [](const KnownSubstitute& known, char32_t c) { return known.code < c; });
+  return found != std::end(kKnown) && found->code == code ? found->replacement : "?";
+}
 
 UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const CalcTable& table,
                                               std::size_t most) {

@@ -40,6 +40,10 @@ UnwritableCharacters FindUnwritableCharacters(const DtxtHeader& header, const Ca
                                               const CalculationSettings& settings,
                                               std::size_t most = 12);
 
+// What replaces one character that Windows-1251 cannot hold: ASCII, "?"
+// where an engineer has nothing better to write for it.
+std::string_view Cp1251SubstituteFor(char32_t code);
+
 // The text with every character Windows-1251 cannot hold replaced.
 std::string WithSubstitutes(std::string_view utf8);
 

@@ -52,6 +52,13 @@ void AppendDiameterLabel(std::string& out, std::string_view material, std::strin
   AppendShown(out, diameter);
 }
 
+SchemeMaterial MaterialOf(std::string_view material) {
+  if (material == MaterialPolyethylene) return SchemeMaterial::Polyethylene;
+  if (material == MaterialSteel) return SchemeMaterial::Steel;
+  if (material == MaterialUsedSteel) return SchemeMaterial::UsedSteel;
+  return SchemeMaterial::Other;
+}
+
 // The scheme's shape, and where in the table its labels' texts are.
 struct CalculationShape {
   SchemeShape shape;
@@ -97,7 +104,8 @@ CalculationShape ShapeOfCalculation(const CalculationFigures& figures) {
     const std::string_view end = table.Cell(ColEndPressure, row);
     const int to = addNode(row, end);
     nodeOfRow[static_cast<std::size_t>(row)] = to;
-    shape.segments.push_back({from, to, IsPressureMarker(end)});
+    shape.segments.push_back(
+        {from, to, IsPressureMarker(end), MaterialOf(table.Cell(ColMaterial, row))});
     calculation.segmentRows.push_back(row);
   }
   return calculation;
@@ -173,8 +181,45 @@ class LabelWidths {
   QFontMetricsF metrics_;
 };
 
-std::string SchemeTitle(const ReportHeader& header) {
-  return "Расчетная схема: " + header.calculation.name;
+// A text of the document's data as a cell of the title block shows it:
+// its line breaks as spaces, control and invisible characters as the
+// program's messages show them.
+std::string BlockText(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return VisibleWholeText(line);
+}
+
+std::string BlockText(const QString& text) {
+  return BlockText(text.toStdString());
+}
+
+// The date of the calculation as the title block's narrow column takes
+// it, month and year ("06.26" of "16.06.2026"); any other text as it is.
+std::string MonthAndYear(std::string_view date) {
+  const bool dated = date.size() == 10 && date[2] == '.' && date[5] == '.';
+  return dated ? std::string(date.substr(3, 3)) + std::string(date.substr(8, 2)) : BlockText(date);
+}
+
+// The drawing's title block: the document's data and who signs it. A
+// drawing of one sheet leaves the sheet's number empty.
+TitleBlockTexts SchemeTitleBlock(const ReportHeader& header) {
+  const CalculationSettings& settings = header.settings;
+  const DocumentSigners& signers = header.signers;
+  return {.designation = BlockText(settings.Text(kDesignationKey)),
+          .object = BlockText(settings.Text(kObjectKey)),
+          .building = BlockText(header.calculation.name),
+          .images = std::string(kSchemeDrawingName),
+          .stage = BlockText(settings.Text(kStageKey)),
+          .sheets = "1",
+          .organisation = BlockText(signers.organisation),
+          .developer = BlockText(signers.developer),
+          .checker = BlockText(signers.checker),
+          .normControl = BlockText(signers.normControl),
+          .chiefEngineer = BlockText(signers.chiefEngineer),
+          .developerDate = MonthAndYear(settings.Text(kDateKey))};
 }
 
 }  // namespace
@@ -196,9 +241,10 @@ SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
   }
   for (std::size_t s = 0; s < shape.segments.size(); ++s) {
     const int segment = static_cast<int>(s);
-    input.segments.push_back(
-        {shape.segments[s].from, shape.segments[s].to, text(SchemeLabelKind::SegmentAbove, segment),
-         text(SchemeLabelKind::SegmentBelow, segment), shape.segments[s].marked});
+    input.segments.push_back({shape.segments[s].from, shape.segments[s].to,
+                              text(SchemeLabelKind::SegmentAbove, segment),
+                              text(SchemeLabelKind::SegmentBelow, segment),
+                              shape.segments[s].marked, shape.segments[s].material});
   }
   return input;
 }
@@ -210,7 +256,9 @@ SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures) {
 
 std::string CalculationSchemeDxf(const ReportHeader& header, const CalcTable& table) {
   const CalculationFigures figures(table, header.Settings());
-  return SchemeDxf(LayOutCalculationScheme(figures), SchemeTitle(header));
+  const LabelWidths widths;
+  return SchemeDxf(LayOutScheme(CalculationSchemeInput(figures), SchemeDxfRoom(std::cref(widths))),
+                   SchemeTitleBlock(header), std::cref(widths));
 }
 
 void WriteCalculationSchemeDxf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
@@ -229,9 +277,9 @@ void WriteCalculationSchemeDxf(const ReportHeader& header, const CalcTable& tabl
   };
   const LabelWidths widths;
   const SchemePlan plan =
-      PlanScheme(std::move(calculation.shape), texts, std::cref(widths), overall(0));
+      PlanScheme(std::move(calculation.shape), texts, SchemeDxfRoom(std::cref(widths)), overall(0));
   WriteSchemeDxf(
-      plan, texts, SchemeTitle(header),
+      plan, texts, SchemeTitleBlock(header), std::cref(widths),
       [&](std::string_view piece) { out.write(piece.data(), static_cast<qint64>(piece.size())); },
       overall(items));
 }

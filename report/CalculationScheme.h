@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "SchemeLayout.h"
 
@@ -30,7 +31,13 @@ SchemeInput CalculationSchemeInput(const CalculationFigures& figures);
 // The scheme laid out with the widths of the face its labels are drawn in.
 SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures);
 
-// The scheme of a calculation as DXF bytes: the same layout the document draws.
+// The name of the scheme's image, over it on the drawing's sheet and in its
+// title block.
+inline constexpr std::string_view kSchemeDrawingName = "Расчетная схема газопровода";
+
+// The scheme of a calculation as DXF bytes: the document's layout with room
+// for the wider faces of CAD programs (SchemeDxfRoom), on a sheet with the
+// title block of the header's document data and signers.
 std::string CalculationSchemeDxf(const ReportHeader& header, const CalcTable& table);
 
 // The same bytes written to `out` as they are made, each label's text taken

@@ -327,8 +327,9 @@ SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) 
   for (int s = 0; s < segmentCount; ++s) {
     std::array<SchemePoint, 3> points;
     const int count = plan.LinePoints(s, points);
-    layout.lines.push_back(
-        {.points = {points.begin(), points.begin() + count}, .marked = plan.LineMarked(s)});
+    layout.lines.push_back({.points = {points.begin(), points.begin() + count},
+                            .marked = plan.LineMarked(s),
+                            .material = plan.LineMaterial(s)});
     for (const auto kind : kSegmentLabels) addLabel(kind, s);
   }
   layout.width = plan.width_;
@@ -356,7 +357,7 @@ SchemeShape ShapeOf(const SchemeInput& input) {
   for (const auto& node : input.nodes) shape.nodeMarked.push_back(node.marked ? 1 : 0);
   shape.segments.reserve(input.segments.size());
   for (const auto& segment : input.segments) {
-    shape.segments.push_back({segment.from, segment.to, segment.marked});
+    shape.segments.push_back({segment.from, segment.to, segment.marked, segment.material});
   }
   return shape;
 }

@@ -10,10 +10,14 @@
 
 // The calculation scheme laid out as a tidy tree, in plain C++: positions of
 // node circles, segment lines and labels, in units of the labels' font size
-// (1 = one em), x to the right and y downwards. The report paints it, the DXF
-// writer draws the same layout for CAD programs.
+// (1 = one em), x to the right and y downwards. The report paints it; the DXF
+// writer draws the same layout measured with room for CAD programs' faces.
 
 namespace gascalc {
+
+// A segment's pipe material, which the DXF drawing shows by layer, colour
+// and line type.
+enum class SchemeMaterial : unsigned char { Other, Polyethylene, Steel, UsedSteel };
 
 struct SchemeNode {
   std::string number;  // the node's number as the table holds it
@@ -31,6 +35,7 @@ struct SchemeSegment {
   std::string above;  // the label over the line: "3: Ø100, L=120 м"
   std::string below;  // the label under the line: "Q=45,5 м³/ч"
   bool marked = false;
+  SchemeMaterial material = SchemeMaterial::Other;
 };
 
 struct SchemeInput {
@@ -60,6 +65,7 @@ struct SchemeLayout {
   struct Line {
     std::vector<SchemePoint> points;
     bool marked = false;
+    SchemeMaterial material = SchemeMaterial::Other;
   };
   struct Label {
     std::string text;  // one line, as it is to be drawn (long texts cut with "…")
@@ -88,6 +94,7 @@ struct SchemeShape {
     int from = 0;
     int to = 0;
     bool marked = false;
+    SchemeMaterial material = SchemeMaterial::Other;
   };
   std::vector<char> nodeMarked;  // by node
   std::vector<Segment> segments;
@@ -129,6 +136,7 @@ class SchemePlan {
   // how many there are.
   int LinePoints(int segment, std::array<SchemePoint, 3>& points) const;
   bool LineMarked(int segment) const { return shape_.segments[segment].marked; }
+  SchemeMaterial LineMaterial(int segment) const { return shape_.segments[segment].material; }
   // A node's or a segment's label without its text, where it has one.
   std::optional<SchemeLayout::Label> Label(SchemeLabelKind kind, int owner) const;
 

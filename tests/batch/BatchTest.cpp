@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -17,6 +18,7 @@
 
 #include <string>
 
+#include "CalculationSettings.h"
 #include "DamagedFiles.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
@@ -608,38 +610,93 @@ TEST_F(BatchTest, NoReportAndSchemeInOneFile) {
 }
 
 // The scheme for CAD programs, read back by a reader of its own: a line per
-// segment, a circle per node, the labels in Cyrillic, the lost pressure red.
+// segment on its material's layer, a circle per node, the labels in
+// Cyrillic ("³" and "×" as "3" and "x"), the lost pressure red; the title
+// block with the file's document data and the signers the user's
+// configuration keeps, an empty one an empty cell.
 TEST_F(BatchTest, SchemeForCad) {
   DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
   document.table.SetCell(ColMaterial, 2, "полиэтилен");
   document.table.SetCell(ColDiameter, 2, "90,00");  // d110 of SDR 11
   document.table.SetCell(ColFlow, 3, "30000");
+  document.settings.SetText(kDesignationKey, "ГСН-7 %%d");
+  document.settings.SetText(kObjectKey, "Котельная цеха 2");
+  document.settings.SetText(kStageKey, "Р");
+  document.settings.SetText(kDateKey, "16.06.2026");
   const QString input = PathOf("scheme.dtxt");
-  SaveDtxtFile(input, document.header, document.table);
-  const BatchRun run = RunBatch({"--dxf", PathOf("scheme.dxf"), input});
-  ASSERT_EQ(run.status, 0) << run.err;
+  SaveDtxtFile(input, document.header, document.table, TextEncoding::Cp1251, document.settings);
+  {
+    QSettings signers(PathOf("config/gascalc/document.ini"), QSettings::IniFormat);
+    signers.beginGroup("signers");
+    signers.setValue("organisation", "ООО Газ");
+    signers.setValue("developer", "Иванов");
+    signers.setValue("normControl", "Сидорова");
+    signers.setValue("chiefEngineer", "Петров\\P");
+  }
+  QProcess batch;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", PathOf("config"));
+  batch.setProcessEnvironment(environment);
+  batch.start(GASCALC_BATCH, {"--dxf", PathOf("scheme.dxf"), input});
+  ASSERT_TRUE(batch.waitForFinished(60000));
+  ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
   const CalcTable calculated = DecodeDtxt(RunBatch({input}).out).table;
   ASSERT_EQ(calculated.Cell(ColEndPressure, 3), NoPressureMarker);
 
   QJsonArray texts;
-  const auto expect = [&](std::string_view text, bool red) {
-    texts.append(QJsonArray{QString::fromUtf8(text.data(), qsizetype(text.size())), red});
+  const auto expect = [&](std::string_view text, const char* layer, bool red) {
+    texts.append(QJsonArray{QString::fromUtf8(text.data(), qsizetype(text.size())), layer, red});
   };
-  expect("1", false);
-  expect("0,6", false);
+  expect("1", "NODE_NUMBERS", false);
+  expect("0,6", "PRESSURES", false);
   for (int row = 1; row <= 3; ++row) {
     const bool red = row == 3;
-    expect(calculated.Cell(ColEndNode, row), red);
-    expect(calculated.Cell(ColEndPressure, row), red);
-    expect("L=500 м Q=" + std::string(calculated.Cell(ColFlow, row)) + " м³/ч", red);
+    expect(calculated.Cell(ColEndNode, row), "NODE_NUMBERS", red);
+    expect(calculated.Cell(ColEndPressure, row), "PRESSURES", red);
+    expect("L=500 м Q=" + std::string(calculated.Cell(ColFlow, row)) + " м3/ч", "SEGMENT_LABELS",
+           red);
   }
-  expect("№1 Dy 50", false);
-  expect("№2 d110×SDR11", false);
-  expect("№3 Dy 50", true);
+  expect("№1 Dy 50", "SEGMENT_LABELS", false);
+  expect("№2 d110xSDR11", "SEGMENT_LABELS", false);
+  expect("№3 Dy 50", "SEGMENT_LABELS", true);
+  // Every text of the title block: its captions, the image's name on two
+  // lines, the document's data (the date as month and year, "%%" and the
+  // backslash as drawn) and the number of sheets; nothing for the checker.
+  QJsonArray block;
+  for (const char* text : {"Изм.",
+                           "Кол.уч.",
+                           "Лист",
+                           "№ док.",
+                           "Подп.",
+                           "Дата",
+                           "Разраб.",
+                           "Пров.",
+                           "Н. контр.",
+                           "ГИП",
+                           "Стадия",
+                           "Лист",
+                           "Листов",
+                           "Расчетная схема",
+                           "газопровода",
+                           "ГСН-7 % %d",
+                           "Котельная цеха 2",
+                           "Поселок Заречный",
+                           "Р",
+                           "1",
+                           "ООО Газ",
+                           "Иванов",
+                           "06.26",
+                           "Сидорова",
+                           "Петров/P"}) {
+    block.append(QString::fromUtf8(text));
+  }
   QFile expectations(PathOf("scheme.json"));
   ASSERT_TRUE(expectations.open(QIODevice::WriteOnly));
-  expectations.write(
-      QJsonDocument(QJsonObject{{"segments", 3}, {"nodes", 4}, {"texts", texts}}).toJson());
+  expectations.write(QJsonDocument(QJsonObject{{"pipes", QJsonObject{{"pe", 1}, {"steel", 2}}},
+                                               {"nodes", 4},
+                                               {"texts", texts},
+                                               {"block", block}})
+                         .toJson());
   expectations.close();
 
   QProcess check;

@@ -1,23 +1,27 @@
-// Writes the DXF drawing of a random 300-segment scheme with Cyrillic labels,
-// and the hostile texts below it, and what a reader must find in it as JSON,
-// for check-scheme-dxf.py:
+// Writes the DXF drawing of a random 2000-segment scheme of three trees with
+// Cyrillic labels, the hostile texts below it and a title block of Cyrillic
+// and hostile texts, and what a reader must find in it as JSON, for
+// check-scheme-dxf.py:
 //   write_sample_scheme_dxf OUT.dxf OUT.json
-// The expectations come from the layout, the drawing's scale and the
-// hostile texts' table alone, not from the writer.
+// The expectations come from the layout, the hostile texts' table and the
+// title block's texts alone, not from the writer: positions in the layout's
+// em, which the check turns into the sheet's millimetres.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "HostileDxfTexts.h"
 #include "SchemeDxf.h"
 #include "SchemeLayout.h"
 #include "SchemeSamples.h"
+#include "TitleBlock.h"
 
 namespace {
 
-using gascalc::kSchemeDxfMillimetresPerEm;
+using gascalc::SchemeLabelKind;
 
 std::string Json(double value) {
   char digits[64];
@@ -41,30 +45,70 @@ std::string Json(std::string_view text) {
   return out + "\"";
 }
 
-std::string Json(gascalc::SchemePoint point, double height) {
-  return "[" + Json(point.x * kSchemeDxfMillimetresPerEm) + ", " +
-         Json((height - point.y) * kSchemeDxfMillimetresPerEm) + "]";
+std::string Json(gascalc::SchemePoint point) {
+  return "[" + Json(point.x) + ", " + Json(point.y) + "]";
 }
 
 const char* Json(bool value) {
   return value ? "true" : "false";
 }
 
-// What a CAD program draws of a label: the text itself, but for the hostile ones.
+const char* Json(gascalc::SchemeMaterial material) {
+  switch (material) {
+    case gascalc::SchemeMaterial::Polyethylene:
+      return "\"pe\"";
+    case gascalc::SchemeMaterial::Steel:
+      return "\"steel\"";
+    case gascalc::SchemeMaterial::UsedSteel:
+      return "\"used\"";
+    case gascalc::SchemeMaterial::Other:
+      break;
+  }
+  return "\"other\"";
+}
+
+const char* LayerOf(SchemeLabelKind kind) {
+  switch (kind) {
+    case SchemeLabelKind::NodeNumber:
+      return "\"NODE_NUMBERS\"";
+    case SchemeLabelKind::NodePressure:
+      return "\"PRESSURES\"";
+    case SchemeLabelKind::SegmentAbove:
+    case SchemeLabelKind::SegmentBelow:
+      break;
+  }
+  return "\"SEGMENT_LABELS\"";
+}
+
+// What a CAD program draws of a text: the hostile ones as their table says,
+// the substitutes of the characters Windows-1251 lacks.
 std::string Visible(const std::string& text) {
   for (const auto& hostile : gascalc::testing::HostileDxfTexts()) {
     if (hostile.text == text) return hostile.visible;
   }
-  return text;
+  std::string visible = text;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"³", "3"}, {"×", "x"}, {"Ø", "d"}, {"→", "?"}}) {
+    for (std::size_t at; (at = visible.find(from)) != std::string::npos;) {
+      visible.replace(at, from.size(), to);
+    }
+  }
+  return visible;
 }
 
-std::string Expectations(const gascalc::SchemeLayout& layout, std::string_view title) {
-  const double h = layout.height;
-  std::string json = "{\n\"title\": " + Json(Visible(std::string(title))) + ",\n\"circles\": [";
+std::string Expectations(const gascalc::SchemeLayout& layout, const std::vector<std::string>& block,
+                         std::string_view title) {
+  std::string json = "{\n\"title\": " + Json(title) + ",\n\"block\": [";
   const char* comma = "\n";
+  for (const auto& text : block) {
+    json += comma + Json(text);
+    comma = ",\n";
+  }
+  json += "],\n\"circles\": [";
+  comma = "\n";
   for (const auto& circle : layout.circles) {
     json += comma;
-    json += "{\"centre\": " + Json(circle.centre, h) + ", \"red\": " + Json(circle.marked) + "}";
+    json += "{\"centre\": " + Json(circle.centre) + ", \"red\": " + Json(circle.marked) + "}";
     comma = ",\n";
   }
   json += "],\n\"segments\": [";
@@ -74,18 +118,28 @@ std::string Expectations(const gascalc::SchemeLayout& layout, std::string_view t
     json += "{\"points\": [";
     const char* pointComma = "";
     for (const auto& point : line.points) {
-      json += pointComma + Json(point, h);
+      json += pointComma + Json(point);
       pointComma = ", ";
     }
-    json += "], \"red\": " + std::string(Json(line.marked)) + "}";
+    json += "], \"red\": " + std::string(Json(line.marked)) +
+            ", \"material\": " + Json(line.material) + "}";
     comma = ",\n";
   }
+  // The side of a label's box that faces what it names: a node's right
+  // edge, a segment's left; the foot of a label over its line, the top of
+  // one under it.
   json += "],\n\"labels\": [";
   comma = "\n";
   for (const auto& label : layout.labels) {
+    const bool ofNode =
+        label.kind == SchemeLabelKind::NodeNumber || label.kind == SchemeLabelKind::NodePressure;
+    const bool over =
+        label.kind == SchemeLabelKind::NodeNumber || label.kind == SchemeLabelKind::SegmentAbove;
+    const gascalc::SchemePoint side{ofNode ? label.left + label.width : label.left,
+                                    over ? label.top + label.height : label.top};
     json += comma;
-    json += "{\"text\": " + Json(Visible(label.text)) +
-            ", \"at\": " + Json(gascalc::SchemePoint{label.left, label.baseline}, h) +
+    json += "{\"text\": " + Json(Visible(label.text)) + ", \"layer\": " + LayerOf(label.kind) +
+            ", \"side\": " + Json(side) + ", \"over\": " + Json(over) +
             ", \"red\": " + Json(label.marked) + "}";
     comma = ",\n";
   }
@@ -107,17 +161,65 @@ int main(int argc, char** argv) {
     std::cerr << "usage: write_sample_scheme_dxf OUT.dxf OUT.json\n";
     return 2;
   }
-  const gascalc::SchemeInput input = gascalc::testing::RandomScheme(42, 300, 2);
-  gascalc::SchemeLayout layout = gascalc::LayOutScheme(input, gascalc::testing::CodePointWidth);
+  const gascalc::MeasureText measure = gascalc::testing::CodePointWidth;
+  const gascalc::MeasureText room = gascalc::SchemeDxfRoom(measure);
+  const gascalc::SchemeInput input = gascalc::testing::RandomScheme(42, 2000, 3);
+  gascalc::SchemeLayout layout = gascalc::LayOutScheme(input, room);
   // The hostile texts a line each under the scheme, on multiples of 0.05 em.
   for (const auto& hostile : gascalc::testing::HostileDxfTexts()) {
     const double top = layout.height;
-    layout.labels.push_back({.text = hostile.text, .left = 0.5, .top = top, .baseline = top + 0.8});
+    const double width = room(hostile.text);
+    layout.labels.push_back({.text = hostile.text,
+                             .left = 0.5,
+                             .top = top,
+                             .width = width,
+                             .height = 1,
+                             .baseline = top + 0.8});
     layout.height += 1.5;
+    layout.width = std::max(layout.width, width + 1);
   }
-  const std::string title = "Расчётная схема газопровода «Тестовая» %%d \\U+0041";
-  return Write(argv[1], gascalc::SchemeDxf(layout, title)) &&
-                 Write(argv[2], Expectations(layout, title))
+  // Texts that fit their cells on one line, the designation and the
+  // organisation hostile; the building's name runs over its cell's lines.
+  const gascalc::TitleBlockTexts block = {
+      .designation = "ГСН-12/2026 %%d",
+      .object = "Котельная ^J",
+      .building = "Газоснабжение жилого квартала по улице Строителей, вторая очередь, участок 3",
+      .images = "Расчетная схема газопровода",
+      .stage = "П",
+      .sheets = "1",
+      .organisation = "АО «Газ%%c»",
+      .developer = "Иванов",
+      .checker = "Петров",
+      .normControl = "Сидорова",
+      .chiefEngineer = "Кузнецов",
+      .developerDate = "06.26"};
+  const std::vector<std::string> expected = {"Изм.",
+                                             "Кол.уч.",
+                                             "Лист",
+                                             "№ док.",
+                                             "Подп.",
+                                             "Дата",
+                                             "Разраб.",
+                                             "Пров.",
+                                             "Н. контр.",
+                                             "ГИП",
+                                             "Стадия",
+                                             "Лист",
+                                             "Листов",
+                                             "ГСН-12/2026 % %d",
+                                             "Котельная ^J",
+                                             "Расчетная схема",
+                                             "газопровода",
+                                             "П",
+                                             "1",
+                                             "АО «Газ% %c»",
+                                             "Иванов",
+                                             "Петров",
+                                             "Сидорова",
+                                             "Кузнецов",
+                                             "06.26"};
+  return Write(argv[1], gascalc::SchemeDxf(layout, block, measure)) &&
+                 Write(argv[2], Expectations(layout, expected, block.images))
              ? 0
              : 1;
 }

@@ -1,33 +1,25 @@
 #!/usr/bin/env python3
 """Reads a scheme's DXF drawing with ezdxf, a reader of its own, and checks it
-against what write_sample_scheme_dxf expects: the file audits clean, one
-polyline per segment on SEGMENTS, one circle per node on NODES, every label's
-text at its place as a CAD program draws it (Cyrillic decoded, escapes and
-control codes read), red where marked.
+against what write_sample_scheme_dxf expects: the file audits clean, R12 in
+Windows-1251 with no escape in any text; the layers with their colours and
+line types; one polyline per segment on its material's layer, one circle per
+node, every label's text anchored by its alignment point on the side that
+faces what it names, red (and a marked line wide) where marked; the frame
+and the title block with its texts; and the labels clear of each other, of
+the circles and of the lines when the widest common CAD faces draw them.
   check-scheme-dxf.py DRAWING.dxf EXPECT.json
 """
 import collections
 import json
+import os
 import sys
 
 import ezdxf
-from ezdxf.lldxf import const
-from ezdxf.tools.text import plain_text
 
-RED = 1
-BYLAYER = 256
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import scheme_dxf_checks as checks  # noqa: E402
 
-# AutoCAD draws "%%%" in a TEXT as one percent sign; older ezdxf leaves it
-# out of its table of control codes.
-const.SPECIAL_CHAR_ENCODING.setdefault("%", "%")
-
-
-def drawn(text):
-    """What a CAD program draws of a TEXT's value: its \\U+ escapes read
-    (two UTF-16 halves making one character), then its control codes."""
-    text = ezdxf.decode_dxf_unicode(text)
-    text = text.encode("utf-16-le", "surrogatepass").decode("utf-16-le")
-    return plain_text(text)
+MM_PER_EM = 3.5
 
 
 def key(point):
@@ -40,65 +32,91 @@ def main(drawing_path, expect_path):
     with open(expect_path, encoding="utf-8") as f:
         expect = json.load(f)
     doc = ezdxf.readfile(drawing_path)
-    faults = []
-    auditor = doc.audit()
-    for error in auditor.errors:
-        faults.append(f"audit: {error.message}")
+    faults = [f"audit: {error.message}" for error in doc.audit().errors]
     if doc.dxfversion != "AC1009":
         faults.append(f"version {doc.dxfversion}, not AC1009")
     if doc.encoding != "cp1251":
         faults.append(f"encoding {doc.encoding}, not cp1251")
-
-    def colour(entity, red):
-        want = RED if red else BYLAYER
-        return entity.dxf.color == want
+    faults += checks.raw_faults(drawing_path)
+    faults += checks.layer_faults(doc)
+    faults += checks.alignment_faults(doc)
+    faults += checks.sheet_faults(doc, expect["block"])
+    faults += checks.clearance_faults(doc)
 
     msp = doc.modelspace()
     by_layer = collections.Counter((e.dxftype(), e.dxf.layer) for e in msp)
-    wanted = collections.Counter({
-        ("CIRCLE", "NODES"): len(expect["circles"]),
-        ("POLYLINE", "SEGMENTS"): len(expect["segments"]),
-        ("TEXT", "LABELS"): len(expect["labels"]) + 1,
-    })
-    if by_layer != wanted:
-        faults.append(f"entities by layer {dict(by_layer)}, expected {dict(wanted)}")
+    wanted = collections.Counter({("CIRCLE", "NODES"): len(expect["circles"])})
+    for s in expect["segments"]:
+        wanted[("POLYLINE", checks.MATERIAL_LAYERS[s["material"]])] += 1
+    for label in expect["labels"]:
+        wanted[("TEXT", label["layer"])] += 1
+    for k, count in wanted.items():
+        if by_layer[k] != count:
+            faults.append(f"{by_layer[k]} of {k[0]} on {k[1]}, expected {count}")
 
-    circles = collections.Counter(
-        (key(e.dxf.center), e.dxf.color) for e in msp.query('CIRCLE[layer=="NODES"]'))
+    # The layout's em to the sheet's millimetres: a translation found from
+    # the first node, y turned upwards.
+    circles = list(msp.query('CIRCLE[layer=="NODES"]'))
+    first = expect["circles"][0]["centre"]
+    origin = (circles[0].dxf.center[0] - MM_PER_EM * first[0],
+              circles[0].dxf.center[1] + MM_PER_EM * first[1])
+
+    def sheet(point):
+        return (origin[0] + MM_PER_EM * point[0], origin[1] - MM_PER_EM * point[1])
+
+    def colour(red):
+        return checks.RED if red else checks.BYLAYER
+
+    found = collections.Counter((key(e.dxf.center), e.dxf.color) for e in circles)
     for c in expect["circles"]:
-        k = (key(c["centre"]), RED if c["red"] else BYLAYER)
-        if circles[k] == 0:
+        k = (key(sheet(c["centre"])), colour(c["red"]))
+        if found[k] == 0:
             faults.append(f"no circle at {k}")
-        circles[k] -= 1
+        found[k] -= 1
 
     lines = collections.Counter()
-    for e in msp.query('POLYLINE[layer=="SEGMENTS"]'):
-        lines[(tuple(key(p) for p in e.points()), e.dxf.color)] += 1
+    for e in msp.query("POLYLINE"):
+        if e.dxf.layer in checks.PIPE_LAYERS:
+            lines[(tuple(key(p) for p in e.points()), e.dxf.layer, e.dxf.color,
+                   e.dxf.default_start_width >= checks.MAIN_LINE)] += 1
     for s in expect["segments"]:
-        k = (tuple(key(p) for p in s["points"]), RED if s["red"] else BYLAYER)
+        k = (tuple(key(sheet(p)) for p in s["points"]), checks.MATERIAL_LAYERS[s["material"]],
+             colour(s["red"]), s["red"])
         if lines[k] == 0:
-            faults.append(f"no polyline through {k}")
+            faults.append(f"no polyline {k}")
         lines[k] -= 1
 
-    texts = collections.Counter()
-    for e in msp.query('TEXT[layer=="LABELS"]'):
-        text = drawn(e.dxf.text)
-        texts[(text, key(e.dxf.insert), e.dxf.color)] += 1
-        if text == expect["title"]:
-            texts[("title",)] += 1
-    if texts[("title",)] != 1:
-        faults.append(f"no title \"{expect['title']}\"")
+    # A node's labels end at its side, a segment's begin there; a label
+    # over its line stands on its foot, one under it hangs from its
+    # capitals at most a millimetre under its box's top.
+    texts = collections.defaultdict(list)
+    for e in msp.query("TEXT"):
+        texts[(checks.drawn(e.dxf.text), e.dxf.layer)].append(e)
     for label in expect["labels"]:
-        k = (label["text"], key(label["at"]), RED if label["red"] else BYLAYER)
-        if texts[k] == 0:
-            faults.append(f"no text {k}")
-        texts[k] -= 1
+        candidates = texts[(label["text"], label["layer"])]
+        x, y = sheet(label["side"])
+        across = 0 if label["layer"] == "SEGMENT_LABELS" else 2
+        updown = 1 if label["over"] else 3
 
-    for fault in faults[:20]:
+        def placed(e):
+            ax, ay = checks.xy(e.dxf.align_point)
+            return (e.dxf.halign == across and e.dxf.valign == updown and
+                    e.dxf.color == colour(label["red"]) and abs(ax - x) < 1e-3 and
+                    (abs(ay - y) < 1e-3 if label["over"] else y - 1 - 1e-3 <= ay <= y + 1e-3))
+
+        match = next((e for e in candidates if placed(e)), None)
+        if match is None:
+            faults.append(f"no text {label}")
+        else:
+            candidates.remove(match)
+    if not texts[(expect["title"], "FRAME")]:
+        faults.append(f"no \"{expect['title']}\" over the scheme")
+
+    for fault in faults[:30]:
         print(fault, file=sys.stderr)
     if faults:
         return 1
-    print(f"{drawing_path}: {dict(by_layer)}; audit clean; every label found")
+    print(f"{drawing_path}: {dict(by_layer)}; audit clean; every item found; labels clear")
     return 0
 
 

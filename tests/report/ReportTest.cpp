@@ -289,10 +289,11 @@ void ReportTest::streamedSchemeIsTheWholeOne() {
   QCOMPARE(streamed.data(), QByteArray::fromStdString(whole));
   QVERIFY(lastTotal > 0);
   QCOMPARE(lastDone, lastTotal);
-  // Labels in Windows-1251: "№2 d110×SDR11", "№3 dвн 77,7", "№5 %%d \U+0041 Dy 50".
+  // Labels in Windows-1251, "×" as "x", the backslash as "/" and "%%" as
+  // "% %": "№2 d110xSDR11", "№3 dвн 77,7", "№5 % %d /U+0041 Dy 50".
   const std::string no = "\xB9";
   for (const std::string& text :
-       {no + "2 d110\\U+00D7SDR11", no + "3 d\xE2\xED 77,7", no + "5 %%%%d \\U+005CU+0041 Dy 50"}) {
+       {no + "2 d110xSDR11", no + "3 d\xE2\xED 77,7", no + "5 % %d /U+0041 Dy 50"}) {
     QVERIFY2(whole.find(text) != std::string::npos, text.c_str());
   }
 }

@@ -120,6 +120,7 @@ class Checker {
       const auto& line = layout_.lines[s];
       const std::string name = "line " + std::to_string(s);
       if (line.marked != segment.marked) Fault(name + " marked wrongly");
+      if (line.material != segment.material) Fault(name + " of another material");
       if (line.points.size() < 2) {
         Fault(name + " has fewer than two points");
         continue;

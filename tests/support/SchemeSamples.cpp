@@ -37,6 +37,10 @@ constexpr std::array<const char*, 5> kMaterials = {"Ø110×10,0", "Ø57×3,0", "
 constexpr std::array<const char*, 5> kFlows = {"", "Q=12,5 м³/ч", "Q=45,5 м³/ч", "Q=0,8 м³/ч",
                                                "Q=1250,75 м³/ч, dP=0,0012 МПа, v=11,2 м/с"};
 
+constexpr std::array<SchemeMaterial, 4> kPipeMaterials = {
+    SchemeMaterial::Polyethylene, SchemeMaterial::Steel, SchemeMaterial::UsedSteel,
+    SchemeMaterial::Other};
+
 SchemeInput Labelled(int nodes, const std::vector<std::pair<int, int>>& ends, Dice& dice) {
   SchemeInput input;
   input.nodes.resize(nodes);
@@ -55,6 +59,7 @@ SchemeInput Labelled(int nodes, const std::vector<std::pair<int, int>>& ends, Di
     }
     segment.below = dice.Pick(kFlows);
     segment.marked = dice.Below(10) == 0;
+    segment.material = dice.Pick(kPipeMaterials);
     input.segments.push_back(std::move(segment));
   }
   return input;
