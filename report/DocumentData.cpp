@@ -4,6 +4,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "Report.h"
+#include "VisibleText.h"
+#include "document/Texts.h"
+
 namespace gascalc {
 namespace {
 
@@ -47,6 +51,48 @@ bool SaveDocumentSigners(const DocumentSigners& signers) {
   file.endGroup();
   file.sync();
   return file.status() == QSettings::NoError;
+}
+
+}  // namespace gascalc
+
+namespace gascalc {
+namespace {
+
+// A text of the document's data as a cell of the title block shows it.
+std::string BlockText(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return VisibleWholeText(line);
+}
+
+std::string BlockText(const QString& text) {
+  return BlockText(text.toStdString());
+}
+
+std::string MonthAndYear(std::string_view date) {
+  const bool dated = date.size() == 10 && date[2] == '.' && date[5] == '.';
+  return dated ? std::string(date.substr(3, 3)) + std::string(date.substr(8, 2)) : BlockText(date);
+}
+
+}  // namespace
+
+TitleBlockTexts TitleBlockTextsOf(const ReportHeader& header) {
+  const CalculationSettings& settings = header.settings;
+  const DocumentSigners& signers = header.signers;
+  return {.designation = BlockText(settings.Text(kDesignationKey)),
+          .object = BlockText(settings.Text(kObjectKey)),
+          .building = BlockText(header.calculation.name),
+          .documentName = BlockText((document::kDocumentTitle).toStdString() +
+                                    std::string(header.calculation.name)),
+          .stage = BlockText(settings.Text(kStageKey)),
+          .organisation = BlockText(signers.organisation),
+          .developer = BlockText(signers.developer),
+          .checker = BlockText(signers.checker),
+          .normControl = BlockText(signers.normControl),
+          .chiefEngineer = BlockText(signers.chiefEngineer),
+          .developerDate = MonthAndYear(settings.Text(kDateKey))};
 }
 
 }  // namespace gascalc

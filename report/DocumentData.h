@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "TitleBlock.h"
+
 namespace gascalc {
 
 // Who makes and signs the calculation document: the same for every
@@ -24,5 +26,16 @@ QString DocumentSignersPath();
 DocumentSigners LoadDocumentSigners();
 // False when the file could not be written.
 bool SaveDocumentSigners(const DocumentSigners& signers);
+
+struct ReportHeader;
+
+// What the title blocks of a calculation's sheets have in common: its
+// designation, object, name, stage and date from the calculation, the
+// organisation and the names from the signers. Line breaks show as spaces,
+// control and invisible characters as the program's messages show them;
+// the date as the title block's narrow column takes it, month and year
+// ("06.26" of "16.06.2026"). The sheet's number and its images are each
+// sheet's own.
+TitleBlockTexts TitleBlockTextsOf(const ReportHeader& header);
 
 }  // namespace gascalc

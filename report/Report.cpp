@@ -20,7 +20,6 @@ using document::BodyFace;
 using document::ConclusionHtml;
 using document::DeadEndIntroHtml;
 using document::DeadEndTable;
-using document::FootFace;
 using document::FromUtf8;
 using document::H3;
 using document::HydraulicTable;
@@ -33,12 +32,22 @@ using document::TitleName;
 
 namespace {
 
-// The foot of each page, where its number goes.
-qreal FootHeight(QPagedPaintDevice& device) {
-  return QFontMetricsF(FootFace(), &device).height() * 2;
-}
-QRectF Paper(QPagedPaintDevice& device) {
-  return device.pageLayout().paintRectPixels(device.logicalDpiX());
+// What the title sheet says: the document's data, its name and who signs.
+document::TitleSheetTexts TitleSheetOf(const ReportHeader& header) {
+  const TitleBlockTexts block = TitleBlockTextsOf(header);
+  const auto text = [](const std::string& utf8) { return QString::fromStdString(utf8); };
+  const QString stage = text(block.stage);
+  const QString date = QString::fromStdString(header.settings.Text(kDateKey));
+  const QDate dated = QDate::fromString(date, "dd.MM.yyyy");
+  return {.organisation = text(block.organisation),
+          .object = text(block.object),
+          .documentName = QString::fromUtf8("Гидравлический расчет газопровода"),
+          .calculation = "№" + text(block.building),
+          .designation = text(block.designation),
+          .stage = stage.isEmpty() ? QString() : QString::fromUtf8("Стадия ") + stage,
+          .chiefEngineer = text(block.chiefEngineer),
+          .developer = text(block.developer),
+          .year = QString::number(dated.isValid() ? dated.year() : header.printed.year())};
 }
 
 }  // namespace
@@ -56,14 +65,15 @@ CalculationDocument::CalculationDocument(const ReportHeader& header, const CalcT
                                          const std::function<void()>& breathe)
     : layout_(std::make_unique<Layout>()) {
   Layout& layout = *layout_;
-  layout.paper = Paper(device);
-  layout.sheet = device.pageLayout().fullRectPixels(device.logicalDpiX()).size();
-  layout.foot = FootHeight(device);
-  layout.pageHeight = layout.paper.height() - layout.foot;
+  layout.dpi = device.logicalDpiY();
+  layout.titleBlock = TitleBlockTextsOf(header);
+  layout.titleSheet = TitleSheetOf(header);
+  layout.pages.push_back({.kind = document::SheetKind::Title});
   layout.figures = std::make_unique<CalculationFigures>(table, header.Settings());
   if (breathe) breathe();
   const CalculationFigures& figures = *layout.figures;
-  const qreal width = layout.paper.width();
+  layout.width = layout.Content({.kind = document::SheetKind::TextNext}).width();
+  const qreal width = layout.width;
   const qreal gap = QFontMetricsF(BodyFace(), &device).height();
   const auto heading = [&](const char* title) -> const TextPiece& {
     return layout.Text(H3(title), device);
@@ -110,20 +120,22 @@ int CalculationDocument::PageCount() const {
 }
 
 void CalculationDocument::PaintPage(QPainter& painter, int page) const {
-  const Layout& layout = *layout_;
-  layout.Paint(painter, page);
-  painter.setFont(FootFace());
-  painter.drawText(
-      QRectF(0, layout.paper.height() - layout.foot, layout.paper.width(), layout.foot),
-      Qt::AlignRight | Qt::AlignBottom, QString("Стр. %1 из %2").arg(page + 1).arg(PageCount()));
+  layout_->Paint(painter, page);
 }
 
-QSizeF CalculationDocument::SheetSize() const {
-  return layout_->sheet;
+QPageLayout CalculationDocument::PageLayout(int page) const {
+  const SheetFormat& sheet = layout_->pages[static_cast<std::size_t>(page)].format;
+  const bool across = sheet.width > sheet.height;
+  const QSizeF upright =
+      across ? QSizeF(sheet.height, sheet.width) : QSizeF(sheet.width, sheet.height);
+  return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+                     across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                     QPageLayout::Millimeter);
 }
 
-QRectF CalculationDocument::PrintableArea() const {
-  return layout_->paper;
+QSizeF CalculationDocument::SheetSize(int page) const {
+  const SheetFormat& sheet = layout_->pages[static_cast<std::size_t>(page)].format;
+  return QSizeF(sheet.width, sheet.height) * document::MmToPixels(1, layout_->dpi);
 }
 
 }  // namespace gascalc

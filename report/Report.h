@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
@@ -35,8 +36,13 @@ struct ReportHeader {
   PressureRequirement Requirement() const;
 };
 
-// The calculation document, laid out for a device's pages (A4 landscape is
-// what it is made for), each page painted when asked for:
+// The calculation document on the sheets of a design document, laid out
+// at a device's resolution, each sheet painted when asked for:
+// - the title sheet: the organisation, the object, the document's name and
+//   designation, the stage, who signs it and the year;
+// - the text on A4 upright, each sheet in its frame with the title block,
+//   form 5 on the first and form 6 on the following, the sheet's number in
+//   it ("Лист"), the number of sheets ("Листов") on the first:
 // - "Исходные данные и методика расчета": the title (a name longer than two
 //   lines is cut with "…" and follows whole), the category, the tie-in
 //   pressure, the law, the noise check, the date, the method, its formulas,
@@ -48,9 +54,12 @@ struct ReportHeader {
 // - "Тупиковые узлы": the route to every dead end, the lowest first, and
 //   where the calculation sets a requirement, each end's required pressure
 //   and margin and the conclusion in words;
-// - "Расчетная схема": the network as a tree, over as many pages as it needs,
-//   or, for a network too large to be read on paper, where to find it.
-// "Стр. N из M" at each foot. A text too long for its place wraps or ends
+// - "Расчетная схема": the network as a tree on sheets of its own with the
+//   drawing's title block (form 3): on one sheet of A4 or A3 where it fits
+//   with its capitals at least 2,5 mm high, scaled up to fill it; else
+//   over as many A3 sheets as it needs; or, for a network too large to be
+//   read on paper, where to find it.
+// A text too long for its place wraps or ends
 // with "…". Reads the table, which must not change while the document lives.
 class CalculationDocument {
  public:
@@ -61,14 +70,16 @@ class CalculationDocument {
   ~CalculationDocument();
 
   int PageCount() const;
-  // Paints page `page` (0-based) on a painter whose origin is the top left
-  // corner of the page's printable area, in the pixels of the device the
-  // document was laid out for (or of one of the same resolution).
+  // Paints page `page` (0-based), its frame and title block and all, on a
+  // painter whose origin is the top left corner of the sheet, in the pixels
+  // of the device the document was laid out for (or of one of the same
+  // resolution).
   void PaintPage(QPainter& painter, int page) const;
 
-  // The whole sheet and its printable area within it, in those pixels.
-  QSizeF SheetSize() const;
-  QRectF PrintableArea() const;
+  // A page's sheet: its format, upright or across, without margins; and
+  // its size in those pixels.
+  QPageLayout PageLayout(int page) const;
+  QSizeF SheetSize(int page) const;
 
  private:
   struct Layout;
@@ -94,19 +105,20 @@ bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& devic
                    const ReportProgress& progress = {}, const PageRange& range = {},
                    const std::function<void()>& stopped = {});
 
-// Writes the report as PDF to `out`, a page at a time: A4 landscape, fonts
-// embedded, text as text. Returns false when `progress` stopped it.
+// Writes the report as PDF to `out`, a page at a time, each of its sheet's
+// format, fonts embedded, text as text. Returns false when `progress` stopped it.
 bool WriteReportPdf(const ReportHeader& header, const CalcTable& table, QIODevice& out,
                     const ReportProgress& progress = {});
 
-// A PDF writer set up for the report on `out`: A4 landscape, kReportDpi,
-// the document's title.
+// A PDF writer set up for the report on `out`: the first sheet's format
+// (A4 upright without margins), kReportDpi, the document's title.
 std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevice& out);
 
 // The report as PDF bytes.
 QByteArray ReportPdf(const ReportHeader& header, const CalcTable& table);
 
-// Sets A4 landscape and the report's margins on a device.
+// Sets the text's sheet, A4 upright, without margins on a device: the
+// document draws its own frames.
 void UseReportPage(QPagedPaintDevice& device);
 
 }  // namespace gascalc

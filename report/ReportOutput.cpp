@@ -16,13 +16,26 @@ namespace gascalc {
 bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& device,
                    const ReportProgress& progress, const PageRange& range,
                    const std::function<void()>& stopped) {
-  QPainter painter(&device);
   const int first = std::max(range.first, 1);
   const int last =
       range.last > 0 ? std::min(range.last, document.PageCount()) : document.PageCount();
+  if (first <= last) device.setPageLayout(document.PageLayout(first - 1));
+  QPainter painter(&device);
   for (int page = first; page <= last; ++page) {
-    if (page > first) device.newPage();
+    if (page > first) {
+      device.setPageLayout(document.PageLayout(page - 1));
+      device.newPage();
+    }
+    // A device that keeps its own paper (a printer with one tray) gets the
+    // sheet scaled down to what it prints on.
+    const QSizeF sheet = document.SheetSize(page - 1);
+    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const qreal fit =
+        std::min({1.0, paper.width() / sheet.width(), paper.height() / sheet.height()});
+    painter.save();
+    painter.scale(fit, fit);
     document.PaintPage(painter, page - 1);
+    painter.restore();
     if (progress && !progress(page - first + 1, last - first + 1)) {
       // Before the painter ends: a printer sends what it has at the end.
       if (stopped) stopped();
@@ -33,9 +46,8 @@ bool PaintDocument(const CalculationDocument& document, QPagedPaintDevice& devic
 }
 
 void UseReportPage(QPagedPaintDevice& device) {
-  // A wider margin on the left, for filing.
-  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                   QMarginsF(25, 12, 12, 12), QPageLayout::Millimeter));
+  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                   QPageLayout::Millimeter));
 }
 
 std::unique_ptr<QPdfWriter> ReportPdfWriter(const ReportHeader& header, QIODevice& out) {

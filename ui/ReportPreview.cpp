@@ -61,25 +61,39 @@ class ReportPreview::PageStrip : public QAbstractScrollArea {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
-  QSize PageOnScreen() const {
+  QSize PageOnScreen(int page) const {
     if (!preview_.document_) return {1, 1};
-    const QSizeF sheet = preview_.document_->SheetSize() * preview_.scale_;
+    const QSizeF sheet = preview_.document_->SheetSize(page) * preview_.scale_;
     return {std::max(1, qRound(sheet.width())), std::max(1, qRound(sheet.height()))};
   }
-  int Pitch() const { return PageOnScreen().height() + kGap; }
-  int PageTop(int page) const { return kGap + page * Pitch(); }
+  qint64 PageTop(int page) const { return tops_[static_cast<std::size_t>(page)]; }
+  // The page that `y` of the strip falls on, the gap under it included.
+  int PageAt(qint64 y) const {
+    const auto after = std::upper_bound(tops_.begin(), tops_.end() - 1, y);
+    return static_cast<int>(std::max<std::ptrdiff_t>(0, after - tops_.begin() - 1));
+  }
 
   void Relayout() {
-    const QSize page = PageOnScreen();
+    // The text's sheets and the scheme's differ in size: each page's top is
+    // worked out once for every scale.
+    const int pages = preview_.PageCount();
+    tops_.assign(1, kGap);
+    int widest = 1;
+    int last = 1;
+    for (int page = 0; page < pages; ++page) {
+      const QSize size = PageOnScreen(page);
+      widest = std::max(widest, size.width());
+      last = size.height() + kGap;
+      tops_.push_back(tops_.back() + last);
+    }
     // Room under the last page, so that any page can stand at the top.
-    const qint64 height =
-        kGap + qint64{preview_.PageCount()} * Pitch() + std::max(0, viewport()->height() - Pitch());
+    const qint64 height = tops_.back() + std::max(0, viewport()->height() - last);
     const int bottom = static_cast<int>(
         std::clamp<qint64>(height - viewport()->height(), 0, std::numeric_limits<int>::max()));
     verticalScrollBar()->setRange(0, bottom);
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(std::max(1, Pitch() / 20));
-    horizontalScrollBar()->setRange(0, std::max(0, page.width() + 2 * kGap - viewport()->width()));
+    verticalScrollBar()->setSingleStep(std::max(1, last / 20));
+    horizontalScrollBar()->setRange(0, std::max(0, widest + 2 * kGap - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     viewport()->update();
   }
@@ -97,15 +111,14 @@ class ReportPreview::PageStrip : public QAbstractScrollArea {
     painter.fillRect(exposed, kBackground);
     const int pages = preview_.PageCount();
     if (pages == 0) return;
-    const QSize size = PageOnScreen();
-    // Centred when narrower than the view, else where the scroll bar says.
-    const int left = size.width() + 2 * kGap <= viewport()->width()
-                         ? (viewport()->width() - size.width()) / 2
-                         : kGap - horizontalScrollBar()->value();
     const qint64 top = verticalScrollBar()->value();
-    const int first = static_cast<int>(std::clamp<qint64>((top - kGap) / Pitch(), 0, pages - 1));
-    for (int page = first; page < pages; ++page) {
-      const qint64 y = qint64{PageTop(page)} - top;
+    for (int page = PageAt(top); page < pages; ++page) {
+      const QSize size = PageOnScreen(page);
+      // Centred when narrower than the view, else where the scroll bar says.
+      const int left = size.width() + 2 * kGap <= viewport()->width()
+                           ? (viewport()->width() - size.width()) / 2
+                           : kGap - horizontalScrollBar()->value();
+      const qint64 y = PageTop(page) - top;
       if (y > exposed.bottom()) break;
       const QRect place(QPoint(left, static_cast<int>(y)), size);
       if (!place.intersects(exposed)) continue;
@@ -116,6 +129,7 @@ class ReportPreview::PageStrip : public QAbstractScrollArea {
 
  private:
   ReportPreview& preview_;
+  std::vector<qint64> tops_ = {kGap};  // each page's top, then the strip's end
 };
 
 ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table, QWidget* parent)
@@ -190,7 +204,7 @@ void ReportPreview::LayOut() {
   // The view is not laid out yet: its width is the dialog's, less a scroll bar.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   scale_ = std::min(kLargestScale,
-                    (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize().width());
+                    (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize(0).width());
   pageBox_->setRange(1, std::max(1, PageCount()));
   pagesLabel_->setText(QString(" из %1 ").arg(PageCount()));
   waiting_->hide();
@@ -245,14 +259,21 @@ int ReportPreview::PageCount() const {
 
 int ReportPreview::CurrentPage() const {
   if (!document_) return 1;
-  const int top = strip_->verticalScrollBar()->value() + strip_->Pitch() / 3;
-  return std::clamp(top / strip_->Pitch() + 1, 1, std::max(1, PageCount()));
+  const int value = strip_->verticalScrollBar()->value();
+  const int page = strip_->PageAt(value);
+  // A page a third gone from the top of the view gives way to the next.
+  const int shown = page + 1 < PageCount() && strip_->PageTop(page + 1) <=
+                                                  value + strip_->PageOnScreen(page).height() / 3
+                        ? page + 1
+                        : page;
+  return std::clamp(shown + 1, 1, std::max(1, PageCount()));
 }
 
 void ReportPreview::ShowPage(int page) {
   if (!document_) return;
   page = std::clamp(page, 1, std::max(1, PageCount()));
-  strip_->verticalScrollBar()->setValue(strip_->PageTop(page - 1) - kGap / 2);
+  strip_->verticalScrollBar()->setValue(static_cast<int>(
+      std::min<qint64>(strip_->PageTop(page - 1) - kGap / 2, std::numeric_limits<int>::max())));
   PageScrolled();
 }
 
@@ -270,7 +291,7 @@ const QImage& ReportPreview::Page(int page) {
     return kept_.front().second;
   }
   const qreal ratio = devicePixelRatioF();
-  QImage image(strip_->PageOnScreen() * ratio, QImage::Format_RGB32);
+  QImage image(strip_->PageOnScreen(page) * ratio, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   // The document's own resolution, so that its fonts take the sizes they
@@ -282,7 +303,6 @@ const QImage& ReportPreview::Page(int page) {
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.scale(scale_, scale_);
-    painter.translate(document_->PrintableArea().topLeft());
     document_->PaintPage(painter, page);
   }
   kept_.emplace_front(page, std::move(image));
@@ -300,7 +320,7 @@ void ReportPreview::Zoom(double factor) {
 
 void ReportPreview::FitWidth() {
   const int room = strip_->viewport()->width() - 2 * kGap;
-  Zoom(room / document_->SheetSize().width() / scale_);
+  Zoom(room / document_->SheetSize(CurrentPage() - 1).width() / scale_);
 }
 
 bool ReportPreview::PaintAll(const CalculationDocument& document, QPagedPaintDevice& device,
@@ -430,14 +450,16 @@ void ReportPreview::Print() {
   printer.setDocName(QString::fromStdString("Гидравлический расчет - №" +
                                             VisibleWholeText(header_.calculation.name)));
   UseReportPage(printer);
+  // The document draws its own frames from the paper's edge.
+  printer.setFullPage(true);
   QPrintDialog dialog(&printer, this);
   dialog.setMinMax(1, std::max(1, PageCount()));
   if (dialog.exec() != QDialog::Accepted) return;
-  // A printer left at another resolution, paper or orientation gets a
-  // document laid out for it.
+  // A printer left at another resolution gets a document laid out for it;
+  // each sheet asks for its own format, and one the printer does not take
+  // is scaled down to its paper.
   std::unique_ptr<CalculationDocument> own;
-  if (printer.resolution() != kReportDpi ||
-      !printer.pageLayout().isEquivalentTo(measure_->pageLayout())) {
+  if (printer.resolution() != kReportDpi) {
     own = std::make_unique<CalculationDocument>(header_, table_, printer);
   }
   const PageRange range = printer.printRange() == QPrinter::PageRange

@@ -95,6 +95,7 @@ TablePiece::TablePiece(std::vector<Column> columns, int rowCount, Rows rows,
     : columns_(std::move(columns)),
       rows_(std::move(rows)),
       points_(points),
+      device_(&device),
       plain_(BodyFace(false, points), device),
       bold_(BodyFace(true, points), device),
       plainRow_(plain_),
@@ -143,6 +144,28 @@ void TablePiece::Paint(QPainter& painter, qreal top, int first, int end) const {
   painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
+QTextOption TablePiece::CellOption(Qt::Alignment align) {
+  QTextOption option(align | Qt::AlignTop);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
+qreal TablePiece::WrappedHeight(const QFont& face, qreal room, const QString& text) const {
+  QTextLayout layout(QString(text).replace('\n', QChar::LineSeparator), face, device_);
+  layout.setTextOption(CellOption(Qt::AlignLeft));
+  const qreal leading = std::max<qreal>(0, QFontMetricsF(face, device_).leading());
+  qreal height = 0;
+  int lines = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room);
+    height += line.height();
+    ++lines;
+  }
+  layout.endLayout();
+  return height + leading * std::max(0, lines - 1);
+}
+
 std::vector<TablePiece::ShownCell> TablePiece::Shown(const std::vector<Cell>& cells,
                                                      int wrap) const {
   std::vector<ShownCell> shown;
@@ -168,6 +191,8 @@ std::vector<TablePiece::ShownCell> TablePiece::Shown(const std::vector<Cell>& ce
           return {metrics.height() + (lines - 1) * metrics.lineSpacing(), -1};
         }
       }
+      if (wrap == kWrap)
+        return {WrappedHeight(BodyFace(cell.bold || cell.marked, points_), room, text), -1};
       return {metrics.boundingRect(QRectF(0, 0, room, 1e9), wrap, text).height(), -1};
     };
     ShownCell each{cell, 0, -1};
@@ -210,8 +235,13 @@ void TablePiece::DrawRow(QPainter& painter, const std::vector<ShownCell>& cells,
         painter.drawText(QPointF(x, baseline), cell.text);
       }
     } else {
-      const int flags = header ? kHeaderWrap : kWrap | align;
-      painter.drawText(box.adjusted(pad_, pad_, -pad_, -pad_), flags, cell.text);
+      const QRectF room = box.adjusted(pad_, pad_, -pad_, -pad_);
+      if (header) {
+        painter.drawText(room, kHeaderWrap, cell.text);
+      } else {
+        painter.drawText(room, QString(cell.text).replace('\n', QChar::LineSeparator),
+                         CellOption(align));
+      }
     }
   }
   plainRow_.Draw(painter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextOption>
 #include <Qt>
 
 #include <functional>
@@ -80,6 +81,7 @@ class TablePiece {
   void Paint(QPainter& painter, qreal top, int first, int end) const;
 
  private:
+  // A cell breaks between words, and a word longer than its line anywhere.
   static constexpr int kWrap = Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
   // The titles are the program's own, made to break between words.
   static constexpr int kHeaderWrap = Qt::AlignTop | Qt::TextWordWrap;
@@ -90,6 +92,9 @@ class TablePiece {
     qreal width = -1;  // of a text on one line; -1 for a text that wraps
   };
 
+  static QTextOption CellOption(Qt::Alignment align);
+  // The height of a cell's text that wraps as kWrap says.
+  qreal WrappedHeight(const QFont& face, qreal room, const QString& text) const;
   // The cells as printed: a text longer than kCellLines lines cut with "…".
   std::vector<ShownCell> Shown(const std::vector<Cell>& cells, int wrap) const;
   qreal Height(const std::vector<ShownCell>& cells) const;
@@ -100,6 +105,7 @@ class TablePiece {
   std::vector<Column> columns_;
   Rows rows_;
   qreal points_;
+  const QPaintDevice* device_;
   FaceTable plain_;
   FaceTable bold_;
   mutable GlyphRow plainRow_;

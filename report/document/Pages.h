@@ -12,6 +12,7 @@
 #include "CalculationFigures.h"
 #include "Report.h"
 #include "SchemeLayout.h"
+#include "Sheets.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -34,18 +35,22 @@ struct PageTable {
   int end = 0;
 };
 
-// A sheet of the scheme: the part `area` of its drawing (in em) at `top`.
+// A sheet of the scheme: the part `area` of its drawing (in em) at `origin`,
+// an em taking `em` pixels.
 struct PageSheet {
   QRectF area;
-  qreal top = 0;
+  QPointF origin;
+  qreal em = 0;
 };
 
 using PageItem = std::variant<PageText, PageTable, PageSheet>;
 
-// What one page shows: pieces of texts and tables and a sheet of the scheme,
-// each where it starts.
+// What one sheet shows: pieces of texts and tables and a part of the
+// scheme, each where it starts below the top of the sheet's content.
 struct Page {
-  std::vector<PageItem> items;
+  SheetKind kind = SheetKind::TextNext;
+  SheetFormat format = A4Upright();
+  std::vector<PageItem> items = {};
 };
 
 }  // namespace gascalc::document
@@ -60,12 +65,16 @@ struct CalculationDocument::Layout {
   std::vector<std::unique_ptr<document::TablePiece>> tables;
   std::vector<document::Page> pages;
   std::unique_ptr<SchemeLayout> scheme;
-  QSizeF sheet;
-  QRectF paper;
-  qreal foot = 0;
-  qreal pageHeight = 0;
-  qreal y = 0;  // where the next piece goes on the last page
+  int dpi = 0;
+  qreal width = 0;  // of the text's sheets' content, pixels
+  qreal y = 0;      // where the next piece goes on the last page
+  TitleBlockTexts titleBlock;
+  document::TitleSheetTexts titleSheet;
 
+  // The content's place on a page's sheet, pixels from its top left corner.
+  QRectF Content(const document::Page& page) const;
+  qreal PageHeight() const;
+  // A sheet of the text: form 5 on the first, form 6 on the others.
   void NewPage();
   // Starts a new page unless `height` still fits on this one.
   void KeepTogether(qreal height);
@@ -81,11 +90,14 @@ struct CalculationDocument::Layout {
   // large to be read on paper.
   void AddScheme(const CalculationFigures& figures, QPagedPaintDevice& device);
 
+  // A caption at the top of the last page, as wide as its content.
+  void Caption(const QString& html, QPagedPaintDevice& device);
   // A text at the width of the page, kept while the document lives.
   const document::TextPiece& Text(const QString& html, QPagedPaintDevice& device);
   const document::TablePiece& Table(std::unique_ptr<document::TablePiece> table);
 
-  // Paints what page `page` shows, its foot aside.
+  // Paints page `page`, its sheet and all, the painter's origin at the
+  // sheet's top left corner.
   void Paint(QPainter& painter, int page) const;
 };
 

@@ -19,10 +19,13 @@ namespace {
 // What the document says in place of "нет давления" where the pass stopped at
 // a noisy segment up the network: the gas may well be enough there.
 const QString kBelowNoise = QString::fromUtf8("не рассчитано (выше по сети участок «шум»)");
+const QString kNotCalculated = QString::fromUtf8("не рассч.");
 
 // A row's end pressure as the document prints it, and whether it is marked.
-Cell EndPressureCell(const CalculationFigures& figures, int row) {
-  if (figures.BelowNoise(row)) return {kBelowNoise, false, true};
+// The hydraulic table's narrow column says only «не рассч.», which its
+// legend explains.
+Cell EndPressureCell(const CalculationFigures& figures, int row, bool narrow = false) {
+  if (figures.BelowNoise(row)) return {narrow ? kNotCalculated : kBelowNoise, false, true};
   const std::string_view end = figures.Table().Cell(ColEndPressure, row);
   return {CellText(end), false, IsPressureMarker(end)};
 }
@@ -237,18 +240,18 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
   const auto right = Qt::AlignRight;
   std::vector<Column> columns = {
       {"№ уч.", 4},
-      {"Нач. узел", 6},
-      {"Кон. узел", 6},
+      {"Нач. узел", 5},
+      {"Кон. узел", 5},
       {"Q, м³/ч", 6, right},
       {"L, м", 6, right},
-      {"Труба", 20},
+      {"Труба", 23},
       {"dвн, мм", 6, right},
-      {PressureHeader("Рн", category), 9, right},
-      {PressureHeader("Рк", category), 9, right},
-      {"ΔP, " + FromUtf8(units.loss), 5, right},
+      {PressureHeader("Рн", category), 8, right},
+      {PressureHeader("Рк", category), 8, right},
+      {"ΔP, " + FromUtf8(units.loss), 6, right},
       {"ΔP/L,\n" + FromUtf8(units.specificLoss), 6, right},
-      {FromUtf8(figures.VelocityTitle()), 5, right},
-      {"Отметка", 12},
+      {FromUtf8(figures.VelocityTitle()), 6, right},
+      {"Отметка", 11},
   };
   const std::vector<int>& rows = figures.Rows();
   const int count = static_cast<int>(rows.size());
@@ -258,7 +261,7 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
     const bool totals = index == count;  // the line after the last row
     if (totals) {
       cells.resize(14);
-      cells[0] = {"Итого", true};
+      cells[3] = {"Итого", true};  // beside the length it sums
       cells[4] = {Amount(figures.TotalLength()), true};
       cells[5] = {QString("участков: %1").arg(count), true};
       return cells;
@@ -276,7 +279,7 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
     const CalculationFigures::FigureTexts texts = figures.TextsAsCarried(details, row);
     cells.push_back({QString::fromStdString(texts.innerDiameter)});
     cells.push_back({CellText(table.Cell(ColStartPressure, row))});
-    cells.push_back(EndPressureCell(figures, row));
+    cells.push_back(EndPressureCell(figures, row, true));
     cells.push_back({QString::fromStdString(texts.loss)});
     cells.push_back({QString::fromStdString(texts.specificLoss)});
     cells.push_back({QString::fromStdString(texts.velocity)});
@@ -292,9 +295,9 @@ std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
                                           const std::function<void()>& breathe) {
   auto list = std::make_shared<const PipeListLines>(ListPipes(figures));
   const auto right = Qt::AlignRight;
-  std::vector<Column> columns = {{"Материал трубы", 22},
-                                 {"Обозначение трубы", 30},
-                                 {"Стандарт", 20},
+  std::vector<Column> columns = {{"Материал трубы", 20},
+                                 {"Обозначение трубы", 28},
+                                 {"Стандарт", 24},
                                  {"Участков", 12, right},
                                  {"Длина, м", 16, right}};
   const int count = static_cast<int>(list->lines.size());
@@ -303,7 +306,7 @@ std::unique_ptr<TablePiece> PipeListTable(const CalculationFigures& figures,
       [list](int index) {
         return PipeLineCells(*list, list->lines[static_cast<std::size_t>(index)]);
       },
-      device, width * 0.85, 10, breathe);
+      device, width, 10, breathe);
 }
 
 std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
@@ -321,18 +324,18 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   const auto right = Qt::AlignRight;
   const QString lossUnit = FromUtf8(UnitsOfFigures(law).loss);
   std::vector<Column> columns = {
-      {"Узел", 7},
-      {"Участок", 7},
-      {"Маршрут (узлы)", checked ? 27 : 40},
+      {"Узел", 6},
+      {"Участок", 8},
+      {"Маршрут (узлы)", checked ? 22 : 36},
       {"Длина маршрута, м", checked ? 9 : 10, right},
       {PressureHeader("Давление в конце", settings.category), checked ? 10 : 11, right},
-      {"Потери на маршруте, " + lossUnit, checked ? 9 : 11, right},
+      {"Потери на маршруте, " + lossUnit, checked ? 10 : 11, right},
   };
   if (checked) {
     columns.push_back({PressureHeader("Требуемое давление", settings.category), 9, right});
     columns.push_back({"Запас, " + lossUnit, 8, right});
   }
-  columns.push_back({"Отметка", 14});
+  columns.push_back({"Отметка", 18});
   const CalcTable& table = figures.Table();
   auto rowAt = [&figures, &table, deadEnds, requirement, law, checked](int index) {
     const CalculationFigures::DeadEndMark& mark = (*deadEnds)[static_cast<std::size_t>(index)];

@@ -240,10 +240,12 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
 }
 
 QString LegendHtml(const PassSettings& settings, bool unknownMaterials) {
-  QString legend = "<p>Обозначения: " + MarkSpan("шум") +
-                   " — скорость газа на участке выше допустимой по шуму; " +
-                   MarkSpan("нет давления") +
-                   " — давление в конце участка не получено (газа не хватает); ";
+  QString legend =
+      "<p>Обозначения: " + MarkSpan("шум") +
+      " — скорость газа на участке выше допустимой по шуму; " + MarkSpan("нет давления") +
+      " — давление в конце участка не получено (газа не хватает); " + MarkSpan("не рассч.") +
+      " — не рассчитано: выше по сети участок «шум», давление за ним не "
+      "рассчитывается; ";
   if (const auto limit = NoiseLimit(settings.category)) {
     legend += MarkSpan("v &gt; " + Constant(*limit) + " м/с") +
               " — скорость выше допустимой по шуму, когда расчет шума не включен; ";

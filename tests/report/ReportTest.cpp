@@ -54,28 +54,6 @@ class ReportTest : public QObject {
     const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(Run("pdfinfo", {pdf}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
   }
-  static QString PageText(const QString& pdf, int page) {
-    const QString number = QString::number(page);
-    return Run("pdftotext", {"-layout", "-f", number, "-l", number, pdf, "-"});
-  }
-  // Every page's text, pages in order.
-  static QString DocumentText(const QString& pdf) {
-    return Run("pdftotext", {"-layout", pdf, "-"});
-  }
-  // The page where the hydraulic table starts.
-  static int TablePage(const QString& pdf) {
-    for (int page = 1; page <= Pages(pdf); ++page) {
-      if (PageText(pdf, page).contains("Таблица гидравлического расчета")) return page;
-    }
-    return -1;
-  }
-  // A text without the page feet and without white space, so that a text
-  // wrapped over lines and pages reads as one.
-  static QString Unwrapped(QString text) {
-    text.remove(QRegularExpression("Стр\\. \\d+ из \\d+"));
-    text.remove(QRegularExpression("\\s"));
-    return text;
-  }
   struct Word {
     QString text;
     QRectF box;  // in points from the page's top left corner
@@ -95,17 +73,83 @@ class ReportTest : public QObject {
     }
     return words;
   }
-  // The first word of a page that reaches down to its foot line
-  // ("Стр. N из M"); empty when everything stands above it.
-  static QString WordInTheFoot(const QString& pdf, int page) {
+  // The top of a sheet's title block, points from the sheet's top; -1 on a
+  // sheet without one (the title sheet). The changes' captions («Изм.»)
+  // stand 30 mm over the frame's bottom on the text's first sheet (form 5,
+  // 40 mm high), 35 mm on the scheme's (form 3, 55 mm) and 5 mm on the
+  // following ones (form 6, 15 mm); the frame is 5 mm from the sheet's edge.
+  static qreal TitleBlockTop(const QString& pdf, int page) {
+    constexpr qreal kPointsPerMm = 72 / 25.4;
+    const QString number = QString::number(page);
+    const auto height =
+        QRegularExpression("<page width=\"[\\d.]+\" height=\"([\\d.]+)\"")
+            .match(Run("pdftotext", {"-bbox", "-f", number, "-l", number, pdf, "-"}));
     const QList<Word> words = Words(pdf, page);
-    const auto foot = std::find_if(words.begin(), words.end(),
-                                   [](const Word& word) { return word.text == "Стр."; });
-    if (foot == words.end()) return "no foot line";
-    for (const Word& word : words) {
-      const bool footLine =
-          word.box.left() >= foot->box.left() && qAbs(word.box.top() - foot->box.top()) < 1;
-      if (!footLine && word.box.bottom() > foot->box.top()) return word.text;
+    const auto changes = std::find_if(words.begin(), words.end(),
+                                      [](const Word& word) { return word.text == "Изм."; });
+    if (changes == words.end() || !height.hasMatch()) return -1;
+    const qreal frame = height.captured(1).toDouble() - 5 * kPointsPerMm;
+    const qreal over =
+        (frame - changes->box.top()) / kPointsPerMm;  // mm, a little under the row's top
+    const qreal block = over > 32 ? 55 : over > 10 ? 40 : 15;
+    return frame - block * kPointsPerMm;
+  }
+  // A part of a page's text, as pdftotext lays it out.
+  static QString TextIn(const QString& pdf, int page, qreal top, qreal height) {
+    const QString number = QString::number(page);
+    return Run("pdftotext", {"-layout", "-f", number, "-l", number, "-x", "0", "-y",
+                             QString::number(qFloor(top)), "-W", "3000", "-H",
+                             QString::number(qCeil(height)), pdf, "-"});
+  }
+  // What a page says above its title block.
+  static QString PageText(const QString& pdf, int page) {
+    const qreal block = TitleBlockTop(pdf, page);
+    return TextIn(pdf, page, 0, block < 0 ? 3000 : block);
+  }
+  // What a page's title block says.
+  static QString TitleBlockText(const QString& pdf, int page) {
+    const qreal block = TitleBlockTop(pdf, page);
+    return block < 0 ? QString() : TextIn(pdf, page, block, 3000);
+  }
+  // Every page's text above its title block, pages in order.
+  static QString DocumentText(const QString& pdf) {
+    QString text;
+    for (int page = 1, pages = Pages(pdf); page <= pages; ++page) text += PageText(pdf, page);
+    return text;
+  }
+  // Whether page `page` of `pages` carries its number in its title block,
+  // and the first sheet of the text (after the title sheet) the number of
+  // sheets beside it.
+  static bool NumberedSheet(const QString& pdf, int page, int pages) {
+    const QString block = TitleBlockText(pdf, page);
+    const QRegularExpression number(QString("(^|\\s)%1(\\s|$)").arg(page));
+    if (!block.contains("Лист") || !number.match(block).hasMatch()) return false;
+    if (page != 2) return true;
+    return block.contains("Листов") &&
+           QRegularExpression(QString("(^|\\s)%1\\s+%2(\\s|$)").arg(page).arg(pages))
+               .match(block)
+               .hasMatch();
+  }
+  // The page where the hydraulic table starts.
+  static int TablePage(const QString& pdf) {
+    for (int page = 1; page <= Pages(pdf); ++page) {
+      if (PageText(pdf, page).contains("Таблица гидравлического расчета")) return page;
+    }
+    return -1;
+  }
+  // A text without white space, so that a text wrapped over lines and pages
+  // reads as one.
+  static QString Unwrapped(QString text) {
+    text.remove(QRegularExpression("\\s"));
+    return text;
+  }
+  // The first word of a page that stands across the top of its title block;
+  // empty when everything keeps above it.
+  static QString WordInTheTitleBlock(const QString& pdf, int page) {
+    const qreal block = TitleBlockTop(pdf, page);
+    if (block < 0) return "no title block";
+    for (const Word& word : Words(pdf, page)) {
+      if (word.box.top() < block && word.box.bottom() > block + 0.5) return word.text;
     }
     return {};
   }
@@ -199,20 +243,21 @@ void ReportTest::smallCalculation() {
   document.table.SetCell(ColEndPressure, 3, "нет давления");  // as a table may hold it
   const ReportHeader header{document.header, false, QDate(2026, 12, 16)};
   const QString pdf = WritePdf(header, document.table, "small.pdf");
-  QCOMPARE(Pages(pdf), 3);
+  QCOMPARE(Pages(pdf), 4);  // the title sheet, two of the text, one of the scheme
   const QString text = DocumentText(pdf);
   for (const char* part :
        {"Гидравлический расчет газопровода - №Поселок Заречный",
         "Исходные данные и методика расчета", "высокого давления (1,2 категории)", "0,6 МПа",
         "с учетом степени шума: нет", "16.12.2026", "СП 42-101-2003",
-        "Таблица гидравлического расчета", "Нач. узел", "Рн, МПа", "Рк, МПа", "Обозначения",
-        "Ведомость труб", "Тупиковые узлы", "Расчетная схема", "Стр. 1 из 3", "Стр. 3 из 3"}) {
+        "Таблица гидравлического расчета", "Нач.", "Рн,", "Рк,", "МПа", "Обозначения",
+        "Ведомость труб", "Тупиковые узлы", "Расчетная схема"}) {
     QVERIFY2(text.contains(QString::fromUtf8(part)), part);
   }
-  // Every row with its end pressure, the mark included, on one line.
-  // The pipe by its standard; ΔP and ΔP/L to the 10 kPa the pressures carry.
+  // Every row with its end pressure on one line, a mark by its first word
+  // (the narrow column wraps it). The pipe by its standard; ΔP and ΔP/L to
+  // the 10 kPa the pressures carry.
   for (const char* row : {"1 +1 +2 +300 +500 +Ду50 57×3,5 +50,00 +0,6 +0,57 +27 +53 +42,46",
-                          "2 +2 +3 .* 0,57 +0,54", "3 +1 +4 .* 0,6 +нет давления"}) {
+                          "2 +2 +3 .* 0,57 +0,54", "3 +1 +4 .* 0,6 +нет\\s"}) {
     QVERIFY2(
         QRegularExpression(QString("(^|\\n) *") + QString::fromUtf8(row)).match(text).hasMatch(),
         row);
@@ -229,7 +274,7 @@ void ReportTest::smallCalculation() {
 
   // The scheme: every segment with its number, diameter, length and flow,
   // every node with its number and pressure.
-  const QString scheme = PageText(pdf, 3);
+  const QString scheme = PageText(pdf, 4);
   for (const char* part : {"Лист 1 из 1", "№1 Dy 50", "№2 Dy 50", "№3 Dy 50", "L=500 м Q=300 м³/ч",
                            "0,57", "0,54", "нет давления"}) {
     QVERIFY2(scheme.contains(QString::fromUtf8(part)), part);
@@ -316,12 +361,12 @@ void ReportTest::longTableRepeatsItsHeaderAndSplitsNoRow() {
   QList<int> seen;
   for (int page = 1; page <= pages; ++page) {
     const QString text = PageText(pdf, page);
-    QVERIFY(text.contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
+    if (page > 1) QVERIFY(NumberedSheet(pdf, page, pages));
     // A row is whole on its page: its number, its nodes, pipe and results on one line.
     const QRegularExpression rowLine(
         "(?:^|\\n) *(\\d+) +(\\d+) +(\\d+) +40 +100 +Ду50 57×3,5 +50,00 +0,3 +(0,29|шум)");
     if (rowLine.match(text).hasMatch()) {
-      QVERIFY2(text.contains("Кон. узел"), qPrintable(QString("no header on page %1").arg(page)));
+      QVERIFY2(text.contains("Кон."), qPrintable(QString("no header on page %1").arg(page)));
     }
     for (auto match = rowLine.globalMatch(text); match.hasNext();) {
       const auto found = match.next();
@@ -356,10 +401,10 @@ void ReportTest::longNameLosesNothing() {
   const QString unwrapped = Unwrapped(text);
 
   QVERIFY2(unwrapped.contains(Unwrapped(name)), "the whole name");
-  for (const char* line : {"Система газораспределения: высокого давления (1,2 категории)",
-                           "Давление газа в точке врезки: 0,6 МПа",
-                           "Расчет с учетом степени шума: нет", "Дата печати: 16.12.2026",
-                           "Расчет по методике СП 42-101-2003", "Нач. узел", "Обозначения:"}) {
+  for (const char* line :
+       {"Система газораспределения: высокого давления (1,2 категории)",
+        "Давление газа в точке врезки: 0,6 МПа", "Расчет с учетом степени шума: нет",
+        "Дата печати: 16.12.2026", "Расчет по методике СП 42-101-2003", "Нач.", "Обозначения:"}) {
     QVERIFY2(unwrapped.contains(Unwrapped(QString::fromUtf8(line))), line);
   }
   for (int row = 1; row <= 3; ++row) {
@@ -367,8 +412,9 @@ void ReportTest::longNameLosesNothing() {
   }
   const int pages = Pages(pdf);
   for (int page = 1; page <= pages; ++page) {
-    QVERIFY(PageText(pdf, page).contains(QString("Стр. %1 из %2").arg(page).arg(pages)));
-    QCOMPARE(WordInTheFoot(pdf, page), QString());
+    if (page == 1) continue;  // the title sheet
+    QVERIFY(NumberedSheet(pdf, page, pages));
+    QCOMPARE(WordInTheTitleBlock(pdf, page), QString());
   }
 }
 
@@ -400,7 +446,7 @@ void ReportTest::longCellIsCutVisibly() {
   // The cut row stays a row of a sensible height, among the others.
   const int pages = Pages(pdf);
   QVERIFY(pages > 0 && pages <= 4);
-  for (int page = 1; page <= pages; ++page) QCOMPARE(WordInTheFoot(pdf, page), QString());
+  for (int page = 2; page <= pages; ++page) QCOMPARE(WordInTheTitleBlock(pdf, page), QString());
   const QString start = QRegularExpression::escape(cell.left(3));
   QVERIFY(HasRow(text, 1, "300 +500 +Ду50 57×3,5"));
   QVERIFY(HasRow(text, 2, column == ColFlow ? start : "300 +500 +" + start));
@@ -438,11 +484,15 @@ void ReportTest::unknownMaterialIsMarked() {
   const QStringList marked = {"медь", "Сталь", "шум"};
   const QStringList plain = {"Ду50", "ПЭ", "б/у"};
   QStringList seen;
-  // The hydraulic table, above the legend.
-  for (const auto& [word, onMark] : WordsOnMark(pdf, TablePage(pdf), "Обозначения:")) {
-    if (marked.contains(word)) QVERIFY2(onMark, qPrintable(word + " is not marked"));
-    if (plain.contains(word)) QVERIFY2(!onMark, qPrintable(word + " is marked"));
-    seen << word;
+  // The hydraulic table, from its first sheet down to its legend.
+  for (int page = TablePage(pdf), end = page + 2; page < end && page <= Pages(pdf); ++page) {
+    const QList<std::pair<QString, bool>> words = WordsOnMark(pdf, page, "Обозначения:");
+    for (const auto& [word, onMark] : words) {
+      if (marked.contains(word)) QVERIFY2(onMark, qPrintable(word + " is not marked"));
+      if (plain.contains(word)) QVERIFY2(!onMark, qPrintable(word + " is marked"));
+      seen << word;
+    }
+    if (PageText(pdf, page).contains("Обозначения:")) break;
   }
   for (const QString& word : marked + plain) QVERIFY2(seen.contains(word), qPrintable(word));
 
@@ -561,7 +611,6 @@ void ReportTest::figuresReadBack() {
   const DtxtHeader calculation{"случайная сеть", std::to_string(category), tieIn.toStdString()};
   const QString pdf = WritePdf({calculation, noise, QDate(2026, 12, 16)}, table, "figures.pdf");
   QString text = DocumentText(pdf);
-  text.remove(QRegularExpression("Стр\\. \\d+ из \\d+"));
   const qsizetype pipes = text.indexOf("Ведомость труб");
   const qsizetype deadEnds = text.indexOf("Тупиковые узлы");
   const qsizetype scheme = text.indexOf("Расчетная схема", deadEnds);
@@ -793,10 +842,9 @@ void ReportTest::deadEndsAgainstTheRequiredPressure_data() {
   QTest::newRow("none") << QString()
                         << QStringList{"Вывод:Требуемоедавлениевтупиковыхузлахнезадано;проверка"
                                        "невыполнялась."}
-                        << QStringList{"Запас,кПа", "Требуемоедавлениевтупиковыхузлах—неменее"};
+                        << QStringList{"Запас,", "Требуемоедавлениевтупиковыхузлах—неменее"};
   QTest::newRow("kept") << "0,5"
-                        << QStringList{"Требуемоедавлениевтупиковыхузлах—неменее0,50МПа.",
-                                       "Запас,кПа",
+                        << QStringList{"Требуемоедавлениевтупиковыхузлах—неменее0,50МПа.", "Запас,",
                                        "Вывод:Требуемоедавлениеобеспеченововсехтупиковыхузлах(2);"
                                        "наименьшийзапас—"}
                         << QStringList{"требуемоедавлениенеобеспечено"};
@@ -851,8 +899,13 @@ void ReportTest::rowsPastANoisySegmentAreNotCalculated() {
   // In the order the text is painted, each cell's lines one after another.
   const QString painted =
       Unwrapped(Run("pdftotext", {"-raw", WritePdf(header, table, "noise.pdf"), "-"}));
-  // The hydraulic table's row 3 and the dead-end table's node 4.
-  QCOMPARE(painted.count("нерассчитано(вышепосетиучасток«шум»)"), 2);
+  // The dead-end table's node 4 says why; the hydraulic table's narrow
+  // column says «не рассч.», and its legend why.
+  QCOMPARE(painted.count("нерассчитано(вышепосетиучасток«шум»)"), 1);
+  QCOMPARE(painted.count("нерассч."), 2);
+  QVERIFY(
+      painted.contains("нерассч.—нерассчитано:вышепосетиучасток«шум»,давлениезанимне"
+                       "рассчитывается"));
 }
 
 }  // namespace gascalc

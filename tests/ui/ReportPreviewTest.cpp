@@ -99,9 +99,14 @@ class ReportPreviewTest : public QObject {
     const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(Run("pdfinfo", {path}));
     QVERIFY(pages.hasMatch());
     QCOMPARE(pages.captured(1).toInt(), preview.PageCount());
+    // The first sheet of the text, after the title sheet, says how many there
+    // are; the last one carries its number.
     const QString last = QString::number(preview.PageCount());
+    const QString first = Run("pdftotext", {"-layout", "-f", "2", "-l", "2", path, "-"});
+    QVERIFY(first.contains("Листов"));
+    QVERIFY(QRegularExpression("\\s2\\s+" + last + "\\s").match(first).hasMatch());
     const QString text = Run("pdftotext", {"-f", last, "-l", last, path, "-"});
-    QVERIFY(text.contains(QString("Стр. %1 из %1").arg(last)));
+    QVERIFY(QRegularExpression("\\s" + last + "\\s").match(text).hasMatch());
   }
 
   // Cancel, pressed as soon as the progress box is there, leaves the old
