@@ -577,10 +577,23 @@ class Drawing {
              marked ? kSchemeDxfMarkedWidth : 0, marked);
   }
 
-  // A node's labels end at the gap before its circle, a segment's start
+  // A node's number stands in the middle of its circle, a wider face
+  // widening it both ways inside the room the circle keeps for it. A node's
+  // pressure ends at the gap before its circle, a segment's labels start
   // after its start node's; the one over its line stands on its foot there,
   // the one under it hangs from its capitals.
   void Label(const SchemeLayout::Label& label, std::string_view text) {
+    if (label.kind == SchemeLabelKind::NodeNumber) {
+      Text(dxf_, LabelLayer(label.kind),
+           {.x = X(label.left + label.width / 2),
+            .y = Y(label.top + label.height / 2),
+            .across = kCentre,
+            .upDown = kMiddle,
+            .startX = X(label.left),
+            .startY = Y(label.baseline)},
+           text, label.marked);
+      return;
+    }
     const bool ofNode =
         label.kind == SchemeLabelKind::NodeNumber || label.kind == SchemeLabelKind::NodePressure;
     const bool over =

@@ -50,8 +50,9 @@ namespace gascalc {
 // keeps the mark; a marked node and its labels are red.
 //
 // Every text is placed by its alignment point (groups 72 and 73 with 11),
-// on the side of it that faces its node or line: a node's labels end at the
-// gap before its circle, a segment's start after its start node's, the
+// a node's number in the middle of its circle, the others on the side that
+// faces their node or line: a node's pressure ends at the gap before its
+// circle, a segment's labels start after its start node's, the
 // label over a line stands on its foot, the one under it hangs from its
 // capitals. A face wider than the one a label was measured in then makes it
 // longer away from what it names, into the room the layout left for it

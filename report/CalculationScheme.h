@@ -3,12 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include <QtGlobal>
+
+#include "Categories.h"
 #include "SchemeLayout.h"
 
 class QIODevice;
 class QPainter;
 class QPointF;
 class QRectF;
+class QSizeF;
 
 namespace gascalc {
 
@@ -23,9 +27,13 @@ inline constexpr int kMaxSchemeSegmentsOnPaper = 300;
 inline constexpr double kSchemeLabelPoints = 8;
 
 // The network as a scheme: the tie-in and the end of every listed row a
-// node with its number and pressure, every listed row a segment labelled
-// with its number, diameter (outer diameter and SDR for a polyethylene pipe
-// from the catalogue), length and flow; "шум" and "нет давления" marked.
+// node with its number and pressure, the tie-in drawn as the source with
+// its pressure and unit («P = 0,6 МПа»); every listed row a segment labelled
+// «<№>: <pipe>» over its line (the pipe by its designation, «3: ПЭ 100 SDR
+// 11 110×10,0», «7: Ду50 57×3,5»; one the catalogue does not know as the
+// row holds it) and «L=120 м, Q=45,5 м³/ч» under it; "шум" and "нет
+// давления" marked; the route from the tie-in to the dead end of the
+// lowest pressure critical.
 SchemeInput CalculationSchemeInput(const CalculationFigures& figures);
 
 // The scheme laid out with the widths of the face its labels are drawn in.
@@ -48,8 +56,28 @@ void WriteCalculationSchemeDxf(const ReportHeader& header, const CalcTable& tabl
                                const SchemeProgress& progress = {});
 
 // Paints the part `area` of a layout (in em) with its top left corner at
-// `origin` on the painter's device, an em being kSchemeLabelPoints.
+// `origin` on the painter's device, an em being `em` device pixels: the
+// labels' face is set that large, so that the measured widths scale with
+// it. Pipes by material (polyethylene dashed, steel solid, used steel
+// dash-dot, others dotted), the critical route heavy; a marked segment
+// red, wider and with ticks across it, a marked node red with a heavy
+// outline, so that a black-and-white print keeps both; the source a double
+// circle.
+void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& area,
+                 const QPointF& origin, qreal em);
+// The same with an em of kSchemeLabelPoints.
 void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& area,
                  const QPointF& origin);
+
+// The em, mm, at which the labels' face has capitals `capitalMm` high.
+double SchemeEmForCapitals(double capitalMm);
+
+// The legend of the scheme's drawing: the pipes' lines by material, the
+// critical route, the marked segment and node, the source, a node's
+// circle with its number and what the labels say (the pressures' unit by
+// the category), in three columns. Its size for an em of `em` device
+// pixels, whatever the category; painted from the top left of `target`.
+QSizeF SchemeLegendSize(qreal em);
+void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em, NetworkCategory category);
 
 }  // namespace gascalc

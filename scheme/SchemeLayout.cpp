@@ -1,6 +1,7 @@
 #include "SchemeLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <utility>
@@ -9,8 +10,14 @@ namespace gascalc {
 namespace {
 
 // Sizes in em. A label box is one em high with its baseline where a sans
-// face's descenders still fit inside.
-constexpr double kRadius = 0.3;
+// face's descenders still fit inside. A node's number stands in its circle
+// with its capitals' box (digits are as high as capitals) kCircleMargin
+// inside the edge; every circle is as large as the most common numbers
+// need (up to kCommonNumber wide), a longer number's larger.
+constexpr double kCapitals = 0.72;
+constexpr double kCircleMargin = 0.12;
+constexpr double kMinRadius = 0.5;
+constexpr double kCommonNumber = 2.4;
 constexpr double kLabelHeight = 1.0;
 constexpr double kBaseline = 0.8;
 constexpr double kLineGap = 0.15;  // between a line and the label over or under it
@@ -18,14 +25,26 @@ constexpr double kSideGap = 0.3;   // between a circle and a label, and between 
 constexpr double kRowGap = 0.6;    // between the labels under one row and over the next
 constexpr double kMargin = 0.5;
 constexpr double kMinRun = 2.0;  // a segment without labels is still seen as a line
-constexpr double kRowPitch = 2 * (kLabelHeight + kLineGap) + kRowGap;
+constexpr double kBand = kLabelHeight + kLineGap;  // a row's labels over or under its line
+constexpr double kCircleGap = 0.3;                 // between circles one over the other
 
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-double RowY(int row) {
-  return kMargin + kLabelHeight + kLineGap + row * kRowPitch;
+// The radius of a circle that holds a number `width` wide, up to a
+// twentieth of an em, so that circles of nearly the same size are the same;
+// a node without a number needs none.
+double NumberRadius(double width) {
+  if (width < 0) return 0;
+  return std::ceil((std::hypot(width / 2, kCapitals / 2) + kCircleMargin) * 20 - 1e-9) / 20;
+}
+
+// A point `by` from `from` towards `to`.
+SchemePoint Towards(SchemePoint from, SchemePoint to, double by) {
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  if (length <= 0) return from;
+  return {from.x + (to.x - from.x) * by / length, from.y + (to.y - from.y) * by / length};
 }
 
 struct Placed {
@@ -125,10 +144,9 @@ Placed Place(const SchemeShape& shape, const std::vector<int>& entering, const C
 
 constexpr double kNoLabel = -1;
 
-// The room a node's labels take left of its circle, gap to the circle included.
-double LeftRoom(double number, double pressure) {
-  const double widest = std::max(number, pressure);
-  return number < 0 && pressure < 0 ? 0 : widest + kSideGap;
+// The room a node's pressure takes left of its circle, gap to the circle included.
+double LeftRoom(double pressure) {
+  return pressure < 0 ? 0 : pressure + kSideGap;
 }
 
 std::size_t LabelSlot(SchemeLabelKind kind, int owner, std::size_t nodeCount) {
@@ -184,19 +202,33 @@ double SchemePlan::LabelWidth(SchemeLabelKind kind, int owner) const {
   return labelWidths_[LabelSlot(kind, owner, shape_.nodeMarked.size())];
 }
 
+double SchemePlan::Radius(int node) const {
+  const double number =
+      std::max(radius_, NumberRadius(LabelWidth(SchemeLabelKind::NodeNumber, node)));
+  return node == shape_.source ? number + kSchemeSourceRing : number;
+}
+
 SchemeLayout::Circle SchemePlan::Circle(int node) const {
-  return {{columnX_[depth_[node]], RowY(row_[node])}, kRadius, shape_.nodeMarked[node] != 0};
+  return {.centre = {columnX_[depth_[node]], RowY(row_[node])},
+          .radius = Radius(node),
+          .marked = shape_.nodeMarked[node] != 0,
+          .source = node == shape_.source};
 }
 
 int SchemePlan::LinePoints(int segment, std::array<SchemePoint, 3>& points) const {
   const auto& ends = shape_.segments[segment];
   const SchemePoint from = Circle(ends.from).centre;
   const SchemePoint to = Circle(ends.to).centre;
+  const SchemePoint end = {to.x - Radius(ends.to), to.y};
   if (trunkFromRow_[segment] < 0) {
-    points = {from, to};
+    points = {Towards(from, to, Radius(ends.from)), end};
     return 2;
   }
-  points = {SchemePoint{from.x, RowY(trunkFromRow_[segment])}, SchemePoint{from.x, to.y}, to};
+  // A trunk that starts at the node itself starts at its circle's edge.
+  SchemePoint start{from.x, RowY(trunkFromRow_[segment])};
+  const SchemePoint corner{from.x, to.y};
+  if (start.y == from.y) start = Towards(from, corner, Radius(ends.from));
+  points = {start, corner, end};
   return 3;
 }
 
@@ -209,12 +241,19 @@ std::optional<SchemeLayout::Label> SchemePlan::Label(SchemeLabelKind kind, int o
   label.kind = kind;
   label.owner = owner;
   switch (kind) {
-    case SchemeLabelKind::NodeNumber:
+    case SchemeLabelKind::NodeNumber: {
+      const SchemePoint centre = Circle(owner).centre;
+      label.left = centre.x - width / 2;
+      label.top = centre.y - kCapitals / 2;
+      label.height = kCapitals;
+      label.marked = shape_.nodeMarked[owner] != 0;
+      label.baseline = label.top + kCapitals;
+      return label;
+    }
     case SchemeLabelKind::NodePressure: {
       const SchemePoint centre = Circle(owner).centre;
-      label.left = centre.x - kRadius - kSideGap - width;
-      label.top = kind == SchemeLabelKind::NodeNumber ? centre.y - kLineGap - kLabelHeight
-                                                      : centre.y + kLineGap;
+      label.left = centre.x - Radius(owner) - kSideGap - width;
+      label.top = centre.y + kLineGap;
       label.marked = shape_.nodeMarked[owner] != 0;
       break;
     }
@@ -223,7 +262,7 @@ std::optional<SchemeLayout::Label> SchemePlan::Label(SchemeLabelKind kind, int o
       const auto& segment = shape_.segments[owner];
       const SchemePoint from = Circle(segment.from).centre;
       const SchemePoint to = Circle(segment.to).centre;
-      label.left = from.x + kRadius + kSideGap;
+      label.left = from.x + columnRadius_[depth_[segment.from]] + kSideGap;
       label.top =
           kind == SchemeLabelKind::SegmentAbove ? to.y - kLineGap - kLabelHeight : to.y + kLineGap;
       label.marked = segment.marked;
@@ -267,19 +306,41 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
   }
   if (progress) progress(total, total);
 
+  // Every circle as large as the common numbers need, a longer number's
+  // as its own; the source's with its ring round it.
+  if (plan.shape_.source < 0 || static_cast<std::size_t>(plan.shape_.source) >= nodeCount) {
+    plan.shape_.source = -1;
+  }
+  plan.radius_ = kMinRadius;
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    const double number = plan.labelWidths_[2 * n];
+    plan.radius_ = std::max(plan.radius_, NumberRadius(std::min(number, kCommonNumber)));
+  }
+  std::vector<double>& columnRadius = plan.columnRadius_;
+  columnRadius.assign(placed.maxDepth + 1, 0.0);
+  double largest = 0;
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    const double radius = plan.Radius(static_cast<int>(n));
+    double& column = columnRadius[placed.depth[n]];
+    column = std::max(column, radius);
+    largest = std::max(largest, radius);
+  }
+  // Rows far enough apart for the labels under one and over the next, and
+  // for circles one over the other.
+  plan.rowPitch_ = std::max(2 * kBand + kRowGap, 2 * largest + kCircleGap);
+  plan.firstRowY_ = kMargin + std::max(kBand, largest);
+
   // Columns by depth, each as far from the one before as its widest
   // segment needs: the labels over and under the run, then the end node's
-  // own labels left of its circle.
-  const auto nodeRoom = [&](std::size_t n) {
-    return LeftRoom(plan.labelWidths_[2 * n], plan.labelWidths_[2 * n + 1]);
-  };
+  // pressure left of its circle.
+  const auto nodeRoom = [&](std::size_t n) { return LeftRoom(plan.labelWidths_[2 * n + 1]); };
   std::vector<double>& columnX = plan.columnX_;
   columnX.assign(placed.maxDepth + 1, 0.0);
   double rootRoom = 0;
   for (std::size_t n = 0; n < nodeCount; ++n) {
     if (entering[n] < 0) rootRoom = std::max(rootRoom, nodeRoom(n));
   }
-  columnX[0] = kMargin + rootRoom + kRadius;
+  columnX[0] = kMargin + rootRoom + columnRadius[0];
   std::vector<double> run(placed.maxDepth, kMinRun);
   for (std::size_t s = 0; s < segmentCount; ++s) {
     const auto& segment = plan.shape_.segments[s];
@@ -290,14 +351,16 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
     double& room = run[placed.depth[segment.from]];
     room = std::max(room, needed);
   }
-  for (int d = 0; d < placed.maxDepth; ++d) columnX[d + 1] = columnX[d] + 2 * kRadius + run[d];
+  for (int d = 0; d < placed.maxDepth; ++d) {
+    columnX[d + 1] = columnX[d] + columnRadius[d] + run[d] + columnRadius[d + 1];
+  }
 
   plan.depth_ = std::move(placed.depth);
   plan.row_ = std::move(placed.row);
   plan.trunkFromRow_ = std::move(placed.trunkFromRow);
   plan.rows_ = placed.rows;
-  plan.width_ = columnX.back() + kRadius + kMargin;
-  plan.height_ = RowY(placed.rows - 1) + kLineGap + kLabelHeight + kMargin;
+  plan.width_ = columnX.back() + columnRadius.back() + kMargin;
+  plan.height_ = plan.RowY(placed.rows - 1) + std::max(kBand, largest) + kMargin;
   return plan;
 }
 
@@ -329,7 +392,8 @@ SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) 
     const int count = plan.LinePoints(s, points);
     layout.lines.push_back({.points = {points.begin(), points.begin() + count},
                             .marked = plan.LineMarked(s),
-                            .material = plan.LineMaterial(s)});
+                            .material = plan.LineMaterial(s),
+                            .critical = plan.LineCritical(s)});
     for (const auto kind : kSegmentLabels) addLabel(kind, s);
   }
   layout.width = plan.width_;
@@ -341,12 +405,14 @@ SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) 
   layout.columnCuts.reserve(maxDepth + 2);
   layout.columnCuts.push_back(0);
   for (int d = 0; d < maxDepth; ++d) {
-    layout.columnCuts.push_back(plan.columnX_[d] + kRadius + kSideGap / 2);
+    layout.columnCuts.push_back(plan.columnX_[d] + plan.columnRadius_[d] + kSideGap / 2);
   }
   layout.columnCuts.push_back(layout.width);
   layout.rowCuts.reserve(plan.rows_ + 1);
   layout.rowCuts.push_back(0);
-  for (int r = 0; r + 1 < plan.rows_; ++r) layout.rowCuts.push_back(RowY(r) + kRowPitch / 2);
+  for (int r = 0; r + 1 < plan.rows_; ++r) {
+    layout.rowCuts.push_back(plan.RowY(r) + plan.rowPitch_ / 2);
+  }
   layout.rowCuts.push_back(layout.height);
   return layout;
 }
@@ -354,10 +420,14 @@ SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) 
 SchemeShape ShapeOf(const SchemeInput& input) {
   SchemeShape shape;
   shape.nodeMarked.reserve(input.nodes.size());
-  for (const auto& node : input.nodes) shape.nodeMarked.push_back(node.marked ? 1 : 0);
+  for (std::size_t n = 0; n < input.nodes.size(); ++n) {
+    shape.nodeMarked.push_back(input.nodes[n].marked ? 1 : 0);
+    if (input.nodes[n].source && shape.source < 0) shape.source = static_cast<int>(n);
+  }
   shape.segments.reserve(input.segments.size());
   for (const auto& segment : input.segments) {
-    shape.segments.push_back({segment.from, segment.to, segment.marked, segment.material});
+    shape.segments.push_back(
+        {segment.from, segment.to, segment.marked, segment.material, segment.critical});
   }
   return shape;
 }

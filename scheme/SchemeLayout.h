@@ -10,8 +10,10 @@
 
 // The calculation scheme laid out as a tidy tree, in plain C++: positions of
 // node circles, segment lines and labels, in units of the labels' font size
-// (1 = one em), x to the right and y downwards. The report paints it; the DXF
-// writer draws the same layout measured with room for CAD programs' faces.
+// (1 = one em), x to the right and y downwards. A node's number is written
+// inside its circle, which is as large as the number needs; its pressure
+// beside it. The report paints it; the DXF writer draws the same layout
+// measured with room for CAD programs' faces.
 
 namespace gascalc {
 
@@ -24,6 +26,7 @@ struct SchemeNode {
   // The pressure there as the table shows it ("0,28", "нет давления"); may be empty.
   std::string pressure;
   bool marked = false;  // drawn in red
+  bool source = false;  // where the gas comes from: the tie-in
 };
 
 // A pipe segment from node `from` to node `to` (indices into nodes). Every
@@ -32,10 +35,11 @@ struct SchemeNode {
 struct SchemeSegment {
   int from = 0;
   int to = 0;
-  std::string above;  // the label over the line: "3: Ø100, L=120 м"
-  std::string below;  // the label under the line: "Q=45,5 м³/ч"
+  std::string above;  // the label over the line: "3: ПЭ 100 SDR 11 110×10,0"
+  std::string below;  // the label under the line: "L=120 м, Q=45,5 м³/ч"
   bool marked = false;
   SchemeMaterial material = SchemeMaterial::Other;
+  bool critical = false;  // on the route to the lowest pressure
 };
 
 struct SchemeInput {
@@ -59,18 +63,24 @@ struct SchemeLayout {
     SchemePoint centre;
     double radius = 0;
     bool marked = false;
+    bool source = false;  // drawn as the source: its radius holds a ring round the number's circle
   };
-  // One segment's polyline, from its start node's centre to its end node's.
-  // A later branch starts on the trunk where the branch before it turns off.
+  // One segment's polyline, from its start node's circle to its end node's,
+  // each end on the circle's edge and the piece there pointing at its
+  // centre. A later branch starts on the trunk where the branch before it
+  // turns off.
   struct Line {
     std::vector<SchemePoint> points;
     bool marked = false;
     SchemeMaterial material = SchemeMaterial::Other;
+    bool critical = false;
   };
   struct Label {
     std::string text;  // one line, as it is to be drawn (long texts cut with "…")
-    double left = 0, top = 0, width = 0, height = 0;  // the box it is drawn in
-    double baseline = 0;                              // y of the text's baseline
+    // The box it is drawn in; a node's number's is its capitals' box,
+    // centred in its circle.
+    double left = 0, top = 0, width = 0, height = 0;
+    double baseline = 0;  // y of the text's baseline
     bool marked = false;
     using Kind = SchemeLabelKind;
     Kind kind = Kind::NodeNumber;
@@ -95,9 +105,11 @@ struct SchemeShape {
     int to = 0;
     bool marked = false;
     SchemeMaterial material = SchemeMaterial::Other;
+    bool critical = false;
   };
   std::vector<char> nodeMarked;  // by node
   std::vector<Segment> segments;
+  int source = -1;  // the node drawn as the source, -1 for none
 };
 
 // Writes the whole text of a node's or a segment's label (not yet fitted)
@@ -137,6 +149,7 @@ class SchemePlan {
   int LinePoints(int segment, std::array<SchemePoint, 3>& points) const;
   bool LineMarked(int segment) const { return shape_.segments[segment].marked; }
   SchemeMaterial LineMaterial(int segment) const { return shape_.segments[segment].material; }
+  bool LineCritical(int segment) const { return shape_.segments[segment].critical; }
   // A node's or a segment's label without its text, where it has one.
   std::optional<SchemeLayout::Label> Label(SchemeLabelKind kind, int owner) const;
 
@@ -147,12 +160,19 @@ class SchemePlan {
 
   double& LabelWidth(SchemeLabelKind kind, int owner);
   double LabelWidth(SchemeLabelKind kind, int owner) const;
+  double Radius(int node) const;
+  double RowY(int row) const { return firstRowY_ + row * rowPitch_; }
 
   SchemeShape shape_;
   std::vector<int> depth_;         // by node
   std::vector<int> row_;           // by node
   std::vector<int> trunkFromRow_;  // by segment: the row its vertical run starts at, -1 for none
   std::vector<double> columnX_;    // by depth
+  // By depth: the largest circle's radius, which the segments' labels start after.
+  std::vector<double> columnRadius_;
+  double radius_ = 0;  // of every circle whose number is not unusually long
+  double firstRowY_ = 0;
+  double rowPitch_ = 0;
   // Two by node (number, pressure), then two by segment (above, below);
   // negative where the text is empty.
   std::vector<double> labelWidths_;
@@ -175,6 +195,9 @@ SchemeLabelText TextsOf(const SchemeInput& input);
 // "…"; shorter texts as they are. Never splits a UTF-8 sequence.
 std::string FitLabelText(std::string_view text);
 void FitLabelTextInPlace(std::string& text);
-inline constexpr int kMaxLabelCodePoints = 28;
+// How far, em, the source's circle reaches out past the circle its number
+// is in: the ring a drawing draws round it.
+inline constexpr double kSchemeSourceRing = 0.25;
+inline constexpr int kMaxLabelCodePoints = 32;
 
 }  // namespace gascalc

@@ -1,7 +1,5 @@
 #include "Pages.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -12,6 +10,7 @@
 #include "Texts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace gascalc {
 
@@ -101,23 +100,46 @@ namespace {
 // they are scaled up to where a small scheme would leave its sheet empty, mm.
 constexpr qreal kLeastSchemeCapitals = 2.5;
 constexpr qreal kLargestSchemeCapitals = 5;
+// The gap between the drawing and what is around it, mm.
+constexpr qreal kSchemeGap = 3;
 
 // The formats a scheme's sheet may take, the smallest first.
-const SheetFormat* SchemeFormats() {
-  static const SheetFormat formats[] = {document::A4Upright(), document::A3Upright(),
-                                        document::A3Across()};
+const std::array<SheetFormat, 3>& SchemeFormats() {
+  static const std::array<SheetFormat, 3> formats = {document::A4Upright(), document::A3Upright(),
+                                                     document::A3Across()};
   return formats;
 }
-constexpr int kSchemeFormats = 3;
 
-// The em, mm, at which the labels' capitals are `capitals` mm high.
-qreal SchemeEmForCapitals(qreal capitals) {
-  static const qreal ratio = [] {
-    QFont face("Liberation Sans");
-    face.setPixelSize(1000);
-    return QFontMetricsF(face).capHeight() / 1000;
-  }();
-  return capitals / ratio;
+// Where a sheet of the scheme has its legend and its drawing, pixels: the
+// legend in the corner left of the title block where it fits there (A3
+// across), else over the title block; the drawing above it all, under the
+// caption.
+struct SchemeRoom {
+  QRectF drawing;
+  QRectF legend;
+};
+SchemeRoom RoomOn(const SheetFormat& format, qreal captionHeight, const QSizeF& legendSize,
+                  int dpi) {
+  const qreal mm = document::MmToPixels(1, dpi);
+  const SheetFrame frame = FrameOf(format);
+  const TitleBlockLayout& block = TitleBlockOf(TitleBlockForm::Drawing);
+  const QRectF content = document::ContentMm(format, document::SheetKind::Drawing);
+  const QRectF inside(QPointF(content.left() * mm, content.top() * mm),
+                      QPointF(content.right() * mm, content.bottom() * mm));
+  const qreal blockTop = (format.height - frame.bottom - block.height) * mm;
+  const qreal besideBlock = (frame.right - block.width - frame.left - 2 * kSchemeGap) * mm;
+  SchemeRoom room;
+  qreal bottom = inside.bottom();
+  if (legendSize.width() <= besideBlock &&
+      legendSize.height() <= (block.height - 2 * kSchemeGap) * mm) {
+    room.legend = QRectF(QPointF(inside.left(), blockTop + kSchemeGap * mm), legendSize);
+  } else {
+    room.legend = QRectF(QPointF(inside.left(), inside.bottom() - legendSize.height()), legendSize);
+    bottom = room.legend.top() - kSchemeGap * mm;
+  }
+  const qreal top = inside.top() + captionHeight + kSchemeGap * mm;
+  room.drawing = QRectF(QPointF(inside.left(), top), QPointF(inside.right(), bottom));
+  return room;
 }
 
 }  // namespace
@@ -135,47 +157,53 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
   const qreal mm = document::MmToPixels(1, dpi);
   const qreal leastEm = SchemeEmForCapitals(kLeastSchemeCapitals) * mm;
   const qreal largestEm = SchemeEmForCapitals(kLargestSchemeCapitals) * mm;
-  const NetworkCategory category = figures.Settings().category;
-  // The caption over the drawing on every sheet of the scheme.
-  const auto captionHeight = [&](const document::Page& page) {
-    return TextPiece(document::SchemeCaptionHtml(99999, 99999, 999, 999, 999, 999, category),
-                     device, Content(page).width())
+  const QSizeF legend = SchemeLegendSize(leastEm);
+  const auto caption = [&](int part, int parts, int row, int rows, int column, int columns,
+                           const SheetFormat& format) {
+    return TextPiece(document::SchemeCaptionHtml(part, parts, row, rows, column, columns), device,
+                     document::ContentMm(format, SheetKind::Drawing).width() * mm)
         .Height();
   };
-  // The drawing's room on a sheet, pixels.
-  const auto room = [&](const document::Page& page) {
-    const QRectF content = Content(page);
-    const qreal top = captionHeight(page) + leastEm / 2;
-    return QRectF(content.left(), content.top() + top, content.width(), content.height() - top);
-  };
-  // One sheet of the smallest format that holds the whole drawing, scaled to
-  // fill it; else sheets of the largest, joined where they are cut.
-  for (int f = 0; f < kSchemeFormats; ++f) {
-    const document::Page page{.kind = SheetKind::Drawing, .format = SchemeFormats()[f]};
-    const QRectF drawing = room(page);
-    const qreal fits = std::min(drawing.width() / scheme->width, drawing.height() / scheme->height);
+  // One sheet of the smallest format that holds the whole drawing, scaled up
+  // to fill it; else sheets of the largest, joined where they are cut.
+  for (const SheetFormat& format : SchemeFormats()) {
+    const SchemeRoom room = RoomOn(format, caption(1, 1, 1, 1, 1, 1, format), legend, dpi);
+    const qreal fits =
+        std::min(room.drawing.width() / scheme->width, room.drawing.height() / scheme->height);
     if (fits < leastEm) continue;
     const qreal em = std::min(fits, largestEm);
-    pages.push_back(page);
-    const QPointF origin(drawing.left() + (drawing.width() - scheme->width * em) / 2,
-                         drawing.top());
-    Caption(document::SchemeCaptionHtml(1, 1, 1, 1, 1, 1, category), device);
-    pages.back().items.push_back(
-        PageSheet{QRectF(0, 0, scheme->width, scheme->height), origin, em});
+    pages.push_back({.kind = SheetKind::Drawing, .format = format});
+    Caption(document::SchemeCaptionHtml(1, 1, 1, 1, 1, 1), device);
+    const QPointF origin(room.drawing.left() + (room.drawing.width() - scheme->width * em) / 2,
+                         room.drawing.top());
+    pages.back().items.push_back(PageSheet{.area = QRectF(0, 0, scheme->width, scheme->height),
+                                           .origin = origin,
+                                           .em = em,
+                                           .legend = room.legend,
+                                           .legendEm = leastEm});
     return;
   }
-  const document::Page across{.kind = SheetKind::Drawing, .format = SchemeFormats()[2]};
-  const QRectF drawing = room(across);
-  const document::SchemeSheets sheets =
-      document::CutIntoSheets(*scheme, drawing.width() / leastEm, drawing.height() / leastEm);
-  const int count = static_cast<int>(sheets.sheets.size());
-  for (int sheet = 1; sheet <= count; ++sheet) {
-    const document::SchemeSheet& each = sheets.sheets[static_cast<std::size_t>(sheet - 1)];
-    pages.push_back(across);
-    Caption(document::SchemeCaptionHtml(sheet, count, each.row, sheets.rows, each.column,
-                                        sheets.columns, category),
+  const SheetFormat& across = SchemeFormats().back();
+  // Every caption as high as the tallest may be.
+  const SchemeRoom room =
+      RoomOn(across, caption(99999, 99999, 999, 999, 999, 999, across), legend, dpi);
+  schemeSheets = document::CutIntoSheets(*scheme, room.drawing.width() / leastEm,
+                                         room.drawing.height() / leastEm);
+  const int first = static_cast<int>(pages.size()) + 1;
+  const int count = static_cast<int>(schemeSheets.sheets.size());
+  for (int part = 0; part < count; ++part) {
+    const document::SchemeSheet& each = schemeSheets.sheets[static_cast<std::size_t>(part)];
+    pages.push_back({.kind = SheetKind::Drawing, .format = across});
+    Caption(document::SchemeCaptionHtml(part + 1, count, each.row, schemeSheets.rows, each.column,
+                                        schemeSheets.columns),
             device);
-    pages.back().items.push_back(PageSheet{each.area, drawing.topLeft(), leastEm});
+    pages.back().items.push_back(PageSheet{.area = each.area,
+                                           .origin = room.drawing.topLeft(),
+                                           .em = leastEm,
+                                           .part = part,
+                                           .firstSheet = first,
+                                           .legend = room.legend,
+                                           .legendEm = leastEm});
   }
 }
 
@@ -208,6 +236,8 @@ void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
   struct ItemPainter {
     QPainter& painter;
     const SchemeLayout* scheme;
+    const document::SchemeSheets& sheets;
+    NetworkCategory category;
     void operator()(const PageText& text) const {
       text.text->Paint(painter, text.top, text.from, text.to);
     }
@@ -215,13 +245,13 @@ void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
       table.table->Paint(painter, table.top, table.first, table.end);
     }
     void operator()(const PageSheet& part) const {
-      const qreal drawnAt =
-          document::PointsToPixels(kSchemeLabelPoints, painter.device()->logicalDpiY());
-      painter.save();
-      painter.translate(part.origin);
-      painter.scale(part.em / drawnAt, part.em / drawnAt);
-      PaintScheme(painter, *scheme, part.area, QPointF(0, 0));
-      painter.restore();
+      PaintScheme(painter, *scheme, part.area, part.origin, part.em);
+      if (part.part >= 0) {
+        document::PaintMatchLines(painter, sheets, static_cast<std::size_t>(part.part), part.origin,
+                                  part.em, part.firstSheet);
+      }
+      PaintSchemeLegend(painter, part.legend, part.legendEm, category);
+      painter.setPen(QPen(Qt::black, 0));
     }
   };
   const QRectF content = Content(sheet);
@@ -229,12 +259,14 @@ void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
   painter.setPen(QPen(Qt::black, 0));
   for (const PageItem& item : sheet.items) {
     if (std::holds_alternative<PageSheet>(item)) {
-      std::visit(ItemPainter{painter, scheme.get()}, item);
+      std::visit(ItemPainter{painter, scheme.get(), schemeSheets, figures->Settings().category},
+                 item);
       continue;
     }
     painter.save();
     painter.translate(content.topLeft());
-    std::visit(ItemPainter{painter, scheme.get()}, item);
+    std::visit(ItemPainter{painter, scheme.get(), schemeSheets, figures->Settings().category},
+               item);
     painter.restore();
   }
   painter.restore();

@@ -12,6 +12,7 @@
 #include "CalculationFigures.h"
 #include "Report.h"
 #include "SchemeLayout.h"
+#include "SchemeSheets.h"
 #include "Sheets.h"
 
 class QPagedPaintDevice;
@@ -36,11 +37,17 @@ struct PageTable {
 };
 
 // A sheet of the scheme: the part `area` of its drawing (in em) at `origin`,
-// an em taking `em` pixels.
+// an em taking `em` pixels; where the drawing is cut, the sheet `part` of
+// the cut scheme, whose first part is the document's sheet `firstSheet`;
+// the legend at `legend`, its em `legendEm`.
 struct PageSheet {
   QRectF area;
   QPointF origin;
   qreal em = 0;
+  int part = -1;  // -1: the whole drawing on one sheet
+  int firstSheet = 0;
+  QRectF legend = {};
+  qreal legendEm = 0;
 };
 
 using PageItem = std::variant<PageText, PageTable, PageSheet>;
@@ -65,6 +72,7 @@ struct CalculationDocument::Layout {
   std::vector<std::unique_ptr<document::TablePiece>> tables;
   std::vector<document::Page> pages;
   std::unique_ptr<SchemeLayout> scheme;
+  document::SchemeSheets schemeSheets;  // where the scheme is cut over sheets
   int dpi = 0;
   qreal width = 0;  // of the text's sheets' content, pixels
   qreal y = 0;      // where the next piece goes on the last page

@@ -292,22 +292,21 @@ QString ConclusionHtml(const PressureVerdict& verdict, const CalculationFigures&
   return "<p><b>Вывод:</b> " + Html(VerdictText(verdict, figures)) + "</p>";
 }
 
-QString SchemeCaptionHtml(int sheet, int sheets, int row, int rows, int column, int columns,
-                          NetworkCategory category) {
-  const std::string_view unit = PressureUnit(category);
-  return H3(sheet == 1 ? "Расчетная схема" : "Расчетная схема (продолжение)") +
-         QString(
-             "<p>Лист %1 из %2 (ряд %3 из %4, колонка %5 из %6). Слева от кружка узла — его "
-             "номер (над линией) и давление%7 (под линией); над участком — его номер и "
-             "диаметр, под ним — длина L и расход Q; красным — участки и узлы с отметкой "
-             "«шум» или «нет давления».</p>")
-             .arg(sheet)
-             .arg(sheets)
-             .arg(row)
-             .arg(rows)
-             .arg(column)
-             .arg(columns)
-             .arg(unit.empty() ? QString() : ", " + FromUtf8(unit));
+QString SchemeCaptionHtml(int part, int parts, int row, int rows, int column, int columns) {
+  QString html =
+      H3(part == 1 ? "Расчетная схема газопровода" : "Расчетная схема газопровода (продолжение)");
+  if (parts > 1) {
+    html += QString(
+                "<p>Часть %1 из %2 (ряд %3 из %4, колонка %5 из %6); части соединены по линиям "
+                "обрыва с надписью «см. лист N».</p>")
+                .arg(part)
+                .arg(parts)
+                .arg(row)
+                .arg(rows)
+                .arg(column)
+                .arg(columns);
+  }
+  return html;
 }
 
 QString SchemeNoteHtml(int segments) {

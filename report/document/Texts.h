@@ -88,10 +88,11 @@ QString DeadEndIntroHtml(const PressureRequirement& requirement, const PassSetti
 // Below the dead-end table: whether the required pressure is met, in words.
 QString ConclusionHtml(const PressureVerdict& verdict, const CalculationFigures& figures);
 
-// The caption of each sheet of the scheme, which says where the sheet lies in
-// the whole drawing, so that the sheets can be laid side by side.
-QString SchemeCaptionHtml(int sheet, int sheets, int row, int rows, int column, int columns,
-                          NetworkCategory category);
+// The caption of each sheet of the scheme; where the scheme takes more than
+// one sheet, where the sheet's part lies in the whole drawing, so that the
+// sheets can be laid side by side. The legend beside the title block says
+// what the drawing shows.
+QString SchemeCaptionHtml(int part, int parts, int row, int rows, int column, int columns);
 // In place of the scheme of a network with no segments, or with too many to
 // be read on paper.
 QString SchemeNoteHtml(int segments);

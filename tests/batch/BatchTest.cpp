@@ -648,17 +648,17 @@ TEST_F(BatchTest, SchemeForCad) {
     texts.append(QJsonArray{QString::fromUtf8(text.data(), qsizetype(text.size())), layer, red});
   };
   expect("1", "NODE_NUMBERS", false);
-  expect("0,6", "PRESSURES", false);
+  expect("P = 0,6 МПа", "PRESSURES", false);
   for (int row = 1; row <= 3; ++row) {
     const bool red = row == 3;
     expect(calculated.Cell(ColEndNode, row), "NODE_NUMBERS", red);
     expect(calculated.Cell(ColEndPressure, row), "PRESSURES", red);
-    expect("L=500 м Q=" + std::string(calculated.Cell(ColFlow, row)) + " м3/ч", "SEGMENT_LABELS",
+    expect("L=500 м, Q=" + std::string(calculated.Cell(ColFlow, row)) + " м3/ч", "SEGMENT_LABELS",
            red);
   }
-  expect("№1 Dy 50", "SEGMENT_LABELS", false);
-  expect("№2 d110xSDR11", "SEGMENT_LABELS", false);
-  expect("№3 Dy 50", "SEGMENT_LABELS", true);
+  expect("1: Ду50 57x3,5", "SEGMENT_LABELS", false);
+  expect("2: ПЭ 100 SDR 11 110x10,0", "SEGMENT_LABELS", false);
+  expect("3: Ду50 57x3,5", "SEGMENT_LABELS", true);
   // Every text of the title block: its captions, the image's name on two
   // lines, the document's data (the date as month and year, "%%" and the
   // backslash as drawn) and the number of sheets; nothing for the checker.

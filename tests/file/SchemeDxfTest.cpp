@@ -196,21 +196,22 @@ TEST(SchemeDxf, DrawsEveryItemOfTheLayoutOnItsLayer) {
 }
 
 // Millimetres, 3.5 to the em, y upwards, the layout's top left corner
-// inside the frame's by the padding. A node's labels end at their right
-// edge, beside the circle; a segment's begin at their left edge, after
-// its start; one over a line stands on its foot at the bottom of its box,
+// inside the frame's by the padding. A node's number stands in the middle
+// of its box, in its circle; its pressure ends at its right edge, beside
+// the circle; a segment's labels begin at their left edge, after its
+// start; one over a line stands on its foot at the bottom of its box,
 // one under it hangs from its capitals at its box's top, as the layout's
 // face has them. Marked items red, a marked line wide; the rest by layer.
 TEST(SchemeDxf, AnchorsEachTextOnTheSideOfWhatItNames) {
   SchemeLayout layout;
   layout.width = 20;
   layout.height = 10;
-  layout.circles = {{{2, 3}, 0.3, false}, {{12, 3}, 0.3, true}};
+  layout.circles = {{{2, 3}, 0.8, false}, {{12, 3}, 0.8, true}};
   layout.lines = {{{{2, 3}, {2, 8}, {12, 8}}, true, SchemeMaterial::Polyethylene},
                   {{{2, 3}, {12, 3}}, false, SchemeMaterial::Steel}};
   using Kind = SchemeLabelKind;
   layout.labels = {
-      {.text = "12", .left = 0.5, .top = 1.85, .width = 1.2, .height = 1, .baseline = 2.65},
+      {.text = "12", .left = 1.4, .top = 2.64, .width = 1.2, .height = 0.72, .baseline = 3.36},
       {.text = "0,28",
        .left = 0.2,
        .top = 3.15,
@@ -227,7 +228,9 @@ TEST(SchemeDxf, AnchorsEachTextOnTheSideOfWhatItNames) {
        .height = 1,
        .kind = Kind::SegmentBelow},
   };
-  for (auto& label : layout.labels) label.baseline = label.top + 0.8;
+  for (auto& label : layout.labels) {
+    if (label.kind != Kind::NodeNumber) label.baseline = label.top + 0.8;
+  }
   const Drawing drawing = Read(SchemeDxf(layout, {}, kMeasure));
   // 20 by 10 em and the padding fit an upright A4.
   const SheetFrame frame = FrameOf({"А4", 210, 297});
@@ -241,7 +244,7 @@ TEST(SchemeDxf, AnchorsEachTextOnTheSideOfWhatItNames) {
   for (std::size_t c = 0; c < 2; ++c) {
     EXPECT_NEAR(circles[c]->Number(10), x(layout.circles[c].centre.x), 1e-9);
     EXPECT_NEAR(circles[c]->Number(20), y(layout.circles[c].centre.y), 1e-9);
-    EXPECT_NEAR(circles[c]->Number(40), 1.05, 1e-9);
+    EXPECT_NEAR(circles[c]->Number(40), 2.8, 1e-9);
     EXPECT_EQ(circles[c]->Get(62), layout.circles[c].marked ? "1" : "");
   }
   struct Line {
@@ -274,7 +277,7 @@ TEST(SchemeDxf, AnchorsEachTextOnTheSideOfWhatItNames) {
   };
   const double capitals = 0.8 - 2.5 / 3.5;  // from the box's top, em
   const Anchor anchors[] = {
-      {"NODE_NUMBERS", "12", "2", "1", 1.7, 2.85, false},
+      {"NODE_NUMBERS", "12", "1", "2", 2, 3, false},
       {"PRESSURES", "0,28", "2", "3", 1.7, 3.15 + capitals, true},
       {"SEGMENT_LABELS",
        "\xB9"

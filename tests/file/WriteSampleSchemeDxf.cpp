@@ -125,22 +125,25 @@ std::string Expectations(const gascalc::SchemeLayout& layout, const std::vector<
             ", \"material\": " + Json(line.material) + "}";
     comma = ",\n";
   }
-  // The side of a label's box that faces what it names: a node's right
-  // edge, a segment's left; the foot of a label over its line, the top of
+  // The middle of a node's number's box, in its circle; for the others the
+  // side of the box that faces what they name: a pressure's right edge, a
+  // segment's label's left; the foot of a label over its line, the top of
   // one under it.
   json += "],\n\"labels\": [";
   comma = "\n";
   for (const auto& label : layout.labels) {
-    const bool ofNode =
-        label.kind == SchemeLabelKind::NodeNumber || label.kind == SchemeLabelKind::NodePressure;
-    const bool over =
-        label.kind == SchemeLabelKind::NodeNumber || label.kind == SchemeLabelKind::SegmentAbove;
-    const gascalc::SchemePoint side{ofNode ? label.left + label.width : label.left,
-                                    over ? label.top + label.height : label.top};
+    const bool number = label.kind == SchemeLabelKind::NodeNumber;
+    const bool over = label.kind == SchemeLabelKind::SegmentAbove;
+    const gascalc::SchemePoint side =
+        number ? gascalc::SchemePoint{label.left + label.width / 2, label.top + label.height / 2}
+               : gascalc::SchemePoint{label.kind == SchemeLabelKind::NodePressure
+                                          ? label.left + label.width
+                                          : label.left,
+                                      over ? label.top + label.height : label.top};
     json += comma;
     json += "{\"text\": " + Json(Visible(label.text)) + ", \"layer\": " + LayerOf(label.kind) +
             ", \"side\": " + Json(side) + ", \"over\": " + Json(over) +
-            ", \"red\": " + Json(label.marked) + "}";
+            ", \"centred\": " + Json(number) + ", \"red\": " + Json(label.marked) + "}";
     comma = ",\n";
   }
   return json + "]\n}\n";
@@ -174,7 +177,8 @@ int main(int argc, char** argv) {
                              .top = top,
                              .width = width,
                              .height = 1,
-                             .baseline = top + 0.8});
+                             .baseline = top + 0.8,
+                             .kind = SchemeLabelKind::SegmentBelow});
     layout.height += 1.5;
     layout.width = std::max(layout.width, width + 1);
   }

@@ -3,8 +3,9 @@
 against what write_sample_scheme_dxf expects: the file audits clean, R12 in
 Windows-1251 with no escape in any text; the layers with their colours and
 line types; one polyline per segment on its material's layer, one circle per
-node, every label's text anchored by its alignment point on the side that
-faces what it names, red (and a marked line wide) where marked; the frame
+node, every node's number in the middle of its circle and every other
+label's text anchored by its alignment point on the side that faces what
+it names, red (and a marked line wide) where marked; the frame
 and the title block with its texts; and the labels clear of each other, of
 the circles and of the lines when the widest common CAD faces draw them.
   check-scheme-dxf.py DRAWING.dxf EXPECT.json
@@ -86,23 +87,26 @@ def main(drawing_path, expect_path):
             faults.append(f"no polyline {k}")
         lines[k] -= 1
 
-    # A node's labels end at its side, a segment's begin there; a label
-    # over its line stands on its foot, one under it hangs from its
-    # capitals at most a millimetre under its box's top.
+    # A node's number stands in the middle of its circle; its pressure ends
+    # at its side, a segment's labels begin there; a label over its line
+    # stands on its foot, one under it hangs from its capitals at most a
+    # millimetre under its box's top.
     texts = collections.defaultdict(list)
     for e in msp.query("TEXT"):
         texts[(checks.drawn(e.dxf.text), e.dxf.layer)].append(e)
     for label in expect["labels"]:
         candidates = texts[(label["text"], label["layer"])]
         x, y = sheet(label["side"])
-        across = 0 if label["layer"] == "SEGMENT_LABELS" else 2
-        updown = 1 if label["over"] else 3
+        centred = label["centred"]
+        across = 1 if centred else 0 if label["layer"] == "SEGMENT_LABELS" else 2
+        updown = 2 if centred else 1 if label["over"] else 3
 
         def placed(e):
             ax, ay = checks.xy(e.dxf.align_point)
+            exact = centred or label["over"]
             return (e.dxf.halign == across and e.dxf.valign == updown and
                     e.dxf.color == colour(label["red"]) and abs(ax - x) < 1e-3 and
-                    (abs(ay - y) < 1e-3 if label["over"] else y - 1 - 1e-3 <= ay <= y + 1e-3))
+                    (abs(ay - y) < 1e-3 if exact else y - 1 - 1e-3 <= ay <= y + 1e-3))
 
         match = next((e for e in candidates if placed(e)), None)
         if match is None:

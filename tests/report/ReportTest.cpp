@@ -275,8 +275,8 @@ void ReportTest::smallCalculation() {
   // The scheme: every segment with its number, diameter, length and flow,
   // every node with its number and pressure.
   const QString scheme = PageText(pdf, 4);
-  for (const char* part : {"Лист 1 из 1", "№1 Dy 50", "№2 Dy 50", "№3 Dy 50", "L=500 м Q=300 м³/ч",
-                           "0,57", "0,54", "нет давления"}) {
+  for (const char* part : {"1: Ду50 57×3,5", "2: Ду50 57×3,5", "3: Ду50 57×3,5",
+                           "L=500 м, Q=300 м³/ч", "P = 0,6 МПа", "0,57", "0,54", "нет давления"}) {
     QVERIFY2(scheme.contains(QString::fromUtf8(part)), part);
   }
 }
@@ -335,10 +335,14 @@ void ReportTest::streamedSchemeIsTheWholeOne() {
   QVERIFY(lastTotal > 0);
   QCOMPARE(lastDone, lastTotal);
   // Labels in Windows-1251, "×" as "x", the backslash as "/" and "%%" as
-  // "% %": "№2 d110xSDR11", "№3 dвн 77,7", "№5 % %d /U+0041 Dy 50".
-  const std::string no = "\xB9";
+  // "% %": "2: ПЭ 100 SDR 11 110x10,0", "3: полиэтилен 77,7", "4: медь 20",
+  // "5 % %d /U+0041: Ду50 57x3,5".
+  const std::string pe = "\xCF\xDD 100 SDR 11 110x10,0";
+  const std::string polyethylene = "\xEF\xEE\xEB\xE8\xFD\xF2\xE8\xEB\xE5\xED";
   for (const std::string& text :
-       {no + "2 d110xSDR11", no + "3 d\xE2\xED 77,7", no + "5 % %d /U+0041 Dy 50"}) {
+       {"2: " + pe, "3: " + polyethylene + " 77,7", std::string("4: \xEC\xE5\xE4\xFC 20"),
+        std::string("5 % %d /U+0041: \xC4\xF3"
+                    "50 57x3,5")}) {
     QVERIFY2(whole.find(text) != std::string::npos, text.c_str());
   }
 }

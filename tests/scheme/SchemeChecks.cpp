@@ -106,13 +106,27 @@ class Checker {
       if (layout_.circles[n].marked != input_.nodes[n].marked) {
         Fault("circle " + std::to_string(n) + " marked wrongly");
       }
+      if (layout_.circles[n].source != input_.nodes[n].source) {
+        Fault("circle " + std::to_string(n) + " drawn as the source wrongly");
+      }
     }
     return faults_.empty();
   }
 
-  // Each line runs in axis-parallel pieces to its end node's centre from its
-  // start node's centre, or from a point of a line drawn before it out of the
-  // same node, which joins it to the centre.
+  // Whether a line's end `at`, with `next` the point the line runs on to,
+  // lies on a node's circle and the piece there points at its centre.
+  bool OnCircle(SchemePoint at, SchemePoint next, int node) const {
+    const auto& circle = layout_.circles[node];
+    const double length = std::hypot(next.x - at.x, next.y - at.y);
+    if (length < kEps) return false;
+    const SchemePoint edge{circle.centre.x + (next.x - at.x) / length * circle.radius,
+                           circle.centre.y + (next.y - at.y) / length * circle.radius};
+    return std::abs(edge.x - at.x) < 1e-7 && std::abs(edge.y - at.y) < 1e-7;
+  }
+
+  // Each line runs in axis-parallel pieces to its end node's circle from its
+  // start node's, pointing at their centres there, or from a point of a line
+  // drawn before it out of the same node, which joins it to the circle.
   void Lines() {
     std::vector<std::vector<SchemePoint>> reached(input_.nodes.size());
     for (std::size_t s = 0; s < input_.segments.size(); ++s) {
@@ -121,19 +135,20 @@ class Checker {
       const std::string name = "line " + std::to_string(s);
       if (line.marked != segment.marked) Fault(name + " marked wrongly");
       if (line.material != segment.material) Fault(name + " of another material");
+      if (line.critical != segment.critical) Fault(name + " critical wrongly");
       if (line.points.size() < 2) {
         Fault(name + " has fewer than two points");
         continue;
       }
-      const SchemePoint from = layout_.circles[segment.from].centre;
       auto& joins = reached[segment.from];
       const SchemePoint start = line.points.front();
-      if (!Same(start, from) &&
+      if (!OnCircle(start, line.points[1], segment.from) &&
           std::none_of(joins.begin(), joins.end(), [&](SchemePoint p) { return Same(p, start); })) {
         Fault(name + " does not start at its node nor on an earlier line out of it");
       }
-      if (!Same(line.points.back(), layout_.circles[segment.to].centre)) {
-        Fault(name + " does not end at its end node's centre");
+      const auto last = line.points.end() - 1;
+      if (!OnCircle(*last, *(last - 1), segment.to)) {
+        Fault(name + " does not end at its end node's circle");
       }
       for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
         const SchemePoint a = line.points[i], b = line.points[i + 1];
@@ -217,14 +232,23 @@ class Checker {
         Fault(name + " has its baseline outside its box");
       }
       const Box box = LabelBox(label);
-      if (ofNode) {
+      if (label.kind == Kind::NodeNumber) {
+        // In its circle, in the middle.
+        const auto& circle = layout_.circles[label.owner];
+        const auto far = [&](double x, double y) {
+          return std::hypot(x - circle.centre.x, y - circle.centre.y) > circle.radius + kEps;
+        };
+        if (far(box.x0, box.y0) || far(box.x1, box.y0) || far(box.x0, box.y1) ||
+            far(box.x1, box.y1) || std::abs((box.x0 + box.x1) / 2 - circle.centre.x) > kEps ||
+            std::abs((box.y0 + box.y1) / 2 - circle.centre.y) > kEps) {
+          Fault(name + " is not in the middle of its node's circle");
+        }
+      } else if (ofNode) {
         const Box circle = CircleBox(label.owner);
         const double centreY = (circle.y0 + circle.y1) / 2;
         const bool side = box.x1 <= circle.x0 && box.x1 > circle.x0 - 1;
-        const bool over = label.kind == Kind::NodeNumber
-                              ? box.y1 <= centreY && box.y1 > centreY - 1
-                              : box.y0 >= centreY && box.y0 < centreY + 1;
-        if (!side || !over) Fault(name + " is not beside its node at " + Where(circle));
+        const bool under = box.y0 >= centreY && box.y0 < centreY + 1;
+        if (!side || !under) Fault(name + " is not beside its node at " + Where(circle));
       } else {
         const auto& points = layout_.lines[label.owner].points;
         const SchemePoint a = points[points.size() - 2], b = points.back();
@@ -259,8 +283,18 @@ class Checker {
     }));
   }
 
-  // Labels and circles apart from each other; no line through a label, nor
-  // through a circle but its own nodes'.
+  // Whether one item is a node's number and the other its circle.
+  bool NumberIn(int a, int b) const {
+    const auto numberOf = [&](int label, int circle) {
+      return label >= 0 && circle < 0 &&
+             layout_.labels[label].kind == SchemeLayout::Label::Kind::NodeNumber &&
+             layout_.labels[label].owner == -1 - circle;
+    };
+    return numberOf(a, b) || numberOf(b, a);
+  }
+
+  // Labels and circles apart from each other but a number from its circle;
+  // no line through a label, nor through a circle but its own nodes'.
   void Apart() {
     auto boxOf = [&](int item) {
       return item >= 0 ? Grown(LabelBox(layout_.labels[item]), kLabelClearance / 2)
@@ -282,7 +316,7 @@ class Checker {
       const Box box = boxOf(item);
       grid.ForCells(box, [&](std::uint64_t key) {
         for (const int other : *grid.At(key)) {
-          if (other > item && Overlap(box, boxOf(other))) {
+          if (other > item && Overlap(box, boxOf(other)) && !NumberIn(item, other)) {
             Fault(nameOf(item) + " and " + nameOf(other) + " overlap at " + Where(box));
           }
         }

@@ -176,11 +176,53 @@ TEST(SchemeLayout, LaterChildrenBranchOffBelow) {
     for (const auto& p : layout.lines[s].points) xy.push_back({p.x, p.y});
     return xy;
   };
+  // Each line from circle to circle: the trunk from under node 0's.
   using Points = std::vector<std::pair<double, double>>;
   const double x0 = centre(0).x, x1 = centre(1).x;
-  EXPECT_EQ(points(0), (Points{{x0, centre(0).y}, {x1, centre(1).y}}));
-  EXPECT_EQ(points(1), (Points{{x0, centre(0).y}, {x0, centre(2).y}, {x1, centre(2).y}}));
-  EXPECT_EQ(points(3), (Points{{x0, centre(2).y}, {x0, centre(4).y}, {x1, centre(4).y}}));
+  const auto r = [&](int n) { return layout.circles[n].radius; };
+  EXPECT_EQ(points(0), (Points{{x0 + r(0), centre(0).y}, {x1 - r(1), centre(1).y}}));
+  EXPECT_EQ(points(1),
+            (Points{{x0, centre(0).y + r(0)}, {x0, centre(2).y}, {x1 - r(2), centre(2).y}}));
+  EXPECT_EQ(points(3), (Points{{x0, centre(2).y}, {x0, centre(4).y}, {x1 - r(4), centre(4).y}}));
+}
+
+// Numbers of a few digits share one circle size, the one the widest of them
+// needs; an unusually long one gets a larger circle of its own, which the
+// rows and columns make room for; the source's circle holds a ring more.
+// Its flags and the critical route come through to the layout.
+TEST(SchemeLayout, CirclesAreAsLargeAsTheirNumbersNeed) {
+  SchemeInput input = Tree(5, {{0, 1}, {1, 2}, {0, 3}, {3, 4}});
+  input.nodes[0].source = true;
+  input.segments[0].critical = input.segments[1].critical = true;
+  const auto radii = [&](const SchemeInput& scheme) {
+    const SchemeLayout layout = LayOutScheme(scheme, kMeasure);
+    EXPECT_EQ(SchemeFaults(scheme, layout, kMeasure), std::vector<std::string>{});
+    std::vector<double> radius;
+    for (const auto& circle : layout.circles) radius.push_back(circle.radius);
+    return radius;
+  };
+  const std::vector<double> few = radii(input);
+  for (int n = 2; n < 5; ++n) EXPECT_EQ(few[n], few[1]) << n;
+  EXPECT_NEAR(few[0], few[1] + kSchemeSourceRing, 1e-12);
+
+  SchemeInput wider = input;
+  wider.nodes[2].number = "123";
+  const std::vector<double> three = radii(wider);
+  EXPECT_GT(three[1], few[1]);
+  for (int n = 2; n < 5; ++n) EXPECT_EQ(three[n], three[1]) << n;
+
+  SchemeInput longer = input;
+  longer.nodes[4].number = "ГРП-12 (шкафной)";
+  const std::vector<double> own = radii(longer);
+  EXPECT_GT(own[4], 2 * own[1]);
+  EXPECT_EQ(own[2], own[1]);
+
+  const SchemeLayout layout = LayOutScheme(input, kMeasure);
+  EXPECT_TRUE(layout.circles[0].source);
+  EXPECT_FALSE(layout.circles[1].source);
+  std::vector<bool> critical;
+  for (const auto& line : layout.lines) critical.push_back(line.critical);
+  EXPECT_EQ(critical, (std::vector<bool>{true, true, false, false}));
 }
 
 TEST(SchemeLayout, LongTextsAreCutWithAnEllipsis) {
@@ -188,15 +230,17 @@ TEST(SchemeLayout, LongTextsAreCutWithAnEllipsis) {
     std::string text;
     std::string fitted;
   };
-  const std::string cyrillic28 = "Участок 12: сталь, L=1250 м.";  // 28 code points
+  const std::string cyrillic32 = "Участок 12: сталь Ду50, L=1250 м";  // 32 code points
+  static_assert(kMaxLabelCodePoints == 32);
+  const int n = kMaxLabelCodePoints;
   const Case cases[] = {
       {"", ""},
-      {cyrillic28, cyrillic28},
-      {cyrillic28 + "!", "Участок 12: сталь, L=1250 м…"},
-      {"Ø110×10,0, L=1250 м, Q=12,5 м³/ч", "Ø110×10,0, L=1250 м, Q=12,5…"},
-      {std::string(27, 'a') + "😀😀", std::string(27, 'a') + "…"},
-      {std::string(26, 'a') + "😀😀😀", std::string(26, 'a') + "😀…"},
-      {std::string(26, 'a') + "😀😀", std::string(26, 'a') + "😀😀"},
+      {cyrillic32, cyrillic32},
+      {cyrillic32 + "!", "Участок 12: сталь Ду50, L=1250 …"},
+      {"Ø110×10,0, L=1250 м, Q=12,5 м³/ч, v=2", "Ø110×10,0, L=1250 м, Q=12,5 м³/…"},
+      {std::string(n - 1, 'a') + "😀😀", std::string(n - 1, 'a') + "…"},
+      {std::string(n - 2, 'a') + "😀😀😀", std::string(n - 2, 'a') + "😀…"},
+      {std::string(n - 2, 'a') + "😀😀", std::string(n - 2, 'a') + "😀😀"},
   };
   for (const auto& c : cases) EXPECT_EQ(FitLabelText(c.text), c.fitted) << c.text;
 

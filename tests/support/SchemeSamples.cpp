@@ -90,7 +90,19 @@ SchemeInput RandomScheme(std::uint32_t seed, int segments, int roots) {
     ends.push_back({index[parent], index[k]});
   }
   dice.Shuffle(ends);
-  return Labelled(nodes, ends, dice);
+  SchemeInput input = Labelled(nodes, ends, dice);
+  // The first root the source, the route to the last node the critical one.
+  if (nodes > 0) input.nodes[index[0]].source = true;
+  std::vector<int> entering(nodes, -1);
+  for (std::size_t s = 0; s < input.segments.size(); ++s) {
+    entering[input.segments[s].to] = static_cast<int>(s);
+  }
+  for (int at = nodes > 0 ? index[nodes - 1] : 0; nodes > 0 && entering[at] >= 0;) {
+    auto& segment = input.segments[entering[at]];
+    segment.critical = true;
+    at = segment.from;
+  }
+  return input;
 }
 
 SchemeInput ChainScheme(int segments) {

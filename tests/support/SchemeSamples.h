@@ -9,7 +9,8 @@ namespace gascalc::testing {
 
 // Schemes to lay out, the same for a seed every time: node numbers and
 // segment order shuffled, labels Cyrillic, some empty, some too long for a
-// label, some marked, of every material.
+// label, some marked, of every material; in a random one the first root the
+// source and a route from a root critical.
 
 // A forest of `roots` trees and `segments` segments in all: bushes mixed
 // with long straight runs.

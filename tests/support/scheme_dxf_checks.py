@@ -75,6 +75,14 @@ def text_box(e):
     return (x0, baseline - DESCENT * h, x0 + width, baseline + (1 + OVER_CAPITALS) * h)
 
 
+def capitals_box(e):
+    """The rectangle a TEXT's capitals and digits take in any common face:
+    text_box without the descenders and what stands over the capitals."""
+    x0, y0, x1, y1 = text_box(e)
+    h = e.dxf.height
+    return (x0, y0 + DESCENT * h, x1, y1 - OVER_CAPITALS * h)
+
+
 def overlap(a, b):
     return a[0] < b[2] - EPS and b[0] < a[2] - EPS and a[1] < b[3] - EPS and b[1] < a[3] - EPS
 
@@ -265,8 +273,10 @@ def sheet_faults(doc, block_texts, exact=False):
 
 def clearance_faults(doc):
     """The labels, the circles and the pipes inside the frame and clear of
-    the title block; the labels clear of each other, of the circles and of
-    the pipes when each is as wide as the widest common faces draw it."""
+    the title block; each node's number in the middle of its circle with its
+    capitals inside it; the labels clear of each other, of the circles (a
+    number of all but its own) and of the pipes when each is as wide as the
+    widest common faces draw it."""
     msp = doc.modelspace()
     found = sheet(doc)
     if not found:
@@ -275,15 +285,29 @@ def clearance_faults(doc):
     block = (frame[2] - BLOCK_WIDTH, frame[1], frame[2], frame[1] + BLOCK_HEIGHT)
     faults = []
 
-    labels = []
+    # The nodes' numbers first, so that a number's index in `numbers` is its
+    # index in `labels`.
+    numbers = list(msp.query('TEXT[layer=="NODE_NUMBERS"]'))
+    labels = [(text_box(e), drawn(e.dxf.text)) for e in numbers]
     for e in msp.query("TEXT"):
-        if e.dxf.layer in LABEL_LAYERS or (e.dxf.layer == "FRAME" and
-                                           not drawn(e.dxf.text).startswith("Формат ")):
+        if e.dxf.layer in LABEL_LAYERS - {"NODE_NUMBERS"} or (
+                e.dxf.layer == "FRAME" and not drawn(e.dxf.text).startswith("Формат ")):
             labels.append((text_box(e), drawn(e.dxf.text)))
     circles = []
-    for e in msp.query('CIRCLE[layer=="NODES"]'):
+    by_millimetre = collections.defaultdict(list)
+    for c, e in enumerate(msp.query('CIRCLE[layer=="NODES"]')):
         (x, y), r = xy(e.dxf.center), e.dxf.radius
         circles.append(((x - r, y - r, x + r, y + r), "circle at (%.2f, %.2f)" % (x, y)))
+        by_millimetre[(int(x // 1), int(y // 1))].append((x, y, r, len(labels) + c))
+
+    def circle_at(x, y):
+        """The radius and index of the circle centred at (x, y), or None."""
+        for kx in (int(x // 1) - 1, int(x // 1), int(x // 1) + 1):
+            for ky in (int(y // 1) - 1, int(y // 1), int(y // 1) + 1):
+                for cx, cy, r, index in by_millimetre.get((kx, ky), ()):
+                    if abs(cx - x) < 1e-3 and abs(cy - y) < 1e-3:
+                        return r, index
+        return None
     pieces = []
     for e in msp.query("POLYLINE"):
         if e.dxf.layer not in PIPE_LAYERS:
@@ -301,15 +325,30 @@ def clearance_faults(doc):
         elif overlap(box, block):
             faults.append(f"{name} at {where(box)} over the title block")
 
+    # A node's number in the middle of its circle, its capitals inside it
+    # at the widest faces: a number and its own circle overlap.
+    own = {}
+    for i, e in enumerate(numbers):
+        x, y = xy(e.dxf.align_point)
+        circle = circle_at(x, y)
+        if circle is None or (e.dxf.halign, e.dxf.valign) != (1, 2):
+            faults.append(f"number \"{drawn(e.dxf.text)}\" not in the middle of a circle")
+            continue
+        own[i] = circle[1]
+        body = capitals_box(e)
+        corners = [(body[0], body[1]), (body[0], body[3]), (body[2], body[1]), (body[2], body[3])]
+        if any((cx - x) ** 2 + (cy - y) ** 2 > (circle[0] + EPS) ** 2 for cx, cy in corners):
+            faults.append(f"number \"{drawn(e.dxf.text)}\" at {where(body)} runs out of its circle")
+
     # Each pair once: a label against the labels after it and every circle.
     grid = Grid()
     for i, (box, name) in enumerate(labels):
         grid.add(box, (name, i))
-    for box, name in circles:
-        grid.add(box, (name, len(labels)))
+    for c, (box, name) in enumerate(circles):
+        grid.add(box, (name, len(labels) + c))
     for i, (box, text) in enumerate(labels):
         for other_box, (other, j) in grid.near(box):
-            if j > i and overlap(box, other_box):
+            if j > i and j != own.get(i) and overlap(box, other_box):
                 faults.append(f"\"{text}\" at {where(box)} and {other} at "
                               f"{where(other_box)} overlap")
     label_grid = Grid()
