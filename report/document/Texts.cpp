@@ -116,6 +116,33 @@ QString H3(const char* title) {
   return QString("<h3>") + title + "</h3>";
 }
 
+namespace {
+
+// The calculation's own data: its object and date where they are given, and
+// the source data as the engineer listed them, line by line.
+QString DocumentDataHtml(const CalculationSettings& settings) {
+  QString html;
+  const std::string object = settings.Text(kObjectKey);
+  const std::string date = settings.Text(kDateKey);
+  if (!object.empty()) html += "Объект: " + Html(object) + "<br>";
+  if (!date.empty()) html += "Дата расчета: " + Html(date) + "<br>";
+  if (!html.isEmpty()) html = "<p>" + html.chopped(4) + "</p>";
+  const std::string source = settings.Text(kSourceKey);
+  if (source.find_first_not_of(" \t\r\n") == std::string::npos) return html;
+  html += "<p><b>Исходные данные для расчета:</b>";
+  std::string_view rest = source;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    html += "<br>" + Html(line);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return html + "</p>";
+}
+
+}  // namespace
+
 QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QString& titleName) {
   const NetworkCategory category = header.calculation.Category();
   const PassSettings settings = header.Settings();
@@ -137,6 +164,7 @@ QString IntroHtml(const ReportHeader& header, const CalcTable& table, const QStr
       "</b><br>" + "Методика: <b>" + Html(MethodName(settings.method)) + "</b><br>" +
       "Дата печати: " + header.printed.toString("dd.MM.yyyy") + "<br>" +
       "Расчет по методике СП 42-101-2003; программа «Гидравлический расчет» " + kVersion + "</p>";
+  html += DocumentDataHtml(header.settings);
 
   // The formulas with the constants the calculation uses: those of its method,
   // and the gas the method takes.

@@ -35,8 +35,17 @@ struct BatchRun {
 
 class BatchTest : public ::testing::Test {
  protected:
+  // The batch reads who signs its documents from the user's configuration:
+  // the tests' own, empty one, whatever the machine's user keeps.
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", PathOf("no-config"));
+    return environment;
+  }
+
   BatchRun RunBatch(const QStringList& arguments) {
     QProcess process;
+    process.setProcessEnvironment(Environment());
     process.start(GASCALC_BATCH, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -47,6 +56,7 @@ class BatchTest : public ::testing::Test {
   // The batch run by bash: for raw bytes in names and limits on the process.
   BatchRun RunScript(const QString& script) {
     QProcess process;
+    process.setProcessEnvironment(Environment());
     process.setWorkingDirectory(dir_.path());
     process.start("bash", {"-c", script, GASCALC_BATCH});
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -642,6 +652,17 @@ TEST_F(BatchTest, SchemeForCad) {
   ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
   const CalcTable calculated = DecodeDtxt(RunBatch({input}).out).table;
   ASSERT_EQ(calculated.Cell(ColEndPressure, 3), NoPressureMarker);
+  // The PDF's title blocks carry the same signers.
+  batch.start(GASCALC_BATCH, {"--pdf", PathOf("scheme.pdf"), input});
+  ASSERT_TRUE(batch.waitForFinished(60000));
+  ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+  QProcess pdftotext;
+  pdftotext.start("pdftotext", {"-f", "2", "-l", "2", PathOf("scheme.pdf"), "-"});
+  ASSERT_TRUE(pdftotext.waitForFinished(60000));
+  const QString secondSheet = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  for (const char* text : {"ООО Газ", "Иванов", "Сидорова", "ГСН-7 %%d", "06.26"}) {
+    EXPECT_TRUE(secondSheet.contains(QString::fromUtf8(text))) << text;
+  }
 
   QJsonArray texts;
   const auto expect = [&](std::string_view text, const char* layer, bool red) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,6 +205,9 @@ class ReportTest : public QObject {
   void deadEndsAgainstTheRequiredPressure_data();
   void deadEndsAgainstTheRequiredPressure();
   void rowsPastANoisySegmentAreNotCalculated();
+  void sheetsCarryTheDocumentsData();
+  void emptyDocumentDataLeavesEmptyCells();
+  void schemeTakesTheSmallestSheetThatHoldsIt();
 };
 
 namespace {
@@ -910,6 +914,155 @@ void ReportTest::rowsPastANoisySegmentAreNotCalculated() {
   QVERIFY(
       painted.contains("нерассч.—нерассчитано:вышепосетиучасток«шум»,давлениезанимне"
                        "рассчитывается"));
+}
+
+namespace {
+
+// The small network with every field of the document's data filled in.
+ReportHeader FilledIn(const DtxtDocument& document) {
+  ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  header.settings.SetText(kDesignationKey, "045-2026-ГСН.ГР");
+  header.settings.SetText(kObjectKey, "Газоснабжение пос. Заречный");
+  header.settings.SetText(kStageKey, "П");
+  header.settings.SetText(kDateKey, "16.06.2026");
+  header.settings.SetText(kSourceKey,
+                          "Точка подключения: ПЭ 160, ул. Лесная\nТУ № 12-345 от 01.11.2026");
+  header.signers = {.organisation = "ООО «Газпроект»",
+                    .developer = "Иванов",
+                    .checker = "Петров",
+                    .normControl = "Сидорова",
+                    .chiefEngineer = "Кузнецов"};
+  return header;
+}
+
+}  // namespace
+
+void ReportTest::sheetsCarryTheDocumentsData() {
+  const DtxtDocument document = SmallNetwork();
+  const QString pdf = WritePdf(FilledIn(document), document.table, "filled.pdf");
+  const int pages = Pages(pdf);
+  QCOMPARE(pages, 4);
+  const auto has = [](const QString& text, const QStringList& parts) {
+    for (const QString& part : parts) {
+      if (!Unwrapped(text).contains(Unwrapped(part))) return part;
+    }
+    return QString();
+  };
+  // The title sheet: no title block, the data and who signs.
+  QCOMPARE(TitleBlockText(pdf, 1), QString());
+  QCOMPARE(has(PageText(pdf, 1),
+               {"ООО «Газпроект»", "Газоснабжение пос. Заречный",
+                "Гидравлический расчет газопровода", "№Поселок Заречный", "045-2026-ГСН.ГР",
+                "Стадия П", "Главный инженер проекта", "Кузнецов", "Иванов", "2026"}),
+           QString());
+  // Form 5: every graph of the block filled, the date as month and year.
+  // (The document's name runs over lines of its cell, beside others.)
+  QCOMPARE(has(TitleBlockText(pdf, 2),
+               {"045-2026-ГСН.ГР", "Гидравлический расчет", "Заречный", "ООО «Газпроект»", "Иванов",
+                "Петров", "Сидорова", "Кузнецов", "06.26", "Стадия", "Листов", "П"}),
+           QString());
+  QVERIFY(NumberedSheet(pdf, 2, pages));
+  // Form 6: the designation and the sheet's number.
+  QCOMPARE(has(TitleBlockText(pdf, 3), {"045-2026-ГСН.ГР", "Лист"}), QString());
+  QVERIFY(NumberedSheet(pdf, 3, pages));
+  QVERIFY(!TitleBlockText(pdf, 3).contains("Иванов"));
+  // Form 3 on the scheme: the object, the calculation and the image.
+  QCOMPARE(has(TitleBlockText(pdf, 4),
+               {"045-2026-ГСН.ГР", "Газоснабжение пос. Заречный", "Поселок Заречный",
+                "Расчетная схема", "Иванов", "Кузнецов", "ООО «Газпроект»"}),
+           QString());
+  QVERIFY(NumberedSheet(pdf, 4, pages));
+  // The source data in the text, line by line.
+  const QString text = DocumentText(pdf);
+  QVERIFY(text.contains("Исходные данные для расчета:"));
+  QVERIFY(
+      QRegularExpression("Точка подключения: ПЭ 160, ул. Лесная *\\n *ТУ № 12-345 от 01.11.2026")
+          .match(text)
+          .hasMatch());
+  QVERIFY(text.contains("Дата расчета: 16.06.2026"));
+}
+
+void ReportTest::emptyDocumentDataLeavesEmptyCells() {
+  const DtxtDocument document = SmallNetwork();
+  ReportHeader header{document.header, false, QDate(2026, 12, 16)};
+  const QString pdf = WritePdf(header, document.table, "empty-data.pdf");
+  // Nothing but the forms' own words, the document's name and the numbers:
+  // no placeholder stands in for what is not given.
+  const QSet<QString> forms = {"Изм.",    "Кол.уч.", "Лист", "№",      "док.", "Подп.",  "Дата",
+                               "Разраб.", "Пров.",   "Н.",   "контр.", "ГИП",  "Стадия", "Листов"};
+  const QString name = "Гидравлический расчет газопровода - №Поселок Заречный";
+  for (const int page : {2, 3}) {
+    QString block = TitleBlockText(pdf, page);
+    block.replace(QRegularExpression("\\s+"), " ");
+    for (const QString& word : name.split(' ')) block.remove(word);
+    for (const QString& word : block.split(' ', Qt::SkipEmptyParts)) {
+      QVERIFY2(forms.contains(word) || QRegularExpression("^\\d+$").match(word).hasMatch(),
+               qPrintable(QString("page %1: %2").arg(page).arg(word)));
+    }
+  }
+  // The title sheet: the document's name and the year of printing only.
+  QString title = PageText(pdf, 1).simplified();
+  QCOMPARE(title, QString("Гидравлический расчет газопровода №Поселок Заречный 2026"));
+}
+
+void ReportTest::schemeTakesTheSmallestSheetThatHoldsIt() {
+  // A chain of `segments` steel segments: its scheme one row, as wide as it is long.
+  const auto chain = [](int segments) {
+    CalcTable table;
+    table.ResetToStartUp();
+    table.SetRowCount(segments + 1);
+    for (int row = 1; row <= segments; ++row) {
+      const std::string number = std::to_string(row);
+      const std::string cells[] = {number,  number, std::to_string(row + 1), "40", "100",
+                                   "сталь", "50",   row == 1 ? "0,3" : "",   ""};
+      for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
+    }
+    RecalculateLoaded(table, NetworkCategory::Medium, false);
+    return table;
+  };
+  // Sheet sizes in points, by page.
+  const auto sizes = [](const QString& pdf) {
+    QStringList found;
+    const QString info = Run("pdfinfo", {"-f", "1", "-l", "999", pdf});
+    for (auto match = QRegularExpression("Page +\\d+ size: +(\\d+) x (\\d+)").globalMatch(info);
+         match.hasNext();) {
+      const auto size = match.next();
+      found << size.captured(1) + "x" + size.captured(2);
+    }
+    return found;
+  };
+  const QString a4 = "595x842";
+  const QString a3Across = "1191x842";
+  struct Case {
+    int segments;
+    QString format;  // of the scheme's sheets
+    bool oneSheet;
+  };
+  for (const Case& c : {Case{1, a4, true}, Case{6, a3Across, true}, Case{30, a3Across, false}}) {
+    const QString pdf = WritePdf({{"цепь", "1", "0,3"}, false, QDate(2026, 12, 16)},
+                                 chain(c.segments), "chain.pdf");
+    const QStringList all = sizes(pdf);
+    const auto first = static_cast<int>(all.indexOf(a3Across, 1));  // the first A3, if any
+    // The title sheet, then the text, on A4, and the scheme on its own sheets.
+    int schemeFrom = first > 0 ? first : static_cast<int>(all.size()) - 1;
+    for (int page = 0; page < schemeFrom; ++page) QCOMPARE(all[page], a4);
+    const int sheets = static_cast<int>(all.size()) - schemeFrom;
+    QVERIFY2(c.oneSheet ? sheets == 1 : sheets >= 2, qPrintable(all.join(' ')));
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+      QCOMPARE(all[schemeFrom + sheet], c.format);
+      // A sheet of a cut chain names the sheets before and after it.
+      const int page = schemeFrom + sheet + 1;
+      // In the order it is drawn, so that the label reads as one.
+      const QString shown = Run("pdftotext", {"-raw", "-f", QString::number(page), "-l",
+                                              QString::number(page), pdf, "-"});
+      if (sheets == 1) QVERIFY(!shown.contains("см. лист"));
+      if (sheet > 0)
+        QVERIFY2(shown.contains(QString("см. лист %1").arg(page - 1)), qPrintable(shown));
+      if (sheet + 1 < sheets) {
+        QVERIFY2(shown.contains(QString("см. лист %1").arg(page + 1)), qPrintable(shown));
+      }
+    }
+  }
 }
 
 }  // namespace gascalc
