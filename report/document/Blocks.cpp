@@ -116,7 +116,7 @@ TablePiece::TablePiece(std::vector<Column> columns, int rowCount, Rows rows,
                    plain_.Metrics().height() / 2;
   std::vector<Cell> header;
   for (const Column& column : columns_) header.push_back({column.title, true, false});
-  header_ = Shown(header, kHeaderWrap);
+  header_ = Shown(header, kWrap);
   headerHeight_ = Height(header_);
   heights_.reserve(static_cast<std::size_t>(rowCount));
   for (int row = 0; row < rowCount; ++row) {
@@ -236,12 +236,8 @@ void TablePiece::DrawRow(QPainter& painter, const std::vector<ShownCell>& cells,
       }
     } else {
       const QRectF room = box.adjusted(pad_, pad_, -pad_, -pad_);
-      if (header) {
-        painter.drawText(room, kHeaderWrap, cell.text);
-      } else {
-        painter.drawText(room, QString(cell.text).replace('\n', QChar::LineSeparator),
-                         CellOption(align));
-      }
+      painter.drawText(room, QString(cell.text).replace('\n', QChar::LineSeparator),
+                       CellOption(align));
     }
   }
   plainRow_.Draw(painter);

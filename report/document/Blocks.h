@@ -83,8 +83,6 @@ class TablePiece {
  private:
   // A cell breaks between words, and a word longer than its line anywhere.
   static constexpr int kWrap = Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
-  // The titles are the program's own, made to break between words.
-  static constexpr int kHeaderWrap = Qt::AlignTop | Qt::TextWordWrap;
 
   struct ShownCell {
     Cell cell;

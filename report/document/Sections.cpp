@@ -326,13 +326,13 @@ std::unique_ptr<TablePiece> DeadEndTable(const CalculationFigures& figures,
   std::vector<Column> columns = {
       {"Узел", 6},
       {"Участок", 8},
-      {"Маршрут (узлы)", checked ? 22 : 36},
-      {"Длина маршрута, м", checked ? 9 : 10, right},
+      {"Маршрут (узлы)", checked ? 19 : 36},
+      {"Длина маршрута, м", 10, right},
       {PressureHeader("Давление в конце", settings.category), checked ? 10 : 11, right},
       {"Потери на маршруте, " + lossUnit, checked ? 10 : 11, right},
   };
   if (checked) {
-    columns.push_back({PressureHeader("Требуемое давление", settings.category), 9, right});
+    columns.push_back({PressureHeader("Требуемое давление", settings.category), 11, right});
     columns.push_back({"Запас, " + lossUnit, 8, right});
   }
   columns.push_back({"Отметка", 18});
