@@ -169,7 +169,7 @@ ReportPreview::ReportPreview(const ReportHeader& header, const CalcTable& table,
   layout->addWidget(strip_);
   strip_->hide();
 
-  // Room for a landscape page and the whole tool bar.
+  // Room for an A3 sheet of the scheme and the whole tool bar.
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
     resize(screen->availableGeometry().size() * 0.85);
   }
