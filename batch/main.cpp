@@ -111,7 +111,8 @@ int ParseArguments(const QStringList& arguments, Options& options) {
       "allow-short",
       "Пересчитать и оборванный файл, в котором не хватает строк таблицы (их ячейки пусты).");
   const QCommandLineOption pdf(
-      "pdf", "Записать вместо файла расчета отчет о расчете в PDF (листы А4 и А3) в файл ОТЧЕТ.pdf.",
+      "pdf",
+      "Записать вместо файла расчета отчет о расчете в PDF (листы А4 и А3) в файл ОТЧЕТ.pdf.",
       "ОТЧЕТ.pdf");
   const QCommandLineOption dxf(
       "dxf", "Записать вместо файла расчета расчетную схему в DXF (R12) в файл СХЕМА.dxf.",

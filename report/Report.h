@@ -55,10 +55,11 @@ struct ReportHeader {
 //   where the calculation sets a requirement, each end's required pressure
 //   and margin and the conclusion in words;
 // - "Расчетная схема": the network as a tree on sheets of its own with the
-//   drawing's title block (form 3): on one sheet of A4 or A3 where it fits
-//   with its capitals at least 2,5 mm high, scaled up to fill it; else
-//   over as many A3 sheets as it needs; or, for a network too large to be
-//   read on paper, where to find it.
+//   drawing's title block (form 3 on the first, form 6 on the following):
+//   on one sheet of A4 or A3 where it fits with its capitals at least
+//   2,5 mm high, scaled up to fill it; else over as many A3 sheets as it
+//   needs, joined by match lines; or, for a network too large to be read on
+//   paper, where to find it.
 // A text too long for its place wraps or ends
 // with "…". Reads the table, which must not change while the document lives.
 class CalculationDocument {

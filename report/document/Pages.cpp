@@ -193,7 +193,10 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
   const int count = static_cast<int>(schemeSheets.sheets.size());
   for (int part = 0; part < count; ++part) {
     const document::SchemeSheet& each = schemeSheets.sheets[static_cast<std::size_t>(part)];
-    pages.push_back({.kind = SheetKind::Drawing, .format = across});
+    // Form 3 on the first sheet, form 6 on the following ones; each keeps
+    // the first's room, and its legend where the first has it.
+    pages.push_back(
+        {.kind = part == 0 ? SheetKind::Drawing : SheetKind::DrawingNext, .format = across});
     Caption(document::SchemeCaptionHtml(part + 1, count, each.row, schemeSheets.rows, each.column,
                                         schemeSheets.columns),
             device);

@@ -151,6 +151,7 @@ TitleBlockForm FormOf(SheetKind kind) {
       return TitleBlockForm::Drawing;
     case SheetKind::Title:
     case SheetKind::TextNext:
+    case SheetKind::DrawingNext:
       break;
   }
   return TitleBlockForm::TextNext;

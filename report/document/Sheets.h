@@ -13,10 +13,11 @@ namespace gascalc::document {
 
 // What a sheet is in the document.
 enum class SheetKind {
-  Title,      // the title sheet: the frame, no title block
-  TextFirst,  // the first sheet of the text: form 5
-  TextNext,   // the text's following sheets: form 6
-  Drawing,    // a sheet of the scheme: form 3
+  Title,        // the title sheet: the frame, no title block
+  TextFirst,    // the first sheet of the text: form 5
+  TextNext,     // the text's following sheets: form 6
+  Drawing,      // the first sheet of the scheme: form 3
+  DrawingNext,  // its following sheets: form 6
 };
 
 // The sheet formats the document takes. The text is on A4 upright, its
