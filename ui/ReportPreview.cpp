@@ -66,7 +66,12 @@ class ReportPreview::PageStrip : public QAbstractScrollArea {
     const QSizeF sheet = preview_.document_->SheetSize(page) * preview_.scale_;
     return {std::max(1, qRound(sheet.width())), std::max(1, qRound(sheet.height()))};
   }
-  qint64 PageTop(int page) const { return tops_[static_cast<std::size_t>(page)]; }
+  // The pages laid out at the present scale; until Relayout, those of the
+  // document before.
+  int PagesLaidOut() const { return static_cast<int>(tops_.size()) - 1; }
+  qint64 PageTop(int page) const {
+    return tops_[static_cast<std::size_t>(std::clamp(page, 0, PagesLaidOut()))];
+  }
   // The page that `y` of the strip falls on, the gap under it included.
   int PageAt(qint64 y) const {
     const auto after = std::upper_bound(tops_.begin(), tops_.end() - 1, y);
@@ -205,11 +210,12 @@ void ReportPreview::LayOut() {
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   scale_ = std::min(kLargestScale,
                     (width() - 2 * kGap - scrollBar - 4) / document_->SheetSize(0).width());
-  pageBox_->setRange(1, std::max(1, PageCount()));
-  pagesLabel_->setText(QString(" из %1 ").arg(PageCount()));
+  // The strip first: the page box tells of the page shown as its range changes.
   waiting_->hide();
   strip_->show();
   strip_->Relayout();
+  pageBox_->setRange(1, std::max(1, PageCount()));
+  pagesLabel_->setText(QString(" из %1 ").arg(PageCount()));
 }
 
 void ReportPreview::EditDocumentData() {
@@ -262,10 +268,11 @@ int ReportPreview::CurrentPage() const {
   const int value = strip_->verticalScrollBar()->value();
   const int page = strip_->PageAt(value);
   // A page a third gone from the top of the view gives way to the next.
-  const int shown = page + 1 < PageCount() && strip_->PageTop(page + 1) <=
-                                                  value + strip_->PageOnScreen(page).height() / 3
-                        ? page + 1
-                        : page;
+  const int shown =
+      page + 1 < strip_->PagesLaidOut() &&
+              strip_->PageTop(page + 1) <= value + strip_->PageOnScreen(page).height() / 3
+          ? page + 1
+          : page;
   return std::clamp(shown + 1, 1, std::max(1, PageCount()));
 }
 
