@@ -21,7 +21,7 @@ cache=${GASCALC_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/gascalc-windows}
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 triple=x86_64-w64-mingw32
 
-# Qt's parts the program does not use, left out to halve the build. OpenGL off
+# Qt's parts the program does not use, left out for a shorter build. OpenGL off
 # needs dynamic GL off too, or the Windows platform plugin still builds its
 # GL path; Debian's source leaves out the tablet library (wintab) for its
 # licence, so tablet input goes too.
@@ -167,10 +167,11 @@ stage_qt() {
   # Unpacked and configured once; an interrupted build goes on where it stopped.
   local work=$cache/work/qt6-base-$version
   local source=$work/source build=$work/build
-  if [ ! -f "$source/CMakeLists.txt" ]; then
-    rm -rf "$source"
+  if [ ! -d "$source" ]; then
+    rm -rf "$source.partial"
     mkdir -p "$work"
-    dpkg-source -x "$dsc" "$source"
+    dpkg-source -x "$dsc" "$source.partial"
+    mv "$source.partial" "$source"
   fi
   if [ ! -f "$build/build.ninja" ]; then
     start=$SECONDS
