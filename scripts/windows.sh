@@ -1,0 +1,305 @@
+#!/usr/bin/env bash
+# The Windows (x86-64) build, made on Debian 12 with the mingw-w64 cross compiler.
+#   bash scripts/windows.sh         every stage below, in order
+#   bash scripts/windows.sh qt      Qt for Windows, built once into the cache
+#   bash scripts/windows.sh smoke   a small Qt program built against the cached Qt,
+#                                   run under wine and Xvfb, writing a PDF
+# Non-interactive; installs what is missing with apt-get (uses sudo when not
+# run as root).
+#
+# Qt for Windows is built from Debian's own qt6-base source package (about an
+# hour on two cores shared with other work, at low priority) into
+#   ${GASCALC_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/gascalc-windows}/qt-VERSION-mingw
+# and reused while the source package's version stays the same. To clear the
+# cache, delete the gascalc-windows folder (Qt, the downloaded source in
+# downloads/ and an unfinished build in work/), or only qt-VERSION-mingw to
+# build Qt again. It is outside the repository: a clean clone keeps it.
+set -euo pipefail
+
+repo=$(cd -P "$(dirname "$0")/.." && pwd)
+cache=${GASCALC_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/gascalc-windows}
+toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+triple=x86_64-w64-mingw32
+
+# Qt's parts the program does not use, left out for a shorter build. OpenGL off
+# needs dynamic GL off too, or the Windows platform plugin still builds its
+# GL path; Debian's source leaves out the tablet library (wintab) for its
+# licence, so tablet input goes too.
+qt_options=(
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_TESTS=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_opengl=OFF
+  -DFEATURE_dynamicgl=OFF
+  -DFEATURE_tabletevent=OFF
+)
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+apt_updated=
+
+# Installs the Debian packages given, when any is missing.
+need_packages() {
+  local missing=() package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  if [ ${#as_root[@]} -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "Not root and sudo is not available. Ask an administrator to run, as root:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if [ -z "$apt_updated" ]; then
+    "${as_root[@]}" apt-get update -q
+    apt_updated=1
+  fi
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+compiler_packages=(
+  g++-mingw-w64-x86-64-posix
+  gcc-mingw-w64-x86-64-posix
+  mingw-w64-x86-64-dev
+  binutils-mingw-w64-x86-64 # windres, objdump
+  cmake
+  ninja-build
+  qt6-base-dev-tools # moc, rcc and uic run on this machine for the Windows build
+  qt6-base-dev       # the host's Qt CMake packages, which the cross build reads
+)
+
+# "MINUTES min SECONDS s" for a number of seconds.
+duration() {
+  printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
+}
+
+# The version of Debian's qt6-base that the host tools come from; the Windows
+# Qt is built from the source package of exactly that version, so moc and the
+# libraries agree.
+qt_source_version() {
+  dpkg-query -W -f='${source:Version}' qt6-base-dev-tools
+}
+
+# Makes `apt-get source qt6-base` work: when no deb-src entry offers it, adds one
+# with the URI, suite and component of the entry the installed qt6-base-dev-tools
+# came from.
+ensure_deb_src() {
+  local version=$1
+  if apt-cache showsrc qt6-base 2>/dev/null | grep -qxF "Version: $version"; then
+    return 0
+  fi
+  local origin uri suite component
+  # The line after the installed version in `apt-cache policy` names its origin:
+  #   500 http://deb.debian.org/debian bookworm/main amd64 Packages
+  origin=$(apt-cache policy qt6-base-dev-tools |
+    awk -v v="$version" '{ sub(/^ *(\*\*\* )?/, "") } $1 == v { getline; print; exit }')
+  read -r _ uri suite _ <<<"$origin"
+  component=${suite#*/}
+  suite=${suite%%/*}
+  if [ -z "$uri" ] || [ "$uri" = /var/lib/dpkg/status ] || [ "$component" = "$suite" ]; then
+    echo "No package source offers qt6-base-dev-tools $version; add a deb-src entry" >&2
+    echo "for qt6-base $version to the package sources and run this again." >&2
+    exit 1
+  fi
+  local list=/etc/apt/sources.list.d/gascalc-qt-source.sources
+  echo "Adding the source packages of $uri $suite $component ($list)"
+  {
+    echo "Types: deb-src"
+    echo "URIs: $uri"
+    echo "Suites: $suite"
+    echo "Components: $component"
+    if [ -f /usr/share/keyrings/debian-archive-keyring.gpg ]; then
+      echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+    fi
+  } | "${as_root[@]}" tee "$list" >/dev/null
+  "${as_root[@]}" apt-get update -q
+  if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qxF "Version: $version"; then
+    echo "The package sources still offer no qt6-base $version source package." >&2
+    exit 1
+  fi
+}
+
+qt_prefix() {
+  echo "$cache/qt-$1-mingw"
+}
+
+# The stamp's text: what the cached Qt was built from. A cached Qt whose stamp
+# differs is built again.
+qt_stamp_text() {
+  echo "qt6-base $1"
+  echo "compiler $($triple-g++-posix -dumpfullversion)"
+  echo "options ${qt_options[*]}"
+}
+
+stage_qt() {
+  need_packages "${compiler_packages[@]}" dpkg-dev
+  local version prefix stamp
+  version=$(qt_source_version)
+  prefix=$(qt_prefix "$version")
+  stamp=$prefix/gascalc-qt.stamp
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(qt_stamp_text "$version")" ]; then
+    echo "Qt $version for Windows: reusing $prefix (delete that folder to build it again)"
+    return 0
+  fi
+  echo "Qt $version for Windows: building into $prefix"
+  local times=() start
+
+  # The source package, downloaded once.
+  local downloads=$cache/downloads/qt6-base-$version
+  local dsc=$downloads/qt6-base_${version#*:}.dsc
+  if [ ! -f "$dsc" ]; then
+    start=$SECONDS
+    ensure_deb_src "$version"
+    mkdir -p "$downloads.partial"
+    (cd "$downloads.partial" && apt-get source -q --download-only "qt6-base=$version")
+    mv "$downloads.partial" "$downloads"
+    times+=("download $(duration $((SECONDS - start)))")
+  fi
+
+  # Unpacked and configured once; an interrupted build goes on where it stopped.
+  local work=$cache/work/qt6-base-$version
+  local source=$work/source build=$work/build
+  if [ ! -d "$source" ]; then
+    rm -rf "$source.partial"
+    mkdir -p "$work"
+    dpkg-source -x "$dsc" "$source.partial"
+    mv "$source.partial" "$source"
+  fi
+  if [ ! -f "$build/build.ninja" ]; then
+    start=$SECONDS
+    cmake -S "$source" -B "$build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix" \
+      -DBUILD_SHARED_LIBS=ON \
+      -DQT_HOST_PATH=/usr \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      "${qt_options[@]}"
+    times+=("configure $(duration $((SECONDS - start)))")
+  fi
+
+  # At low priority: the machine stays usable while Qt builds. Every target,
+  # since the install stops at the first one not built.
+  start=$SECONDS
+  nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$build" --parallel "$(nproc)"
+  times+=("build $(duration $((SECONDS - start)))")
+
+  start=$SECONDS
+  rm -rf "$prefix"
+  cmake --install "$build"
+  times+=("install $(duration $((SECONDS - start)))")
+
+  printf '%s\n' "${times[@]}" >"$prefix/gascalc-qt-times.txt"
+  qt_stamp_text "$version" >"$stamp"
+  rm -rf "$work"
+  rmdir "$cache/work" 2>/dev/null || true
+  echo "Qt $version for Windows built into $prefix ($(du -sh "$prefix" | cut -f1)):"
+  printf '  %s\n' "${times[@]}"
+}
+
+# Copies into DIR the DLLs that the programs and DLLs in DIR load, found in
+# the cached Qt and the mingw runtime, until none is missing. Windows' own
+# DLLs are left to Windows.
+deploy_dlls() {
+  local dir=$1 qt=$2 gcc_dir
+  gcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
+  local search=("$qt/bin" "$gcc_dir" "/usr/$triple/lib" "/usr/$triple/bin")
+  local changed=1 file name found where
+  while [ -n "$changed" ]; do
+    changed=
+    for file in "$dir"/*.exe "$dir"/*.dll "$dir"/*/*.dll; do
+      [ -f "$file" ] || continue
+      while read -r name; do
+        [ -e "$dir/$name" ] && continue
+        found=
+        for where in "${search[@]}"; do
+          if [ -f "$where/$name" ]; then
+            found=$where/$name
+            break
+          fi
+        done
+        if [ -n "$found" ]; then
+          cp "$found" "$dir/"
+          changed=1
+        fi
+      done < <($triple-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done
+  done
+}
+
+stage_smoke() {
+  need_packages "${compiler_packages[@]}" wine wine64 xvfb xauth poppler-utils
+  local version prefix
+  version=$(qt_source_version)
+  prefix=$(qt_prefix "$version")
+  if [ ! -f "$prefix/gascalc-qt.stamp" ]; then
+    echo "No Qt for Windows in $prefix yet: run 'bash scripts/windows.sh qt' first." >&2
+    exit 1
+  fi
+  local tmp
+  tmp=$(mktemp -d)
+  # shellcheck disable=SC2064 # the folder is known now
+  trap "rm -rf '$tmp'" EXIT
+
+  echo "Smoke check: a Qt Widgets and PrintSupport program built against $prefix"
+  cmake -S "$repo/dist/windows/smoke" -B "$tmp/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$tmp/configure.log" ||
+    { cat "$tmp/configure.log" >&2; exit 1; }
+  cmake --build "$tmp/build"
+
+  local app=$tmp/app
+  # Qt 6 has the Windows printer support inside Qt6PrintSupport.dll.
+  mkdir -p "$app/platforms" "$app/styles"
+  cp "$tmp/build/gascalc-smoke.exe" "$app/"
+  cp "$prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
+  cp "$prefix"/plugins/styles/*.dll "$app/styles/" 2>/dev/null || true
+  deploy_dlls "$app" "$prefix"
+  echo "Deployed: $(cd "$app" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')"
+
+  # A fresh wine prefix, without the Mono and Gecko installers it would offer.
+  export WINEPREFIX=$tmp/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+  local pdf=$tmp/smoke.pdf
+  local start=$SECONDS
+  local status=0
+  # wineserver -k ends wine's own processes while the X server is still there.
+  # shellcheck disable=SC2016 # expanded by that sh
+  (cd "$app" && timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' \
+    sh -c 'wine ./gascalc-smoke.exe "$1"; status=$?; wineserver -k; exit $status' \
+    sh "Z:${pdf//\//\\}") >"$tmp/run.log" 2>&1 || status=$?
+  tr -d '\r' <"$tmp/run.log"
+  echo "Ran under wine in $(duration $((SECONDS - start))), starting a new wine prefix"
+  if [ "$status" -ne 0 ]; then
+    echo "Smoke check failed: the program exited with $status under wine." >&2
+    exit 1
+  fi
+
+  local text
+  text=$(pdftotext -enc UTF-8 "$pdf" -)
+  if ! grep -qF 'Гидравлический расчет тупиковых газопроводов' <<<"$text"; then
+    echo "Smoke check failed: the PDF's text, read back, is:" >&2
+    echo "$text" >&2
+    exit 1
+  fi
+  echo "Smoke check passed: the PDF written under wine reads back as"
+  grep -v '^\s*$' <<<"$text" | while IFS= read -r line; do echo "  $line"; done
+}
+
+stages=(qt smoke)
+case "${1:-all}" in
+  all) for stage in "${stages[@]}"; do "stage_$stage"; done ;;
+  qt | smoke) "stage_$1" ;;
+  *) echo "usage: bash scripts/windows.sh [qt|smoke]" >&2; exit 2 ;;
+esac
