@@ -29,12 +29,6 @@
 namespace gascalc {
 namespace {
 
-QFont LabelFace() {
-  QFont face("Liberation Sans");
-  face.setPointSizeF(kSchemeLabelPoints);
-  return face;
-}
-
 // A cell's text as the scheme writes it: control and invisible characters
 // as the program's messages show them.
 void AppendShown(std::string& out, std::string_view cell) {
@@ -221,7 +215,7 @@ class LabelWidths {
   static constexpr std::size_t kKept = 1 << 16;  // a few megabytes
   mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>> known_;
   static QFont LargeFace() {
-    QFont face = LabelFace();
+    QFont face = document::SchemeFace();
     face.setPixelSize(kEm);
     return face;
   }
@@ -399,7 +393,7 @@ void DrawNode(QPainter& painter, QPointF centre, qreal radius, bool marked, bool
 // The labels' face at `em` device pixels, set by points so that it scales
 // with em rather than in whole pixels.
 QFont FaceAt(qreal em, const QPaintDevice* device) {
-  QFont face = LabelFace();
+  QFont face = document::SchemeFace();
   const int dpi = device ? device->logicalDpiY() : 72;
   face.setPointSizeF(em * 72.0 / dpi);
   return face;
@@ -478,7 +472,7 @@ void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& ar
 
 double SchemeEmForCapitals(double capitalMm) {
   constexpr int kEm = 1000;
-  QFont face = LabelFace();
+  QFont face = document::SchemeFace();
   face.setPixelSize(kEm);
   return capitalMm * kEm / QFontMetricsF(face).capHeight();
 }

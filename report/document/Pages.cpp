@@ -189,7 +189,6 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
       RoomOn(across, caption(99999, 99999, 999, 999, 999, 999, across), legend, dpi);
   schemeSheets = document::CutIntoSheets(*scheme, room.drawing.width() / leastEm,
                                          room.drawing.height() / leastEm);
-  const int first = static_cast<int>(pages.size()) + 1;
   const int count = static_cast<int>(schemeSheets.sheets.size());
   for (int part = 0; part < count; ++part) {
     const document::SchemeSheet& each = schemeSheets.sheets[static_cast<std::size_t>(part)];
@@ -204,7 +203,6 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
                                            .origin = room.drawing.topLeft(),
                                            .em = leastEm,
                                            .part = part,
-                                           .firstSheet = first,
                                            .legend = room.legend,
                                            .legendEm = leastEm});
   }
@@ -241,6 +239,7 @@ void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
     const SchemeLayout* scheme;
     const document::SchemeSheets& sheets;
     NetworkCategory category;
+    int sheetNumber;  // the document's number of the page painted
     void operator()(const PageText& text) const {
       text.text->Paint(painter, text.top, text.from, text.to);
     }
@@ -251,25 +250,23 @@ void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
       PaintScheme(painter, *scheme, part.area, part.origin, part.em);
       if (part.part >= 0) {
         document::PaintMatchLines(painter, sheets, static_cast<std::size_t>(part.part), part.origin,
-                                  part.em, part.firstSheet);
+                                  part.em, sheetNumber - part.part);
       }
       PaintSchemeLegend(painter, part.legend, part.legendEm, category);
       painter.setPen(QPen(Qt::black, 0));
     }
   };
   const QRectF content = Content(sheet);
+  const ItemPainter paint{painter, scheme.get(), schemeSheets, figures->Settings().category,
+                          page + 1};
   painter.save();
   painter.setPen(QPen(Qt::black, 0));
   for (const PageItem& item : sheet.items) {
-    if (std::holds_alternative<PageSheet>(item)) {
-      std::visit(ItemPainter{painter, scheme.get(), schemeSheets, figures->Settings().category},
-                 item);
-      continue;
-    }
+    // A part of the scheme is placed on the sheet; a text or a table at the
+    // top of the content.
     painter.save();
-    painter.translate(content.topLeft());
-    std::visit(ItemPainter{painter, scheme.get(), schemeSheets, figures->Settings().category},
-               item);
+    if (!std::holds_alternative<PageSheet>(item)) painter.translate(content.topLeft());
+    std::visit(paint, item);
     painter.restore();
   }
   painter.restore();

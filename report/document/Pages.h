@@ -38,14 +38,13 @@ struct PageTable {
 
 // A sheet of the scheme: the part `area` of its drawing (in em) at `origin`,
 // an em taking `em` pixels; where the drawing is cut, the sheet `part` of
-// the cut scheme, whose first part is the document's sheet `firstSheet`;
-// the legend at `legend`, its em `legendEm`.
+// the cut scheme, the parts following each other in the document; the
+// legend at `legend`, its em `legendEm`.
 struct PageSheet {
   QRectF area;
   QPointF origin;
   qreal em = 0;
   int part = -1;  // -1: the whole drawing on one sheet
-  int firstSheet = 0;
   QRectF legend = {};
   qreal legendEm = 0;
 };

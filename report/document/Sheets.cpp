@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include "CalculationScheme.h"
+#include "Style.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,22 +25,12 @@ constexpr qreal kLeastCapitals = 1.5;
 // A cell's text keeps this far from its lines, mm.
 constexpr qreal kCellPadding = 0.5;
 
-// The title block's and the title sheet's face.
-QFont SheetFace() {
-  QFont face("Liberation Sans");
-  face.setItalic(false);
-  return face;
-}
-
-// The face whose capitals are `mm` high on a `dpi` device.
+// The face whose capitals are `mm` high on a `dpi` device: the scheme's
+// labels' face, which the title block and the title sheet are written in.
 QFont FaceForCapitals(qreal mm, int dpi) {
-  static const qreal ratio = [] {
-    QFont face = SheetFace();
-    face.setPixelSize(1000);
-    return QFontMetricsF(face).capHeight() / 1000;
-  }();
-  QFont face = SheetFace();
-  face.setPixelSize(std::max(1, qRound(MmToPixels(mm, dpi) / ratio)));
+  static const qreal emPerCapital = SchemeEmForCapitals(1);
+  QFont face = SchemeFace();
+  face.setPixelSize(std::max(1, qRound(MmToPixels(mm * emPerCapital, dpi))));
   return face;
 }
 

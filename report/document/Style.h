@@ -20,9 +20,10 @@ inline QFont BodyFace(bool bold = false, qreal points = 10) {
   return face;
 }
 
-// The foot of each page, where its number goes.
-inline QFont FootFace() {
-  return QFont("Liberation Serif", 9);
+// The scheme's labels, and the title blocks and the title sheet written in
+// the same face; each sets its own size.
+inline QFont SchemeFace() {
+  return QFont("Liberation Sans");
 }
 
 // The marks stand out as the window's do: bold on light red.

@@ -23,6 +23,7 @@
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
 #include "TestData.h"
+#include "TitleBlockCaptions.h"
 
 namespace gascalc {
 namespace {
@@ -684,31 +685,12 @@ TEST_F(BatchTest, SchemeForCad) {
   // lines, the document's data (the date as month and year, "%%" and the
   // backslash as drawn) and the number of sheets; nothing for the checker.
   QJsonArray block;
-  for (const char* text : {"Изм.",
-                           "Кол.уч.",
-                           "Лист",
-                           "№ док.",
-                           "Подп.",
-                           "Дата",
-                           "Разраб.",
-                           "Пров.",
-                           "Н. контр.",
-                           "ГИП",
-                           "Стадия",
-                           "Лист",
-                           "Листов",
-                           "Расчетная схема",
-                           "газопровода",
-                           "ГСН-7 % %d",
-                           "Котельная цеха 2",
-                           "Поселок Заречный",
-                           "Р",
-                           "1",
-                           "ООО Газ",
-                           "Иванов",
-                           "06.26",
-                           "Сидорова",
-                           "Петров/P"}) {
+  for (const std::string_view caption : testing::kDrawingBlockCaptions) {
+    block.append(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+  }
+  for (const char* text :
+       {"Расчетная схема", "газопровода", "ГСН-7 % %d", "Котельная цеха 2", "Поселок Заречный", "Р",
+        "1", "ООО Газ", "Иванов", "06.26", "Сидорова", "Петров/P"}) {
     block.append(QString::fromUtf8(text));
   }
   QFile expectations(PathOf("scheme.json"));

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "SchemeLayout.h"
 #include "SchemeSamples.h"
 #include "TitleBlock.h"
+#include "TitleBlockCaptions.h"
 
 namespace {
 
@@ -197,31 +199,11 @@ int main(int argc, char** argv) {
       .normControl = "Сидорова",
       .chiefEngineer = "Кузнецов",
       .developerDate = "06.26"};
-  const std::vector<std::string> expected = {"Изм.",
-                                             "Кол.уч.",
-                                             "Лист",
-                                             "№ док.",
-                                             "Подп.",
-                                             "Дата",
-                                             "Разраб.",
-                                             "Пров.",
-                                             "Н. контр.",
-                                             "ГИП",
-                                             "Стадия",
-                                             "Лист",
-                                             "Листов",
-                                             "ГСН-12/2026 % %d",
-                                             "Котельная ^J",
-                                             "Расчетная схема",
-                                             "газопровода",
-                                             "П",
-                                             "1",
-                                             "АО «Газ% %c»",
-                                             "Иванов",
-                                             "Петров",
-                                             "Сидорова",
-                                             "Кузнецов",
-                                             "06.26"};
+  std::vector<std::string> expected(std::begin(gascalc::testing::kDrawingBlockCaptions),
+                                    std::end(gascalc::testing::kDrawingBlockCaptions));
+  expected.insert(expected.end(),
+                  {"ГСН-12/2026 % %d", "Котельная ^J", "Расчетная схема", "газопровода", "П", "1",
+                   "АО «Газ% %c»", "Иванов", "Петров", "Сидорова", "Кузнецов", "06.26"});
   return Write(argv[1], gascalc::SchemeDxf(layout, block, measure)) &&
                  Write(argv[2], Expectations(layout, expected, block.images))
              ? 0
