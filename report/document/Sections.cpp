@@ -243,7 +243,7 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
       {"Нач. узел", 5},
       {"Кон. узел", 5},
       {"Q, м³/ч", 6, right},
-      {"L, м", 6, right},
+      {"L, м", 8, right},  // room for the total length
       {"Труба", 23},
       {"dвн, мм", 6, right},
       {PressureHeader("Рн", category), 8, right},
@@ -251,7 +251,7 @@ std::unique_ptr<TablePiece> HydraulicTable(const CalculationFigures& figures,
       {"ΔP, " + FromUtf8(units.loss), 6, right},
       {"ΔP/L,\n" + FromUtf8(units.specificLoss), 6, right},
       {FromUtf8(figures.VelocityTitle()), 6, right},
-      {"Отметка", 11},
+      {"Отметка", 9},
   };
   const std::vector<int>& rows = figures.Rows();
   const int count = static_cast<int>(rows.size());
