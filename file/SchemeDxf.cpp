@@ -107,6 +107,7 @@ Layer LabelLayer(SchemeLabelKind kind) {
       return Layer::Pressures;
     case SchemeLabelKind::SegmentAbove:
     case SchemeLabelKind::SegmentBelow:
+    case SchemeLabelKind::RunsOn:
       break;
   }
   return Layer::SegmentLabels;

@@ -183,6 +183,8 @@ SchemeLabelText CalculationTexts(const CalcTable& table, const CalculationShape&
         text += " м³/ч";
         break;
       }
+      case SchemeLabelKind::RunsOn:
+        break;  // the layout's own letters
     }
   };
 }
@@ -264,9 +266,9 @@ SchemeInput CalculationSchemeInput(const CalculationFigures& figures) {
   return input;
 }
 
-SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures) {
+SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures, double foldWidth) {
   const LabelWidths widths;
-  return LayOutScheme(CalculationSchemeInput(figures), std::cref(widths));
+  return LayOutScheme(CalculationSchemeInput(figures), std::cref(widths), foldWidth);
 }
 
 std::string CalculationSchemeDxf(const ReportHeader& header, const CalcTable& table) {
@@ -432,15 +434,19 @@ void PaintScheme(QPainter& painter, const SchemeLayout& layout, const QRectF& ar
   painter.setRenderHint(QPainter::Antialiasing);
   QPolygonF points;
   for (const SchemeLayout::Line& line : layout.lines) {
-    points.clear();
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const SchemePoint& point : line.points) {
-      points << at(point.x, point.y);
-      x0 = std::min(x0, point.x), y0 = std::min(y0, point.y);
-      x1 = std::max(x1, point.x), y1 = std::max(y1, point.y);
-    }
-    if (meets(x0, y0, x1, y1)) {
-      DrawPipe(painter, points, line.material, line.marked, line.critical, em);
+    // A line folded into the next band is drawn there too.
+    for (const auto* piece : {&line.points, &line.resumed}) {
+      if (piece->empty()) continue;
+      points.clear();
+      double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+      for (const SchemePoint& point : *piece) {
+        points << at(point.x, point.y);
+        x0 = std::min(x0, point.x), y0 = std::min(y0, point.y);
+        x1 = std::max(x1, point.x), y1 = std::max(y1, point.y);
+      }
+      if (meets(x0, y0, x1, y1)) {
+        DrawPipe(painter, points, line.material, line.marked, line.critical, em);
+      }
     }
   }
   for (const SchemeLayout::Circle& circle : layout.circles) {
@@ -489,7 +495,7 @@ constexpr double kLegendPadding = 0.5;
 constexpr double kLegendCapitals = 0.72;
 
 struct LegendItem {
-  enum class Symbol { None, Pipe, Node } symbol = Symbol::None;
+  enum class Symbol { None, Pipe, Node, Break } symbol = Symbol::None;
   SchemeMaterial material = SchemeMaterial::Steel;
   bool marked = false;
   bool critical = false;
@@ -501,14 +507,14 @@ struct LegendItem {
 using LegendColumn = std::vector<LegendItem>;
 using Symbol = LegendItem::Symbol;
 
-std::vector<LegendColumn> LegendColumns(NetworkCategory category) {
+std::vector<LegendColumn> LegendColumns(NetworkCategory category, bool folded) {
   const std::string_view unit = PressureUnit(category);
   const std::string pressure =
       unit.empty() ? "у узла: давление" : "у узла: давление, " + std::string(unit);
   const auto pipe = [](SchemeMaterial material, const char* text) {
     return LegendItem{.symbol = Symbol::Pipe, .material = material, .text = text};
   };
-  return {
+  std::vector<LegendColumn> columns = {
       {pipe(SchemeMaterial::Polyethylene, "полиэтилен"), pipe(SchemeMaterial::Steel, "сталь"),
        pipe(SchemeMaterial::UsedSteel, "сталь б/у"),
        pipe(SchemeMaterial::Other, "прочие материалы")},
@@ -521,6 +527,11 @@ std::vector<LegendColumn> LegendColumns(NetworkCategory category) {
        {.text = "под линией: длина L, расход Q"},
        {.text = pressure}},
   };
+  if (folded) {
+    columns.back().push_back(
+        {.symbol = Symbol::Break, .number = "А", .text = "продолжение у той же буквы"});
+  }
+  return columns;
 }
 
 // The widths of the columns, em.
@@ -552,14 +563,14 @@ QSizeF LegendSizeEm(const std::vector<LegendColumn>& columns) {
 QSizeF SchemeLegendSize(qreal em) {
   QSizeF size;
   for (const auto category : {NetworkCategory::None, NetworkCategory::High, NetworkCategory::Low}) {
-    size = size.expandedTo(LegendSizeEm(LegendColumns(category)));
+    size = size.expandedTo(LegendSizeEm(LegendColumns(category, true)));
   }
   return size * em;
 }
 
-void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em,
-                       NetworkCategory category) {
-  const std::vector<LegendColumn> columns = LegendColumns(category);
+void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em, NetworkCategory category,
+                       bool folded) {
+  const std::vector<LegendColumn> columns = LegendColumns(category, folded);
   const std::vector<double> widths = LegendColumnWidths(columns);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -592,6 +603,15 @@ void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em,
         painter.drawText(QPointF(centre.x() - metrics.horizontalAdvance(text) / 2,
                                  middle + kLegendCapitals / 2 * em),
                          text);
+      } else if (item.symbol == Symbol::Break) {
+        // A line ending at its letter, as at a band's edge.
+        const QString text = QString::fromUtf8(item.number);
+        const qreal letter = metrics.horizontalAdvance(text);
+        const qreal end = left + kLegendSymbol * em - letter - 0.3 * em;
+        DrawPipe(painter, {QPointF(left, middle), QPointF(end, middle)}, SchemeMaterial::Steel,
+                 false, false, em);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(end + 0.3 * em, middle + kLegendCapitals / 2 * em), text);
       }
       if (item.symbol != Symbol::None) textLeft += (kLegendSymbol + kLegendGap) * em;
       painter.setPen(Qt::black);

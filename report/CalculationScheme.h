@@ -36,8 +36,9 @@ inline constexpr double kSchemeLabelPoints = 8;
 // lowest pressure critical.
 SchemeInput CalculationSchemeInput(const CalculationFigures& figures);
 
-// The scheme laid out with the widths of the face its labels are drawn in.
-SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures);
+// The scheme laid out with the widths of the face its labels are drawn in,
+// folded into bands `foldWidth` em wide where it is wider and that is positive.
+SchemeLayout LayOutCalculationScheme(const CalculationFigures& figures, double foldWidth = 0);
 
 // The name of the scheme's image, over it on the drawing's sheet and in its
 // title block.
@@ -75,9 +76,11 @@ double SchemeEmForCapitals(double capitalMm);
 // The legend of the scheme's drawing: the pipes' lines by material, the
 // critical route, the marked segment and node, the source, a node's
 // circle with its number and what the labels say (the pressures' unit by
-// the category), in three columns. Its size for an em of `em` device
-// pixels, whatever the category; painted from the top left of `target`.
+// the category), in three columns; for a folded drawing, its letters too.
+// Its size for an em of `em` device pixels, whatever the category and
+// folded or not; painted from the top left of `target`.
 QSizeF SchemeLegendSize(qreal em);
-void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em, NetworkCategory category);
+void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em, NetworkCategory category,
+                       bool folded);
 
 }  // namespace gascalc

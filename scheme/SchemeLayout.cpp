@@ -27,6 +27,7 @@ constexpr double kMargin = 0.5;
 constexpr double kMinRun = 2.0;  // a segment without labels is still seen as a line
 constexpr double kBand = kLabelHeight + kLineGap;  // a row's labels over or under its line
 constexpr double kCircleGap = 0.3;                 // between circles one over the other
+constexpr double kBandGap = 2.0;  // between the bands of a folded drawing, over their margins
 
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -159,6 +160,7 @@ std::size_t LabelSlot(SchemeLabelKind kind, int owner, std::size_t nodeCount) {
     case SchemeLabelKind::SegmentAbove:
       return 2 * (nodeCount + index);
     case SchemeLabelKind::SegmentBelow:
+    case SchemeLabelKind::RunsOn:
       break;
   }
   return 2 * (nodeCount + index) + 1;
@@ -209,27 +211,43 @@ double SchemePlan::Radius(int node) const {
 }
 
 SchemeLayout::Circle SchemePlan::Circle(int node) const {
-  return {.centre = {columnX_[depth_[node]], RowY(row_[node])},
+  return {.centre = {columnX_[depth_[node]], RowY(Band(node), row_[node])},
           .radius = Radius(node),
           .marked = shape_.nodeMarked[node] != 0,
           .source = node == shape_.source};
 }
 
+double SchemePlan::RunY(int segment) const {
+  const int from = shape_.segments[segment].from;
+  return Folded(segment) ? RowY(Band(from), exitRow_[segment])
+                         : Circle(shape_.segments[segment].to).centre.y;
+}
+
 int SchemePlan::LinePoints(int segment, std::array<SchemePoint, 3>& points) const {
   const auto& ends = shape_.segments[segment];
   const SchemePoint from = Circle(ends.from).centre;
-  const SchemePoint to = Circle(ends.to).centre;
-  const SchemePoint end = {to.x - Radius(ends.to), to.y};
+  // To the end node's circle, or to the band's edge where the line runs on.
+  const SchemePoint end =
+      Folded(segment) ? SchemePoint{exitX_[Band(ends.from)], RunY(segment)}
+                      : SchemePoint{Circle(ends.to).centre.x - Radius(ends.to), RunY(segment)};
   if (trunkFromRow_[segment] < 0) {
-    points = {Towards(from, to, Radius(ends.from)), end};
+    points = {Towards(from, end, Radius(ends.from)), end};
     return 2;
   }
   // A trunk that starts at the node itself starts at its circle's edge.
-  SchemePoint start{from.x, RowY(trunkFromRow_[segment])};
-  const SchemePoint corner{from.x, to.y};
+  SchemePoint start{from.x, RowY(Band(ends.from), trunkFromRow_[segment])};
+  const SchemePoint corner{from.x, end.y};
   if (start.y == from.y) start = Towards(from, corner, Radius(ends.from));
   points = {start, corner, end};
   return 3;
+}
+
+int SchemePlan::ResumedPoints(int segment, std::array<SchemePoint, 2>& points) const {
+  if (!Folded(segment)) return 0;
+  const int to = shape_.segments[segment].to;
+  const SchemePoint centre = Circle(to).centre;
+  points = {SchemePoint{entryX_[Band(to)], centre.y}, SchemePoint{centre.x - Radius(to), centre.y}};
+  return 2;
 }
 
 std::optional<SchemeLayout::Label> SchemePlan::Label(SchemeLabelKind kind, int owner) const {
@@ -261,20 +279,22 @@ std::optional<SchemeLayout::Label> SchemePlan::Label(SchemeLabelKind kind, int o
     case SchemeLabelKind::SegmentBelow: {
       const auto& segment = shape_.segments[owner];
       const SchemePoint from = Circle(segment.from).centre;
-      const SchemePoint to = Circle(segment.to).centre;
+      const double y = RunY(owner);
       label.left = from.x + columnRadius_[depth_[segment.from]] + kSideGap;
       label.top =
-          kind == SchemeLabelKind::SegmentAbove ? to.y - kLineGap - kLabelHeight : to.y + kLineGap;
+          kind == SchemeLabelKind::SegmentAbove ? y - kLineGap - kLabelHeight : y + kLineGap;
       label.marked = segment.marked;
       break;
     }
+    case SchemeLabelKind::RunsOn:
+      return std::nullopt;  // two of them, in FoldLetters()
   }
   label.baseline = label.top + kBaseline;
   return label;
 }
 
 SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const MeasureText& measure,
-                      const SchemeProgress& progress) {
+                      const SchemeProgress& progress, double foldWidth) {
   SchemePlan plan;
   const std::vector<int> entering = CheckForest(shape);
   Placed placed = [&] {
@@ -329,6 +349,7 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
   // for circles one over the other.
   plan.rowPitch_ = std::max(2 * kBand + kRowGap, 2 * largest + kCircleGap);
   plan.firstRowY_ = kMargin + std::max(kBand, largest);
+  plan.bottomRoom_ = std::max(kBand, largest) + kMargin;
 
   // Columns by depth, each as far from the one before as its widest
   // segment needs: the labels over and under the run, then the end node's
@@ -342,14 +363,23 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
   }
   columnX[0] = kMargin + rootRoom + columnRadius[0];
   std::vector<double> run(placed.maxDepth, kMinRun);
+  // What a fold needs: by depth, the run of the segments out of it up to
+  // their end nodes' pressures, and the room of its nodes' pressures.
+  std::vector<double> labelsRun(placed.maxDepth, kMinRun);
+  std::vector<double> entryRoom(placed.maxDepth + 1, 0.0);
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    double& room = entryRoom[placed.depth[n]];
+    room = std::max(room, nodeRoom(n));
+  }
   for (std::size_t s = 0; s < segmentCount; ++s) {
     const auto& segment = plan.shape_.segments[s];
     const double above = plan.labelWidths_[2 * (nodeCount + s)];
     const double below = plan.labelWidths_[2 * (nodeCount + s) + 1];
     const double labels = std::max({0.0, above, below});
     const double needed = kSideGap + labels + kSideGap + nodeRoom(segment.to);
-    double& room = run[placed.depth[segment.from]];
-    room = std::max(room, needed);
+    const int depth = placed.depth[segment.from];
+    run[depth] = std::max(run[depth], needed);
+    labelsRun[depth] = std::max(labelsRun[depth], kSideGap + labels + kSideGap);
   }
   for (int d = 0; d < placed.maxDepth; ++d) {
     columnX[d + 1] = columnX[d] + columnRadius[d] + run[d] + columnRadius[d + 1];
@@ -358,10 +388,141 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
   plan.depth_ = std::move(placed.depth);
   plan.row_ = std::move(placed.row);
   plan.trunkFromRow_ = std::move(placed.trunkFromRow);
-  plan.rows_ = placed.rows;
+  plan.bandTop_ = {0};
+  plan.bandRows_ = {placed.rows};
   plan.width_ = columnX.back() + columnRadius.back() + kMargin;
-  plan.height_ = plan.RowY(placed.rows - 1) + std::max(kBand, largest) + kMargin;
+  if (foldWidth > 0 && plan.width_ > foldWidth) {
+    plan.Fold(foldWidth, measure, labelsRun, entryRoom);
+  }
+  plan.height_ = plan.RowY(static_cast<int>(plan.bandRows_.size()) - 1, plan.bandRows_.back() - 1) +
+                 plan.bottomRoom_;
   return plan;
+}
+
+void SchemePlan::Fold(double width, const MeasureText& measure,
+                      const std::vector<double>& labelsRun, const std::vector<double>& entryRoom) {
+  const int maxDepth = static_cast<int>(columnX_.size()) - 1;
+  const int segmentCount = SegmentCount();
+  // Room for the widest letter, with a number after it where the alphabet
+  // runs out.
+  std::string widest = "Ш";
+  for (int more = (segmentCount - 1) / kFoldLetterCount; more > 0; more /= 10) widest += '0';
+  const double letterRoom = kSideGap + std::max(0.0, measure(widest));
+  const double entry = kMargin + letterRoom;
+  const std::vector<double> unfolded = columnX_;
+  // Where a column's circles stand when it starts a band.
+  const auto firstX = [&](int start) {
+    return start == 0 ? unfolded[0]
+                      : entry + std::max(kMinRun, entryRoom[start]) + columnRadius_[start];
+  };
+  const auto exitX = [&](int start, int last) {
+    return firstX(start) + unfolded[last] - unfolded[start] + columnRadius_[last] + labelsRun[last];
+  };
+  const auto bandWidth = [&](int start, int last) {
+    if (last == maxDepth) {
+      return firstX(start) + unfolded[last] - unfolded[start] + columnRadius_[last] + kMargin;
+    }
+    return exitX(start, last) + letterRoom + kMargin;
+  };
+  // Each band as many columns as fit, one at least.
+  std::vector<int> starts = {0};
+  for (int depth = 1; depth <= maxDepth; ++depth) {
+    if (bandWidth(starts.back(), depth) > width) starts.push_back(depth);
+  }
+  if (starts.size() < 2) return;
+  const int bands = static_cast<int>(starts.size());
+  bandOfDepth_.assign(maxDepth + 1, 0);
+  exitX_.assign(bands, 0.0);
+  entryX_.assign(bands, entry);
+  width_ = 0;
+  for (int band = 0; band < bands; ++band) {
+    const int start = starts[band];
+    const int last = band + 1 < bands ? starts[band + 1] - 1 : maxDepth;
+    for (int depth = start; depth <= last; ++depth) {
+      bandOfDepth_[depth] = band;
+      columnX_[depth] = firstX(start) + unfolded[depth] - unfolded[start];
+    }
+    if (last < maxDepth) exitX_[band] = exitX(start, last);
+    width_ = std::max(width_, bandWidth(start, last));
+  }
+
+  // Each band keeps the rows something is drawn on in it: its nodes' and
+  // those of the lines leaving it; rows that only trunks pass go.
+  const int nodeCount = NodeCount();
+  std::vector<std::vector<int>> kept(bands);
+  for (int n = 0; n < nodeCount; ++n) kept[Band(n)].push_back(row_[n]);
+  exitRow_.assign(segmentCount, -1);
+  for (int s = 0; s < segmentCount; ++s) {
+    const auto& segment = shape_.segments[s];
+    if (Band(segment.to) != Band(segment.from))
+      kept[Band(segment.from)].push_back(row_[segment.to]);
+  }
+  for (auto& rows : kept) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  }
+  const auto rowIn = [&](int band, int row) {
+    const auto& rows = kept[band];
+    return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
+  };
+  for (int s = 0; s < segmentCount; ++s) {
+    const auto& segment = shape_.segments[s];
+    const int band = Band(segment.from);
+    if (Band(segment.to) != band) exitRow_[s] = rowIn(band, row_[segment.to]);
+    if (trunkFromRow_[s] >= 0) trunkFromRow_[s] = rowIn(band, trunkFromRow_[s]);
+  }
+  for (int n = 0; n < nodeCount; ++n) row_[n] = rowIn(Band(n), row_[n]);
+  bandRows_.assign(bands, 0);
+  bandTop_.assign(bands, 0.0);
+  for (int band = 0; band < bands; ++band) {
+    bandRows_[band] = static_cast<int>(kept[band].size());
+    if (band + 1 < bands) {
+      bandTop_[band + 1] = RowY(band, bandRows_[band] - 1) + bottomRoom_ + kBandGap;
+    }
+  }
+
+  // The letters, band by band and down each band: where the line leaves,
+  // after its end; where it comes in, before its start.
+  std::vector<int> leaving;
+  for (int s = 0; s < segmentCount; ++s) {
+    if (Folded(s)) leaving.push_back(s);
+  }
+  std::sort(leaving.begin(), leaving.end(), [&](int a, int b) {
+    const int bandA = Band(shape_.segments[a].from), bandB = Band(shape_.segments[b].from);
+    return bandA != bandB ? bandA < bandB : exitRow_[a] < exitRow_[b];
+  });
+  for (std::size_t i = 0; i < leaving.size(); ++i) {
+    const int s = leaving[i];
+    const std::string text = FoldLetter(i);
+    const double letterWidth = std::max(0.0, measure(text));
+    const auto letter = [&](double left, double y) {
+      SchemeLayout::Label label;
+      label.text = text;
+      label.left = left;
+      label.top = y - kCapitals / 2;
+      label.width = letterWidth;
+      label.height = kCapitals;
+      label.baseline = label.top + kCapitals;
+      label.marked = shape_.segments[s].marked;
+      label.kind = SchemeLabelKind::RunsOn;
+      label.owner = s;
+      return label;
+    };
+    foldLetters_.push_back(letter(exitX_[Band(shape_.segments[s].from)] + kSideGap, RunY(s)));
+    const int to = shape_.segments[s].to;
+    foldLetters_.push_back(letter(entryX_[Band(to)] - kSideGap - letterWidth, Circle(to).centre.y));
+  }
+}
+
+std::string FoldLetter(std::size_t index) {
+  // The capitals a drawing marks its breaks with: none that reads as a
+  // digit or as another letter.
+  static constexpr const char* kLetters[kFoldLetterCount] = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "И",
+                                                             "К", "Л", "М", "Н", "П", "Р", "С", "Т",
+                                                             "У", "Ф", "Ш", "Э", "Ю", "Я"};
+  std::string text = kLetters[index % kFoldLetterCount];
+  if (index >= kFoldLetterCount) text += std::to_string(index / kFoldLetterCount);
+  return text;
 }
 
 SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) {
@@ -390,28 +551,40 @@ SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts) 
   for (int s = 0; s < segmentCount; ++s) {
     std::array<SchemePoint, 3> points;
     const int count = plan.LinePoints(s, points);
+    std::array<SchemePoint, 2> resumed;
+    const int resumedCount = plan.ResumedPoints(s, resumed);
     layout.lines.push_back({.points = {points.begin(), points.begin() + count},
                             .marked = plan.LineMarked(s),
                             .material = plan.LineMaterial(s),
-                            .critical = plan.LineCritical(s)});
+                            .critical = plan.LineCritical(s),
+                            .resumed = {resumed.begin(), resumed.begin() + resumedCount}});
     for (const auto kind : kSegmentLabels) addLabel(kind, s);
   }
+  layout.labels.insert(layout.labels.end(), plan.foldLetters_.begin(), plan.foldLetters_.end());
   layout.width = plan.width_;
   layout.height = plan.height_;
 
   // Right of a column's circles and before the next column's labels nothing
-  // but lines is drawn; between rows, nothing but trunks.
-  const int maxDepth = static_cast<int>(plan.columnX_.size()) - 1;
-  layout.columnCuts.reserve(maxDepth + 2);
+  // but lines is drawn (a folded drawing is cut into its bands instead);
+  // between rows, nothing but trunks, and between bands nothing.
   layout.columnCuts.push_back(0);
-  for (int d = 0; d < maxDepth; ++d) {
-    layout.columnCuts.push_back(plan.columnX_[d] + plan.columnRadius_[d] + kSideGap / 2);
+  if (plan.bandOfDepth_.empty()) {
+    const int maxDepth = static_cast<int>(plan.columnX_.size()) - 1;
+    for (int d = 0; d < maxDepth; ++d) {
+      layout.columnCuts.push_back(plan.columnX_[d] + plan.columnRadius_[d] + kSideGap / 2);
+    }
   }
   layout.columnCuts.push_back(layout.width);
-  layout.rowCuts.reserve(plan.rows_ + 1);
   layout.rowCuts.push_back(0);
-  for (int r = 0; r + 1 < plan.rows_; ++r) {
-    layout.rowCuts.push_back(plan.RowY(r) + plan.rowPitch_ / 2);
+  for (std::size_t band = 0; band < plan.bandRows_.size(); ++band) {
+    const int b = static_cast<int>(band);
+    if (band > 0) {
+      layout.rowCuts.push_back(plan.bandTop_[band]);
+      layout.bandCuts.push_back(plan.bandTop_[band]);
+    }
+    for (int r = 0; r + 1 < plan.bandRows_[band]; ++r) {
+      layout.rowCuts.push_back(plan.RowY(b, r) + plan.rowPitch_ / 2);
+    }
   }
   layout.rowCuts.push_back(layout.height);
   return layout;
@@ -447,13 +620,15 @@ SchemeLabelText TextsOf(const SchemeInput& input) {
       case SchemeLabelKind::SegmentBelow:
         text = input.segments[owner].below;
         break;
+      case SchemeLabelKind::RunsOn:
+        break;
     }
   };
 }
 
-SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure) {
+SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure, double foldWidth) {
   const SchemeLabelText texts = TextsOf(input);
-  return LayOutScheme(PlanScheme(ShapeOf(input), texts, measure), texts);
+  return LayOutScheme(PlanScheme(ShapeOf(input), texts, measure, {}, foldWidth), texts);
 }
 
 }  // namespace gascalc

@@ -55,8 +55,10 @@ struct SchemePoint {
   double y = 0;
 };
 
-// The labels a node or a segment may have.
-enum class SchemeLabelKind { NodeNumber, NodePressure, SegmentAbove, SegmentBelow };
+// The labels a node or a segment may have. RunsOn is the letter where a
+// folded drawing breaks a segment's line: once at the end of the band it
+// leaves, once at the start of the band it goes on in.
+enum class SchemeLabelKind { NodeNumber, NodePressure, SegmentAbove, SegmentBelow, RunsOn };
 
 struct SchemeLayout {
   struct Circle {
@@ -74,6 +76,11 @@ struct SchemeLayout {
     bool marked = false;
     SchemeMaterial material = SchemeMaterial::Other;
     bool critical = false;
+    // Where the drawing is folded and the line runs on into the next band:
+    // its piece there, from that band's left edge to the end node's
+    // circle; `points` then end at the right edge of the band it leaves.
+    // Empty for a line drawn whole.
+    std::vector<SchemePoint> resumed = {};
   };
   struct Label {
     std::string text;  // one line, as it is to be drawn (long texts cut with "…")
@@ -88,13 +95,16 @@ struct SchemeLayout {
   };
   std::vector<Circle> circles;  // by node index
   std::vector<Line> lines;      // by segment index
-  std::vector<Label> labels;    // node numbers, pressures and segment labels
+  std::vector<Label> labels;    // node numbers, pressures, segment labels and fold letters
   double width = 0;
   double height = 0;
   // Where the drawing may be cut into pages without cutting a label or a
   // circle: x values (ascending, 0 and width included) and y values alike.
   std::vector<double> columnCuts;
   std::vector<double> rowCuts;
+  // Of those, where a folded drawing's bands meet: where a cut breaks no
+  // line at all.
+  std::vector<double> bandCuts;
 };
 
 // A scheme's nodes and segments without their texts: what SchemeInput says
@@ -124,9 +134,13 @@ using SchemeProgress = std::function<void(std::size_t done, std::size_t total)>;
 class SchemePlan;
 
 // The plan of a scheme's layout; throws as LayOutScheme does. `progress`
-// counts the nodes and segments measured.
+// counts the nodes and segments measured. A drawing wider than a positive
+// `foldWidth` (em) is folded: cut between its columns into bands that
+// width, laid one under the other, each without the rows where only trunks
+// pass; a line from one band into the next breaks at a letter on both
+// sides (RunsOn labels).
 SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const MeasureText& measure,
-                      const SchemeProgress& progress = {});
+                      const SchemeProgress& progress = {}, double foldWidth = 0);
 
 // The whole layout of a plan, with the texts fitted to their labels.
 SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts);
@@ -147,6 +161,11 @@ class SchemePlan {
   // The points of a segment's line, as SchemeLayout::Line has them; returns
   // how many there are.
   int LinePoints(int segment, std::array<SchemePoint, 3>& points) const;
+  // The points of a segment's line in the next band, as
+  // SchemeLayout::Line::resumed has them; returns 0 for a line drawn whole.
+  int ResumedPoints(int segment, std::array<SchemePoint, 2>& points) const;
+  // The letters of a folded drawing, with their texts.
+  const std::vector<SchemeLayout::Label>& FoldLetters() const { return foldLetters_; }
   bool LineMarked(int segment) const { return shape_.segments[segment].marked; }
   SchemeMaterial LineMaterial(int segment) const { return shape_.segments[segment].material; }
   bool LineCritical(int segment) const { return shape_.segments[segment].critical; }
@@ -155,19 +174,39 @@ class SchemePlan {
 
  private:
   friend SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts,
-                               const MeasureText& measure, const SchemeProgress& progress);
+                               const MeasureText& measure, const SchemeProgress& progress,
+                               double foldWidth);
   friend SchemeLayout LayOutScheme(const SchemePlan& plan, const SchemeLabelText& texts);
 
   double& LabelWidth(SchemeLabelKind kind, int owner);
   double LabelWidth(SchemeLabelKind kind, int owner) const;
   double Radius(int node) const;
-  double RowY(int row) const { return firstRowY_ + row * rowPitch_; }
+  int Band(int node) const { return bandOfDepth_.empty() ? 0 : bandOfDepth_[depth_[node]]; }
+  double RowY(int band, int row) const { return bandTop_[band] + firstRowY_ + row * rowPitch_; }
+  // Whether a segment's line runs on into the next band.
+  bool Folded(int segment) const { return !exitRow_.empty() && exitRow_[segment] >= 0; }
+  // The y of a segment's horizontal run in its start node's band.
+  double RunY(int segment) const;
+  void Fold(double width, const MeasureText& measure, const std::vector<double>& labelsRun,
+            const std::vector<double>& entryRoom);
 
   SchemeShape shape_;
   std::vector<int> depth_;         // by node
-  std::vector<int> row_;           // by node
+  std::vector<int> row_;           // by node, within its band
   std::vector<int> trunkFromRow_;  // by segment: the row its vertical run starts at, -1 for none
-  std::vector<double> columnX_;    // by depth
+  // Where the drawing is folded: the band of each depth, each band's top,
+  // how many rows it has, where lines leave it on the right and come into
+  // it on the left; by segment, the row of the band it leaves that a line
+  // running on into the next band takes there, -1 for the others. Empty
+  // (but the one band's top and rows) where it is not.
+  std::vector<int> bandOfDepth_;
+  std::vector<double> bandTop_;
+  std::vector<int> bandRows_;
+  std::vector<double> exitX_;
+  std::vector<double> entryX_;
+  std::vector<int> exitRow_;
+  std::vector<SchemeLayout::Label> foldLetters_;
+  std::vector<double> columnX_;  // by depth
   // By depth: the largest circle's radius, which the segments' labels start after.
   std::vector<double> columnRadius_;
   double radius_ = 0;  // of every circle whose number is not unusually long
@@ -176,16 +215,17 @@ class SchemePlan {
   // Two by node (number, pressure), then two by segment (above, below);
   // negative where the text is empty.
   std::vector<double> labelWidths_;
-  int rows_ = 0;
   double width_ = 0;
   double height_ = 0;
+  double bottomRoom_ = 0;  // below a band's last row
 };
 
 // Empty texts get no label. Each stretch of a trunk belongs to one line, so
 // nothing is drawn twice. Throws std::invalid_argument when the segments are not
 // a forest over the nodes (an index out of range, a node entered twice, a
 // cycle).
-SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure);
+SchemeLayout LayOutScheme(const SchemeInput& input, const MeasureText& measure,
+                          double foldWidth = 0);
 
 // An input's shape, and its texts as long as the input lives.
 SchemeShape ShapeOf(const SchemeInput& input);
@@ -199,5 +239,10 @@ void FitLabelTextInPlace(std::string& text);
 // is in: the ring a drawing draws round it.
 inline constexpr double kSchemeSourceRing = 0.25;
 inline constexpr int kMaxLabelCodePoints = 32;
+
+// The letter of the `index`th break of a folded drawing, from 0: «А», «Б»,
+// … «Я», then «А1», «Б1» and on.
+inline constexpr std::size_t kFoldLetterCount = 22;
+std::string FoldLetter(std::size_t index);
 
 }  // namespace gascalc

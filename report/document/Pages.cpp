@@ -110,6 +110,11 @@ const std::array<SheetFormat, 3>& SchemeFormats() {
   return formats;
 }
 
+bool Folded(const SchemeLayout& scheme) {
+  return std::any_of(scheme.lines.begin(), scheme.lines.end(),
+                     [](const SchemeLayout::Line& line) { return !line.resumed.empty(); });
+}
+
 // Where a sheet of the scheme has its legend and its drawing, pixels: the
 // legend in the corner left of the title block where it fits there (A3
 // across), else over the title block; the drawing above it all, under the
@@ -153,40 +158,54 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
     Add(text);
     return;
   }
-  scheme = std::make_unique<SchemeLayout>(LayOutCalculationScheme(figures));
   const qreal mm = document::MmToPixels(1, dpi);
   const qreal leastEm = SchemeEmForCapitals(kLeastSchemeCapitals) * mm;
   const qreal largestEm = SchemeEmForCapitals(kLargestSchemeCapitals) * mm;
   const QSizeF legend = SchemeLegendSize(leastEm);
   const auto caption = [&](int part, int parts, int row, int rows, int column, int columns,
-                           const SheetFormat& format) {
-    return TextPiece(document::SchemeCaptionHtml(part, parts, row, rows, column, columns), device,
-                     document::ContentMm(format, SheetKind::Drawing).width() * mm)
+                           bool folded, const SheetFormat& format) {
+    return TextPiece(document::SchemeCaptionHtml(part, parts, row, rows, column, columns, folded),
+                     device, document::ContentMm(format, SheetKind::Drawing).width() * mm)
         .Height();
   };
   // One sheet of the smallest format that holds the whole drawing, scaled up
-  // to fill it; else sheets of the largest, joined where they are cut.
-  for (const SheetFormat& format : SchemeFormats()) {
-    const SchemeRoom room = RoomOn(format, caption(1, 1, 1, 1, 1, 1, format), legend, dpi);
-    const qreal fits =
-        std::min(room.drawing.width() / scheme->width, room.drawing.height() / scheme->height);
-    if (fits < leastEm) continue;
-    const qreal em = std::min(fits, largestEm);
-    pages.push_back({.kind = SheetKind::Drawing, .format = format});
-    Caption(document::SchemeCaptionHtml(1, 1, 1, 1, 1, 1), device);
-    const QPointF origin(room.drawing.left() + (room.drawing.width() - scheme->width * em) / 2,
-                         room.drawing.top());
-    pages.back().items.push_back(PageSheet{.area = QRectF(0, 0, scheme->width, scheme->height),
-                                           .origin = origin,
-                                           .em = em,
-                                           .legend = room.legend,
-                                           .legendEm = leastEm});
-    return;
-  }
+  // to fill it; else the drawing folded into bands as wide as a sheet, on
+  // one sheet where they fit; else the bands of the largest over sheets of
+  // it, joined where they are cut.
+  const auto oneSheet = [&](bool fold) {
+    for (const SheetFormat& format : SchemeFormats()) {
+      const SchemeRoom room = RoomOn(format, caption(1, 1, 1, 1, 1, 1, false, format), legend, dpi);
+      auto drawing = std::make_unique<SchemeLayout>(
+          LayOutCalculationScheme(figures, fold ? room.drawing.width() / leastEm : 0));
+      const qreal fits =
+          std::min(room.drawing.width() / drawing->width, room.drawing.height() / drawing->height);
+      if (fits < leastEm) continue;
+      scheme = std::move(drawing);
+      const qreal em = std::min(fits, largestEm);
+      pages.push_back({.kind = SheetKind::Drawing, .format = format});
+      Caption(document::SchemeCaptionHtml(1, 1, 1, 1, 1, 1, false), device);
+      const QPointF origin(room.drawing.left() + (room.drawing.width() - scheme->width * em) / 2,
+                           room.drawing.top());
+      pages.back().items.push_back(PageSheet{.area = QRectF(0, 0, scheme->width, scheme->height),
+                                             .origin = origin,
+                                             .em = em,
+                                             .legend = room.legend,
+                                             .legendEm = leastEm});
+      return true;
+    }
+    return false;
+  };
+  if (oneSheet(false) || oneSheet(true)) return;
   const SheetFormat& across = SchemeFormats().back();
-  // Every caption as high as the tallest may be.
-  const SchemeRoom room =
-      RoomOn(across, caption(99999, 99999, 999, 999, 999, 999, across), legend, dpi);
+  // Every caption as high as the tallest may be (the caption does not
+  // change how wide the drawing may be).
+  const auto roomFor = [&](bool folded) {
+    return RoomOn(across, caption(99999, 99999, 999, 999, 999, 999, folded, across), legend, dpi);
+  };
+  scheme = std::make_unique<SchemeLayout>(
+      LayOutCalculationScheme(figures, roomFor(true).drawing.width() / leastEm));
+  const bool folded = Folded(*scheme);
+  const SchemeRoom room = roomFor(folded);
   schemeSheets = document::CutIntoSheets(*scheme, room.drawing.width() / leastEm,
                                          room.drawing.height() / leastEm);
   const int count = static_cast<int>(schemeSheets.sheets.size());
@@ -197,7 +216,7 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
     pages.push_back(
         {.kind = part == 0 ? SheetKind::Drawing : SheetKind::DrawingNext, .format = across});
     Caption(document::SchemeCaptionHtml(part + 1, count, each.row, schemeSheets.rows, each.column,
-                                        schemeSheets.columns),
+                                        schemeSheets.columns, folded),
             device);
     pages.back().items.push_back(PageSheet{.area = each.area,
                                            .origin = room.drawing.topLeft(),
@@ -252,7 +271,7 @@ void CalculationDocument::Layout::Paint(QPainter& painter, int page) const {
         document::PaintMatchLines(painter, sheets, static_cast<std::size_t>(part.part), part.origin,
                                   part.em, sheetNumber - part.part);
       }
-      PaintSchemeLegend(painter, part.legend, part.legendEm, category);
+      PaintSchemeLegend(painter, part.legend, part.legendEm, category, Folded(*scheme));
       painter.setPen(QPen(Qt::black, 0));
     }
   };

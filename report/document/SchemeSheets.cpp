@@ -18,14 +18,20 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-// Stretches of [0, total] no longer than `size`, ending at cuts where they can.
+// Stretches of [0, total] no longer than `size`, ending at cuts where they
+// can, at a preferred one where that fills at least half of the stretch.
 std::vector<std::pair<double, double>> Spans(const std::vector<double>& cuts, double total,
-                                             double size) {
+                                             double size,
+                                             const std::vector<double>& preferred = {}) {
   std::vector<std::pair<double, double>> spans;
   for (double start = 0; start < total;) {
     double end = std::min(total, start + size);
     const auto after = std::upper_bound(cuts.begin(), cuts.end(), start + size);
     if (after != cuts.begin() && *std::prev(after) > start) end = *std::prev(after);
+    const auto better = std::upper_bound(preferred.begin(), preferred.end(), start + size);
+    if (end < total && better != preferred.begin() && *std::prev(better) >= start + size / 2) {
+      end = *std::prev(better);
+    }
     spans.emplace_back(start, end);
     start = end;
   }
@@ -63,11 +69,13 @@ Items ItemsOf(const SchemeLayout& scheme) {
     items.content.push_back({x - r, y - r, x + r, y + r});
   }
   for (const auto& line : scheme.lines) {
-    for (std::size_t i = 1; i < line.points.size(); ++i) {
-      const auto& [x0, y0] = line.points[i - 1];
-      const auto& [x1, y1] = line.points[i];
-      items.pieces.push_back(
-          {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    for (const auto* piece : {&line.points, &line.resumed}) {
+      for (std::size_t i = 1; i < piece->size(); ++i) {
+        const auto& [x0, y0] = (*piece)[i - 1];
+        const auto& [x1, y1] = (*piece)[i];
+        items.pieces.push_back(
+            {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+      }
     }
   }
   return items;
@@ -230,7 +238,11 @@ QRectF MatchLabel(const QRectF& area, const MatchLine& match, double wanted,
 
 SchemeSheets CutIntoSheets(const SchemeLayout& scheme, double width, double height) {
   const auto columns = Spans(scheme.columnCuts, scheme.width, width);
-  const auto rows = Spans(scheme.rowCuts, scheme.height, height);
+  // Between a folded drawing's bands where that takes no more sheets.
+  auto rows = Spans(scheme.rowCuts, scheme.height, height, scheme.bandCuts);
+  if (auto tight = Spans(scheme.rowCuts, scheme.height, height); tight.size() < rows.size()) {
+    rows = std::move(tight);
+  }
   SchemeSheets sheets;
   sheets.rows = static_cast<int>(rows.size());
   sheets.columns = static_cast<int>(columns.size());
@@ -257,11 +269,18 @@ SchemeSheets CutIntoSheets(const SchemeLayout& scheme, double width, double heig
     crossings[{sheet, neighbour}][side].push_back(along);
   };
   const Walk walk(columns, rows);
+  // A folded line's piece in the next band is followed on its own: its
+  // letters join the two.
+  std::vector<std::vector<SchemePoint>> ways;
   for (const auto& line : scheme.lines) {
+    ways.push_back(FromItsNode(scheme, line));
+    if (!line.resumed.empty()) ways.push_back(line.resumed);
+  }
+  for (const auto& way : ways) {
     int leaving = -1;
     SheetSide leavingSide = SheetSide::Left;
     double leavingAt = 0;
-    for (const Crossing& crossing : walk.Through(FromItsNode(scheme, line))) {
+    for (const Crossing& crossing : walk.Through(way)) {
       const int from = sheetOfTile[static_cast<std::size_t>(crossing.from)];
       const int to = sheetOfTile[static_cast<std::size_t>(crossing.to)];
       if (from >= 0) {

@@ -320,10 +320,18 @@ QString ConclusionHtml(const PressureVerdict& verdict, const CalculationFigures&
   return "<p><b>Вывод:</b> " + Html(VerdictText(verdict, figures)) + "</p>";
 }
 
-QString SchemeCaptionHtml(int part, int parts, int row, int rows, int column, int columns) {
+QString SchemeCaptionHtml(int part, int parts, int row, int rows, int column, int columns,
+                          bool folded) {
   QString html =
       H3(part == 1 ? "Расчетная схема газопровода" : "Расчетная схема газопровода (продолжение)");
-  if (parts > 1) {
+  if (parts > 1 && folded) {
+    html += QString(
+                "<p>Часть %1 из %2. Линия, оборванная у буквы, продолжается у той же буквы ниже "
+                "или на следующих листах; части, разрезанные поперек линий, соединены по линиям "
+                "обрыва с надписью «см. лист N».</p>")
+                .arg(part)
+                .arg(parts);
+  } else if (parts > 1) {
     html += QString(
                 "<p>Часть %1 из %2 (ряд %3 из %4, колонка %5 из %6); части соединены по линиям "
                 "обрыва с надписью «см. лист N».</p>")

@@ -91,8 +91,10 @@ QString ConclusionHtml(const PressureVerdict& verdict, const CalculationFigures&
 // The caption of each sheet of the scheme; where the scheme takes more than
 // one sheet, where the sheet's part lies in the whole drawing, so that the
 // sheets can be laid side by side. The legend beside the title block says
-// what the drawing shows.
-QString SchemeCaptionHtml(int part, int parts, int row, int rows, int column, int columns);
+// what the drawing shows. A folded drawing's caption says how its bands
+// run on.
+QString SchemeCaptionHtml(int part, int parts, int row, int rows, int column, int columns,
+                          bool folded);
 // In place of the scheme of a network with no segments, or with too many to
 // be read on paper.
 QString SchemeNoteHtml(int segments);

@@ -77,6 +77,7 @@ const char* LayerOf(SchemeLabelKind kind) {
       return "\"PRESSURES\"";
     case SchemeLabelKind::SegmentAbove:
     case SchemeLabelKind::SegmentBelow:
+    case SchemeLabelKind::RunsOn:
       break;
   }
   return "\"SEGMENT_LABELS\"";

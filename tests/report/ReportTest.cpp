@@ -1006,15 +1006,23 @@ void ReportTest::emptyDocumentDataLeavesEmptyCells() {
 }
 
 void ReportTest::schemeTakesTheSmallestSheetThatHoldsIt() {
-  // A chain of `segments` steel segments: its scheme one row, as wide as it is long.
-  const auto chain = [](int segments) {
+  // A chain of `segments` steel segments: its scheme one row, as wide as it
+  // is long; or a star of them out of one node, one column as high.
+  const auto network = [](int segments, bool star) {
     CalcTable table;
     table.ResetToStartUp();
     table.SetRowCount(segments + 1);
     for (int row = 1; row <= segments; ++row) {
       const std::string number = std::to_string(row);
-      const std::string cells[] = {number,  number, std::to_string(row + 1), "40", "100",
-                                   "сталь", "50",   row == 1 ? "0,3" : "",   ""};
+      const std::string cells[] = {number,
+                                   star ? "1" : number,
+                                   std::to_string(row + 1),
+                                   "40",
+                                   "100",
+                                   "сталь",
+                                   "50",
+                                   row == 1 ? "0,3" : "",
+                                   ""};
       for (int col = 0; col < ColCount; ++col) table.SetCell(col, row, cells[col]);
     }
     RecalculateLoaded(table, NetworkCategory::Medium, false);
@@ -1033,24 +1041,50 @@ void ReportTest::schemeTakesTheSmallestSheetThatHoldsIt() {
   };
   const QString a4 = "595x842";
   const QString a3Across = "1191x842";
+  const QString a3Upright = "842x1191";
   struct Case {
     int segments;
     QString format;  // of the scheme's sheets
     bool oneSheet;
+    bool folded;  // into bands that break at letters
+    bool star = false;
   };
-  for (const Case& c : {Case{1, a4, true}, Case{6, a3Across, true}, Case{30, a3Across, false}}) {
+  for (const Case& c :
+       {Case{1, a4, true, false}, Case{6, a3Across, true, false}, Case{30, a3Upright, true, true},
+        Case{150, a3Across, false, true}, Case{120, a3Across, false, false, true}}) {
     const QString pdf = WritePdf({{"цепь", "1", "0,3"}, false, QDate(2026, 12, 16)},
-                                 chain(c.segments), "chain.pdf");
+                                 network(c.segments, c.star), "chain.pdf");
     const QStringList all = sizes(pdf);
-    const auto first = static_cast<int>(all.indexOf(a3Across, 1));  // the first A3, if any
-    // The title sheet, then the text, on A4, and the scheme on its own sheets.
-    int schemeFrom = first > 0 ? first : static_cast<int>(all.size()) - 1;
+    // The title sheet, then the text, on A4, and the scheme on its own
+    // sheets: from the first larger one, or the last.
+    int schemeFrom = static_cast<int>(all.size()) - 1;
+    for (int page = 1; page < all.size(); ++page) {
+      if (all[page] != a4) {
+        schemeFrom = page;
+        break;
+      }
+    }
     for (int page = 0; page < schemeFrom; ++page) QCOMPARE(all[page], a4);
     const int sheets = static_cast<int>(all.size()) - schemeFrom;
     QVERIFY2(c.oneSheet ? sheets == 1 : sheets >= 2, qPrintable(all.join(' ')));
+    const QString drawing =
+        Run("pdftotext", {"-raw", "-f", QString::number(schemeFrom + 1), pdf, "-"});
+    QCOMPARE(drawing.contains(QString::fromUtf8("продолжение у той же буквы")), c.folded);
+    if (c.folded) {
+      // The first breaks' letters at both ends, «А» in the legend too.
+      const auto count = [&](const char* letter) {
+        int found = 0;
+        const QRegularExpression alone(QString::fromUtf8("(^|\\s)%1(?=\\s|$)").arg(letter));
+        for (auto match = alone.globalMatch(drawing); match.hasNext(); match.next()) ++found;
+        return found;
+      };
+      QVERIFY2(count("А") >= 3 && count("Б") >= 2, qPrintable(drawing));
+    }
     for (int sheet = 0; sheet < sheets; ++sheet) {
       QCOMPARE(all[schemeFrom + sheet], c.format);
-      // A sheet of a cut chain names the sheets before and after it.
+      // A sheet of a cut star names the sheets before and after it; the
+      // bands of a folded chain are joined by their letters.
+      if (c.folded) continue;
       const int page = schemeFrom + sheet + 1;
       // In the order it is drawn, so that the label reads as one.
       const QString shown = Run("pdftotext", {"-raw", "-f", QString::number(page), "-l",

@@ -146,21 +146,39 @@ class Checker {
           std::none_of(joins.begin(), joins.end(), [&](SchemePoint p) { return Same(p, start); })) {
         Fault(name + " does not start at its node nor on an earlier line out of it");
       }
-      const auto last = line.points.end() - 1;
-      if (!OnCircle(*last, *(last - 1), segment.to)) {
+      // A line folded into the next band ends there, from the left, with a
+      // piece of its own.
+      const auto& ending = line.resumed.empty() ? line.points : line.resumed;
+      if (!line.resumed.empty()) {
+        folded_ = true;
+        if (line.resumed.size() != 2 || line.resumed[0].x >= line.resumed[1].x ||
+            std::abs(line.resumed[0].y - line.resumed[1].y) > kEps) {
+          Fault(name + " runs on into the next band not as one run to the right");
+        }
+        const SchemePoint leaves = line.points.back();
+        if (std::abs(leaves.y - line.points[line.points.size() - 2].y) > kEps ||
+            leaves.x <= line.points[line.points.size() - 2].x) {
+          Fault(name + " does not leave its band to the right");
+        }
+        Letters(static_cast<int>(s), leaves, line.resumed.front());
+      }
+      const auto last = ending.end() - 1;
+      if (ending.size() < 2 || !OnCircle(*last, *(last - 1), segment.to)) {
         Fault(name + " does not end at its end node's circle");
       }
-      for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
-        const SchemePoint a = line.points[i], b = line.points[i + 1];
-        const bool horizontal = std::abs(a.y - b.y) < kEps && std::abs(a.x - b.x) >= kEps;
-        const bool vertical = std::abs(a.x - b.x) < kEps && std::abs(a.y - b.y) >= kEps;
-        if (!horizontal && !vertical) {
-          Fault(name + " has a piece that is not one straight axis-parallel run");
-          continue;
+      for (const auto* piece : {&line.points, &line.resumed}) {
+        for (std::size_t i = 0; i + 1 < piece->size(); ++i) {
+          const SchemePoint a = (*piece)[i], b = (*piece)[i + 1];
+          const bool horizontal = std::abs(a.y - b.y) < kEps && std::abs(a.x - b.x) >= kEps;
+          const bool vertical = std::abs(a.x - b.x) < kEps && std::abs(a.y - b.y) >= kEps;
+          if (!horizontal && !vertical) {
+            Fault(name + " has a piece that is not one straight axis-parallel run");
+            continue;
+          }
+          pieces_.push_back(
+              {static_cast<int>(s),
+               {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}});
         }
-        pieces_.push_back(
-            {static_cast<int>(s),
-             {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}});
       }
       joins.insert(joins.end(), line.points.begin(), line.points.end());
     }
@@ -192,6 +210,40 @@ class Checker {
     }
   }
 
+  // Where a folded line breaks: one letter right after its end in the band
+  // it leaves, the same letter right before its start in the next band,
+  // centred on the line, and no other line with that letter.
+  void Letters(int segment, SchemePoint leaves, SchemePoint comes) {
+    const std::string name = "line " + std::to_string(segment);
+    std::vector<const SchemeLayout::Label*> letters;
+    for (const auto& label : layout_.labels) {
+      if (label.kind == SchemeLabelKind::RunsOn && label.owner == segment) {
+        letters.push_back(&label);
+      }
+    }
+    if (letters.size() != 2 || letters[0]->text != letters[1]->text || letters[0]->text.empty()) {
+      Fault(name + " does not break at one letter on both sides");
+      return;
+    }
+    if (!letterOwner_.emplace(letters[0]->text, segment).second) {
+      Fault(name + " breaks at the letter of line " +
+            std::to_string(letterOwner_[letters[0]->text]));
+    }
+    const auto centredOn = [](const SchemeLayout::Label& letter, double y) {
+      return std::abs(letter.top + letter.height / 2 - y) < 1e-7;
+    };
+    const auto after = [&](const SchemeLayout::Label& l) {
+      return l.left > leaves.x && l.left < leaves.x + 1 && centredOn(l, leaves.y);
+    };
+    const auto before = [&](const SchemeLayout::Label& l) {
+      return l.left + l.width < comes.x && l.left + l.width > comes.x - 1 && centredOn(l, comes.y);
+    };
+    if (!(after(*letters[0]) && before(*letters[1])) &&
+        !(after(*letters[1]) && before(*letters[0]))) {
+      Fault(name + " has its letters away from its breaks");
+    }
+  }
+
   // Texts as given or cut with "…"; boxes as wide as measured; each near the
   // circle or the line it names.
   void Labels() {
@@ -199,6 +251,14 @@ class Checker {
     std::map<std::pair<Kind, int>, int> seen;
     for (const auto& label : layout_.labels) {
       const std::string name = "label \"" + label.text + "\"";
+      if (label.kind == Kind::RunsOn) {
+        if (label.owner < 0 || static_cast<std::size_t>(label.owner) >= input_.segments.size() ||
+            layout_.lines[label.owner].resumed.empty()) {
+          Fault(name + " breaks no line");
+        }
+        if (std::abs(label.width - measure_(label.text)) > kEps) Fault(name + " is not as wide");
+        continue;
+      }
       if (++seen[{label.kind, label.owner}] > 1) Fault(name + " is a second one of its kind");
       const bool ofNode = label.kind == Kind::NodeNumber || label.kind == Kind::NodePressure;
       const std::size_t owners = ofNode ? input_.nodes.size() : input_.segments.size();
@@ -343,9 +403,11 @@ class Checker {
   // trees in root order, each below the one before.
   void Trees() {
     std::vector<int> parent(input_.nodes.size(), -1);
-    for (const auto& segment : input_.segments) {
+    for (std::size_t s = 0; s < input_.segments.size(); ++s) {
+      const auto& segment = input_.segments[s];
       parent[segment.to] = segment.from;
-      if (layout_.circles[segment.to].centre.x <= layout_.circles[segment.from].centre.x) {
+      if (layout_.lines[s].resumed.empty() &&
+          layout_.circles[segment.to].centre.x <= layout_.circles[segment.from].centre.x) {
         Fault("node " + std::to_string(segment.to) + " is not right of its parent");
       }
     }
@@ -371,6 +433,8 @@ class Checker {
       bottom[root[n]] = std::max(bottom[root[n]], c.y);
       left[root[n]] = std::min(left[root[n]], c.x);
     }
+    // Folded, a tree's later bands lie below the next tree's first.
+    if (folded_) return;
     int previous = -1;
     for (std::size_t r = 0; r < parent.size(); ++r) {
       if (parent[r] >= 0) continue;
@@ -436,6 +500,8 @@ class Checker {
   const MeasureText& measure_;
   std::vector<Piece> pieces_;
   std::vector<std::string> faults_;
+  bool folded_ = false;
+  std::map<std::string, int> letterOwner_;
 };
 
 }  // namespace

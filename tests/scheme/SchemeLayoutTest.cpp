@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,8 @@ using testing::StarScheme;
 
 const MeasureText kMeasure = CodePointWidth;
 
-std::string Faults(const SchemeInput& input) {
-  const SchemeLayout layout = LayOutScheme(input, kMeasure);
+std::string Faults(const SchemeInput& input, double foldWidth = 0) {
+  const SchemeLayout layout = LayOutScheme(input, kMeasure, foldWidth);
   std::string all;
   for (const auto& fault : SchemeFaults(input, layout, kMeasure)) all += fault + "\n";
   return all;
@@ -75,6 +76,112 @@ TEST(SchemeLayout, LargeSchemesHoldEveryRule) {
   EXPECT_EQ(Faults(RandomScheme(20000, 20000, 3)), "");
   EXPECT_EQ(Faults(ChainScheme(20000)), "");
   EXPECT_EQ(Faults(StarScheme(20000)), "");
+}
+
+// Folded into bands of a sheet's width, every rule still holds, each band
+// within the width; a drawing that fits is not folded.
+TEST(SchemeLayout, FoldedSchemesHoldEveryRule) {
+  for (const double width : {60.0, 120.0, 250.0}) {
+    for (std::uint32_t seed = 1; seed <= 300; seed += 3) {
+      const int segments = static_cast<int>(seed % 301);
+      const int roots = 1 + static_cast<int>(seed % 7 == 0 ? seed % 40 : seed % 3);
+      const SchemeInput input = RandomScheme(seed, segments, roots);
+      EXPECT_EQ(Faults(input, width), "") << "seed " << seed << ", width " << width;
+      EXPECT_LE(LayOutScheme(input, kMeasure, width).width, width) << "seed " << seed;
+    }
+    EXPECT_EQ(Faults(ChainScheme(300), width), "") << width;
+    EXPECT_EQ(Faults(StarScheme(300), width), "") << width;
+  }
+  EXPECT_EQ(Faults(ChainScheme(20000), 100), "");
+  EXPECT_EQ(Faults(RandomScheme(20000, 20000, 3), 100), "");
+
+  const SchemeInput input = RandomScheme(5, 40);
+  const SchemeLayout whole = LayOutScheme(input, kMeasure);
+  const SchemeLayout wide = LayOutScheme(input, kMeasure, whole.width);
+  EXPECT_EQ(wide.height, whole.height);
+  for (const auto& line : wide.lines) EXPECT_TRUE(line.resumed.empty());
+}
+
+// A main line with a short branch off every node, the common street
+// network: folded, each band keeps only the rows of its own branches, so
+// the drawing takes a fraction of the room; a line breaks at the end of a
+// band and goes on at the start of the next under one letter.
+TEST(SchemeLayout, AFoldedCombKeepsOnlyItsBandsRows) {
+  constexpr int kMain = 20;
+  std::vector<std::pair<int, int>> ends;
+  for (int k = 0; k < kMain; ++k) ends.push_back({k, k + 1});
+  for (int k = 1; k <= kMain; ++k) ends.push_back({k, kMain + k});
+  const SchemeInput input = Tree(2 * kMain + 1, ends);
+  const SchemeLayout whole = LayOutScheme(input, kMeasure);
+  const SchemeLayout folded = LayOutScheme(input, kMeasure, whole.width / 4);
+  ASSERT_EQ(Faults(input, whole.width / 4), "");
+  EXPECT_LE(folded.width, whole.width / 4);
+  EXPECT_LT(folded.width * folded.height, whole.width * whole.height / 2);
+
+  std::vector<std::string> letters;
+  for (const auto& label : folded.labels) {
+    if (label.kind == SchemeLabelKind::RunsOn) letters.push_back(label.text);
+  }
+  const auto breaks = static_cast<std::size_t>(std::count_if(
+      folded.lines.begin(), folded.lines.end(), [](const auto& l) { return !l.resumed.empty(); }));
+  EXPECT_GE(breaks, 3u);
+  ASSERT_EQ(letters.size(), 2 * breaks);
+  EXPECT_EQ(letters[0], "А");
+  EXPECT_EQ(letters[1], "А");
+  EXPECT_EQ(letters[2], "Б");
+}
+
+TEST(SchemeLayout, ChecksSeeFaultsOfAFold) {
+  struct Case {
+    const char* name;
+    std::function<void(SchemeLayout&)> spoil;
+    const char* fault;
+  };
+  const auto letter = [](SchemeLayout& l, int which) -> SchemeLayout::Label& {
+    for (auto& label : l.labels) {
+      if (label.kind == SchemeLabelKind::RunsOn && which-- == 0) return label;
+    }
+    throw std::logic_error("no such letter");
+  };
+  const auto folded = [](SchemeLayout& l) -> SchemeLayout::Line& {
+    for (auto& line : l.lines) {
+      if (!line.resumed.empty()) return line;
+    }
+    throw std::logic_error("no folded line");
+  };
+  const Case cases[] = {
+      {"letters that differ", [&](SchemeLayout& l) { letter(l, 1).text = "Я"; }, "one letter"},
+      {"a letter away from its break", [&](SchemeLayout& l) { letter(l, 0).left += 3; },
+       "away from its breaks"},
+      {"two breaks under one letter",
+       [&](SchemeLayout& l) { letter(l, 2).text = letter(l, 3).text = "А"; }, "letter of line"},
+      {"a piece short of its node", [&](SchemeLayout& l) { folded(l).resumed.back().x -= 1; },
+       "does not end"},
+      {"a piece leaving leftwards",
+       [&](SchemeLayout& l) {
+         auto& line = folded(l);
+         line.points.back().x = line.points[line.points.size() - 2].x - 1;
+       },
+       "does not leave its band"},
+  };
+  const SchemeInput input = ChainScheme(12);
+  const SchemeLayout good = LayOutScheme(input, kMeasure, 80);
+  ASSERT_TRUE(SchemeFaults(input, good, kMeasure).empty());
+  for (const auto& c : cases) {
+    SchemeLayout spoilt = good;
+    c.spoil(spoilt);
+    std::string all;
+    for (const auto& fault : SchemeFaults(input, spoilt, kMeasure)) all += fault + "\n";
+    EXPECT_NE(all.find(c.fault), std::string::npos) << c.name << ":\n" << all;
+  }
+}
+
+TEST(SchemeLayout, FoldLettersSkipThoseThatReadAsOthers) {
+  std::string all;
+  for (std::size_t i = 0; i < kFoldLetterCount; ++i) all += FoldLetter(i);
+  EXPECT_EQ(all, "АБВГДЕЖИКЛМНПРСТУФШЭЮЯ");
+  EXPECT_EQ(FoldLetter(kFoldLetterCount), "А1");
+  EXPECT_EQ(FoldLetter(3 * kFoldLetterCount + 2), "В3");
 }
 
 // The checks find what a faulty layout would draw, each by its own rule.
