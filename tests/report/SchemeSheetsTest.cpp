@@ -20,8 +20,8 @@ namespace {
 
 constexpr double kEps = 1e-7;
 
-SchemeLayout Layout(const SchemeInput& input) {
-  return LayOutScheme(input, testing::CodePointWidth);
+SchemeLayout Layout(const SchemeInput& input, double foldWidth = 0) {
+  return LayOutScheme(input, testing::CodePointWidth, foldWidth);
 }
 
 std::string SideName(SheetSide side) {
@@ -63,9 +63,11 @@ std::vector<double> LinesThrough(const SchemeLayout& scheme, const QRectF& area,
                       : side == SheetSide::Right ? area.right()
                       : side == SheetSide::Top   ? area.top()
                                                  : area.bottom();
-  for (const auto& line : scheme.lines) {
-    for (std::size_t i = 1; i < line.points.size(); ++i) {
-      const SchemePoint a = line.points[i - 1], b = line.points[i];
+  std::vector<const std::vector<SchemePoint>*> pieces;
+  for (const auto& line : scheme.lines) pieces.insert(pieces.end(), {&line.points, &line.resumed});
+  for (const auto* points : pieces) {
+    for (std::size_t i = 1; i < points->size(); ++i) {
+      const SchemePoint a = (*points)[i - 1], b = (*points)[i];
       const double across0 = upright ? a.x : a.y, across1 = upright ? b.x : b.y;
       const double along = upright ? a.y : a.x;
       const double low = upright ? area.top() : area.left();
@@ -162,9 +164,12 @@ TEST(SchemeSheets, EveryLineOverACutHasMatchLinesOnBothSheets) {
     const char* name;
     SchemeInput input;
     double width, height;
+    bool folded = false;  // into bands of the sheets' width
   };
   const Case cases[] = {
       {"a bushy tree", testing::RandomScheme(11, 300), 60, 40},
+      {"a bushy tree folded", testing::RandomScheme(11, 300), 60, 40, true},
+      {"a large tree folded", testing::RandomScheme(13, 1000), 80, 50, true},
       {"three trees on small sheets", testing::RandomScheme(12, 300, 3), 35, 25},
       {"a chain", testing::ChainScheme(60), 50, 30},
       {"a star", testing::StarScheme(120), 40, 30},
@@ -172,15 +177,49 @@ TEST(SchemeSheets, EveryLineOverACutHasMatchLinesOnBothSheets) {
   };
   bool leftOut = false;
   for (const Case& c : cases) {
-    const SchemeLayout scheme = Layout(c.input);
+    const SchemeLayout scheme = Layout(c.input, c.folded ? c.width : 0);
     const SchemeSheets sheets = CutIntoSheets(scheme, c.width, c.height);
     EXPECT_GT(sheets.sheets.size(), 1u) << c.name;
+    if (c.folded) {
+      EXPECT_EQ(sheets.columns, 1) << c.name;
+    }
     leftOut |= sheets.sheets.size() < static_cast<std::size_t>(sheets.rows * sheets.columns);
     std::string all;
     for (const auto& fault : Faults(scheme, sheets)) all += fault + "\n";
     EXPECT_EQ(all, "") << c.name;
   }
   EXPECT_TRUE(leftOut) << "no case left out a part that only lines pass through";
+}
+
+// A folded comb's bands, a main line with a branch off every node, are
+// cut between bands, where no line runs on over the cut, since that takes
+// no more sheets than cutting inside them.
+TEST(SchemeSheets, AFoldedDrawingIsCutBetweenItsBands) {
+  SchemeInput comb = testing::ChainScheme(40);
+  const int main = static_cast<int>(comb.nodes.size());
+  for (int n = 1; n < main; ++n) {
+    comb.nodes.push_back({.number = std::to_string(100 + n), .pressure = "0,28"});
+    comb.segments.push_back({.from = n,
+                             .to = static_cast<int>(comb.nodes.size()) - 1,
+                             .above = "ответвление",
+                             .below = "L=1 м"});
+  }
+  const SchemeLayout scheme = Layout(comb, 80);
+  ASSERT_GE(scheme.bandCuts.size(), 4u);
+  double tallest = scheme.bandCuts[0];
+  for (std::size_t b = 1; b < scheme.bandCuts.size(); ++b) {
+    tallest = std::max(tallest, scheme.bandCuts[b] - scheme.bandCuts[b - 1]);
+  }
+  const SchemeSheets sheets = CutIntoSheets(scheme, 80, 2 * tallest + 0.5);
+  EXPECT_GE(sheets.sheets.size(), 2u);
+  for (const auto& sheet : sheets.sheets) {
+    EXPECT_TRUE(sheet.matches.empty()) << sheet.row;
+    if (sheet.area.bottom() < scheme.height) {
+      EXPECT_TRUE(std::any_of(scheme.bandCuts.begin(), scheme.bandCuts.end(), [&](double cut) {
+        return std::abs(cut - sheet.area.bottom()) < kEps;
+      })) << sheet.row;
+    }
+  }
 }
 
 // A trunk down a part of the drawing with no circle nor label in it: that
