@@ -29,6 +29,25 @@ std::string Faults(const SchemeInput& input, double foldWidth = 0) {
   return all;
 }
 
+// A way to spoil a good layout, and the words of the fault the checks then find.
+struct Spoilt {
+  const char* name;
+  std::function<void(SchemeLayout&)> spoil;
+  const char* fault;
+};
+
+void ExpectChecksSee(const SchemeInput& input, const SchemeLayout& good,
+                     const std::vector<Spoilt>& cases) {
+  ASSERT_TRUE(SchemeFaults(input, good, kMeasure).empty());
+  for (const auto& c : cases) {
+    SchemeLayout spoilt = good;
+    c.spoil(spoilt);
+    std::string all;
+    for (const auto& fault : SchemeFaults(input, spoilt, kMeasure)) all += fault + "\n";
+    EXPECT_NE(all.find(c.fault), std::string::npos) << c.name << ":\n" << all;
+  }
+}
+
 SchemeInput Tree(int nodes, std::vector<std::pair<int, int>> ends) {
   SchemeInput input;
   for (int n = 0; n < nodes; ++n) input.nodes.push_back({std::to_string(n + 1), "0,28"});
@@ -132,11 +151,6 @@ TEST(SchemeLayout, AFoldedCombKeepsOnlyItsBandsRows) {
 }
 
 TEST(SchemeLayout, ChecksSeeFaultsOfAFold) {
-  struct Case {
-    const char* name;
-    std::function<void(SchemeLayout&)> spoil;
-    const char* fault;
-  };
   const auto letter = [](SchemeLayout& l, int which) -> SchemeLayout::Label& {
     for (auto& label : l.labels) {
       if (label.kind == SchemeLabelKind::RunsOn && which-- == 0) return label;
@@ -149,7 +163,7 @@ TEST(SchemeLayout, ChecksSeeFaultsOfAFold) {
     }
     throw std::logic_error("no folded line");
   };
-  const Case cases[] = {
+  const std::vector<Spoilt> cases = {
       {"letters that differ", [&](SchemeLayout& l) { letter(l, 1).text = "Я"; }, "one letter"},
       {"a letter away from its break", [&](SchemeLayout& l) { letter(l, 0).left += 3; },
        "away from its breaks"},
@@ -166,14 +180,7 @@ TEST(SchemeLayout, ChecksSeeFaultsOfAFold) {
   };
   const SchemeInput input = ChainScheme(12);
   const SchemeLayout good = LayOutScheme(input, kMeasure, 80);
-  ASSERT_TRUE(SchemeFaults(input, good, kMeasure).empty());
-  for (const auto& c : cases) {
-    SchemeLayout spoilt = good;
-    c.spoil(spoilt);
-    std::string all;
-    for (const auto& fault : SchemeFaults(input, spoilt, kMeasure)) all += fault + "\n";
-    EXPECT_NE(all.find(c.fault), std::string::npos) << c.name << ":\n" << all;
-  }
+  ExpectChecksSee(input, good, cases);
 }
 
 TEST(SchemeLayout, FoldLettersSkipThoseThatReadAsOthers) {
@@ -186,12 +193,7 @@ TEST(SchemeLayout, FoldLettersSkipThoseThatReadAsOthers) {
 
 // The checks find what a faulty layout would draw, each by its own rule.
 TEST(SchemeLayout, ChecksSeeFaults) {
-  struct Case {
-    const char* name;
-    std::function<void(SchemeLayout&)> spoil;
-    const char* fault;
-  };
-  const Case cases[] = {
+  const std::vector<Spoilt> cases = {
       {"a label on another",
        [](SchemeLayout& l) {
          l.labels[1].left = l.labels[0].left + 0.2;
@@ -243,14 +245,7 @@ TEST(SchemeLayout, ChecksSeeFaults) {
   SchemeInput input = Tree(6, {{0, 1}, {0, 2}, {0, 3}, {1, 4}});
   input.nodes[0].pressure = "нет давления, очень длинный текст на два слова";
   const SchemeLayout good = LayOutScheme(input, kMeasure);
-  ASSERT_TRUE(SchemeFaults(input, good, kMeasure).empty());
-  for (const auto& c : cases) {
-    SchemeLayout spoilt = good;
-    c.spoil(spoilt);
-    std::string all;
-    for (const auto& fault : SchemeFaults(input, spoilt, kMeasure)) all += fault + "\n";
-    EXPECT_NE(all.find(c.fault), std::string::npos) << c.name << ":\n" << all;
-  }
+  ExpectChecksSee(input, good, cases);
 }
 
 TEST(SchemeLayout, AChainStaysOnOneLine) {
