@@ -560,10 +560,10 @@ QSizeF LegendSizeEm(const std::vector<LegendColumn>& columns) {
 
 }  // namespace
 
-QSizeF SchemeLegendSize(qreal em) {
+QSizeF SchemeLegendSize(qreal em, bool folded) {
   QSizeF size;
   for (const auto category : {NetworkCategory::None, NetworkCategory::High, NetworkCategory::Low}) {
-    size = size.expandedTo(LegendSizeEm(LegendColumns(category, true)));
+    size = size.expandedTo(LegendSizeEm(LegendColumns(category, folded)));
   }
   return size * em;
 }

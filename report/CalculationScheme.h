@@ -77,9 +77,9 @@ double SchemeEmForCapitals(double capitalMm);
 // critical route, the marked segment and node, the source, a node's
 // circle with its number and what the labels say (the pressures' unit by
 // the category), in three columns; for a folded drawing, its letters too.
-// Its size for an em of `em` device pixels, whatever the category and
-// folded or not; painted from the top left of `target`.
-QSizeF SchemeLegendSize(qreal em);
+// Its size for an em of `em` device pixels, whatever the category;
+// painted from the top left of `target`.
+QSizeF SchemeLegendSize(qreal em, bool folded);
 void PaintSchemeLegend(QPainter& painter, const QRectF& target, qreal em, NetworkCategory category,
                        bool folded);
 

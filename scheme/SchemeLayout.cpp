@@ -227,11 +227,11 @@ int SchemePlan::LinePoints(int segment, std::array<SchemePoint, 3>& points) cons
   const auto& ends = shape_.segments[segment];
   const SchemePoint from = Circle(ends.from).centre;
   // To the end node's circle, or to the band's edge where the line runs on.
-  const SchemePoint end =
-      Folded(segment) ? SchemePoint{exitX_[Band(ends.from)], RunY(segment)}
-                      : SchemePoint{Circle(ends.to).centre.x - Radius(ends.to), RunY(segment)};
+  const SchemePoint to = Folded(segment) ? SchemePoint{exitX_[Band(ends.from)], RunY(segment)}
+                                         : Circle(ends.to).centre;
+  const SchemePoint end = Folded(segment) ? to : SchemePoint{to.x - Radius(ends.to), to.y};
   if (trunkFromRow_[segment] < 0) {
-    points = {Towards(from, end, Radius(ends.from)), end};
+    points = {Towards(from, to, Radius(ends.from)), end};
     return 2;
   }
   // A trunk that starts at the node itself starts at its circle's edge.
@@ -349,7 +349,7 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
   // for circles one over the other.
   plan.rowPitch_ = std::max(2 * kBand + kRowGap, 2 * largest + kCircleGap);
   plan.firstRowY_ = kMargin + std::max(kBand, largest);
-  plan.bottomRoom_ = std::max(kBand, largest) + kMargin;
+  plan.bottomRoom_ = std::max(kBand, largest);
 
   // Columns by depth, each as far from the one before as its widest
   // segment needs: the labels over and under the run, then the end node's
@@ -395,7 +395,7 @@ SchemePlan PlanScheme(SchemeShape shape, const SchemeLabelText& texts, const Mea
     plan.Fold(foldWidth, measure, labelsRun, entryRoom);
   }
   plan.height_ = plan.RowY(static_cast<int>(plan.bandRows_.size()) - 1, plan.bandRows_.back() - 1) +
-                 plan.bottomRoom_;
+                 plan.bottomRoom_ + kMargin;
   return plan;
 }
 
@@ -405,9 +405,13 @@ void SchemePlan::Fold(double width, const MeasureText& measure,
   const int segmentCount = SegmentCount();
   // Room for the widest letter, with a number after it where the alphabet
   // runs out.
-  std::string widest = "Ш";
-  for (int more = (segmentCount - 1) / kFoldLetterCount; more > 0; more /= 10) widest += '0';
-  const double letterRoom = kSideGap + std::max(0.0, measure(widest));
+  std::string number;
+  for (int more = (segmentCount - 1) / kFoldLetterCount; more > 0; more /= 10) number += '0';
+  double widest = 0;
+  for (std::size_t i = 0; i < kFoldLetterCount; ++i) {
+    widest = std::max(widest, measure(FoldLetter(i) + number));
+  }
+  const double letterRoom = kSideGap + widest;
   const double entry = kMargin + letterRoom;
   const std::vector<double> unfolded = columnX_;
   // Where a column's circles stand when it starts a band.
@@ -477,7 +481,7 @@ void SchemePlan::Fold(double width, const MeasureText& measure,
   for (int band = 0; band < bands; ++band) {
     bandRows_[band] = static_cast<int>(kept[band].size());
     if (band + 1 < bands) {
-      bandTop_[band + 1] = RowY(band, bandRows_[band] - 1) + bottomRoom_ + kBandGap;
+      bandTop_[band + 1] = RowY(band, bandRows_[band] - 1) + bottomRoom_ + kMargin + kBandGap;
     }
   }
 

@@ -217,7 +217,7 @@ class SchemePlan {
   std::vector<double> labelWidths_;
   double width_ = 0;
   double height_ = 0;
-  double bottomRoom_ = 0;  // below a band's last row
+  double bottomRoom_ = 0;  // below a band's last row, over the margin
 };
 
 // Empty texts get no label. Each stretch of a trunk belongs to one line, so

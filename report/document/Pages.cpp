@@ -161,7 +161,6 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
   const qreal mm = document::MmToPixels(1, dpi);
   const qreal leastEm = SchemeEmForCapitals(kLeastSchemeCapitals) * mm;
   const qreal largestEm = SchemeEmForCapitals(kLargestSchemeCapitals) * mm;
-  const QSizeF legend = SchemeLegendSize(leastEm);
   const auto caption = [&](int part, int parts, int row, int rows, int column, int columns,
                            bool folded, const SheetFormat& format) {
     return TextPiece(document::SchemeCaptionHtml(part, parts, row, rows, column, columns, folded),
@@ -174,7 +173,8 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
   // it, joined where they are cut.
   const auto oneSheet = [&](bool fold) {
     for (const SheetFormat& format : SchemeFormats()) {
-      const SchemeRoom room = RoomOn(format, caption(1, 1, 1, 1, 1, 1, false, format), legend, dpi);
+      const SchemeRoom room = RoomOn(format, caption(1, 1, 1, 1, 1, 1, false, format),
+                                     SchemeLegendSize(leastEm, fold), dpi);
       auto drawing = std::make_unique<SchemeLayout>(
           LayOutCalculationScheme(figures, fold ? room.drawing.width() / leastEm : 0));
       const qreal fits =
@@ -200,7 +200,8 @@ void CalculationDocument::Layout::AddScheme(const CalculationFigures& figures,
   // Every caption as high as the tallest may be (the caption does not
   // change how wide the drawing may be).
   const auto roomFor = [&](bool folded) {
-    return RoomOn(across, caption(99999, 99999, 999, 999, 999, 999, folded, across), legend, dpi);
+    return RoomOn(across, caption(99999, 99999, 999, 999, 999, 999, folded, across),
+                  SchemeLegendSize(leastEm, folded), dpi);
   };
   scheme = std::make_unique<SchemeLayout>(
       LayOutCalculationScheme(figures, roomFor(true).drawing.width() / leastEm));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +47,29 @@ void ExpectChecksSee(const SchemeInput& input, const SchemeLayout& good,
     for (const auto& fault : SchemeFaults(input, spoilt, kMeasure)) all += fault + "\n";
     EXPECT_NE(all.find(c.fault), std::string::npos) << c.name << ":\n" << all;
   }
+}
+
+// Every number of a layout, to the last bit, and its letters' texts.
+std::string Coordinates(const SchemeLayout& layout) {
+  std::ostringstream out;
+  out << std::hexfloat << layout.width << ' ' << layout.height << '\n';
+  for (const auto& c : layout.circles)
+    out << c.centre.x << ' ' << c.centre.y << ' ' << c.radius << '\n';
+  for (const auto& line : layout.lines) {
+    for (const auto* piece : {&line.points, &line.resumed}) {
+      for (const auto& p : *piece) out << p.x << ' ' << p.y << ' ';
+      out << '|';
+    }
+    out << '\n';
+  }
+  for (const auto& l : layout.labels) {
+    out << l.text << ' ' << l.left << ' ' << l.top << ' ' << l.width << ' ' << l.baseline << '\n';
+  }
+  for (const auto* cuts : {&layout.columnCuts, &layout.rowCuts, &layout.bandCuts}) {
+    for (const double cut : *cuts) out << cut << ' ';
+    out << '\n';
+  }
+  return out.str();
 }
 
 SchemeInput Tree(int nodes, std::vector<std::pair<int, int>> ends) {
@@ -114,11 +138,11 @@ TEST(SchemeLayout, FoldedSchemesHoldEveryRule) {
   EXPECT_EQ(Faults(ChainScheme(20000), 100), "");
   EXPECT_EQ(Faults(RandomScheme(20000, 20000, 3), 100), "");
 
-  const SchemeInput input = RandomScheme(5, 40);
-  const SchemeLayout whole = LayOutScheme(input, kMeasure);
-  const SchemeLayout wide = LayOutScheme(input, kMeasure, whole.width);
-  EXPECT_EQ(wide.height, whole.height);
-  for (const auto& line : wide.lines) EXPECT_TRUE(line.resumed.empty());
+  // A fold that is not needed changes no coordinate, to the last bit.
+  for (const SchemeInput& input : {RandomScheme(5, 40), RandomScheme(6, 300, 3), StarScheme(30)}) {
+    const SchemeLayout whole = LayOutScheme(input, kMeasure);
+    EXPECT_EQ(Coordinates(LayOutScheme(input, kMeasure, whole.width)), Coordinates(whole));
+  }
 }
 
 // A main line with a short branch off every node, the common street
