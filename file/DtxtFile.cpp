@@ -1,19 +1,11 @@
 #include "DtxtFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "Descriptor.h"
+#include "InputFile.h"
 #include "NativePath.h"
 #include "SafeSave.h"
 #include "SystemErrors.h"
 #include "VisibleText.h"
 
-// Files are opened by their names' bytes with the system's own calls: Qt's
-// file classes take names as text and cannot open a name that is no UTF-8.
 namespace gascalc {
 
 std::string ShortFileMessage(const QString& path, long long missingLines) {
@@ -34,11 +26,9 @@ DtxtDocument LoadDtxtFile(const QString& path) {
     throw FileError(std::string("Не удалось ") + what + " файл " + QuotedFileName(path) + ": " +
                     SystemReason(error) + ".");
   };
-  Descriptor file(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.Valid()) fail("открыть", errno);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) fail("открыть", errno);
-  if (S_ISDIR(status.st_mode)) fail("открыть", EISDIR);
+  InputFile file;
+  if (const int error = file.Open(path)) fail("открыть", error);
+  if (file.IsDirectory()) fail("открыть", kIsDirectoryReason);
 
   const auto decode = [&](auto&&... bytes) {
     try {
@@ -53,15 +43,12 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   // never ends, a huge file) only as far as the calculation in it reaches, so
   // that memory stays bounded whatever it is.
   constexpr std::size_t kPiece = kDtxtPieceBytes;
-  constexpr off_t kWholeFile = 64 * off_t{kPiece};
-  if (S_ISREG(status.st_mode) && status.st_size <= kWholeFile) {
-    return decode(static_cast<std::uint64_t>(status.st_size),
-                  ReadBytesAt([&](std::uint64_t offset, char* to, std::size_t size) {
-                    while (true) {
-                      const ssize_t n = ::pread(file.Get(), to, size, static_cast<off_t>(offset));
-                      if (n >= 0) return static_cast<std::size_t>(n);
-                      if (errno != EINTR) fail("прочитать", errno);
-                    }
+  constexpr std::uint64_t kWholeFile = 64 * std::uint64_t{kPiece};
+  if (file.IsPlain() && file.Size() <= kWholeFile) {
+    return decode(file.Size(), ReadBytesAt([&](std::uint64_t offset, char* to, std::size_t size) {
+                    const long long n = file.ReadAt(offset, to, size);
+                    if (n < 0) fail("прочитать", file.Error());
+                    return static_cast<std::size_t>(n);
                   }));
   }
   std::string bytes;
@@ -69,17 +56,12 @@ DtxtDocument LoadDtxtFile(const QString& path) {
   while (!extent.Reached()) {
     const std::size_t old = bytes.size();
     bytes.resize(old + kPiece);
-    const ssize_t n = ::read(file.Get(), bytes.data() + old, kPiece);
-    if (n < 0 && errno == EINTR) {
-      bytes.resize(old);
-      continue;
-    }
-    if (n < 0) fail("прочитать", errno);
+    const long long n = file.Read(bytes.data() + old, kPiece);
+    if (n < 0) fail("прочитать", file.Error());
     bytes.resize(old +
                  extent.Take(std::string_view(bytes.data() + old, static_cast<std::size_t>(n))));
     if (n == 0) break;
   }
-  file.Close();
   return decode(std::string_view(bytes));
 }
 

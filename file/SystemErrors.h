@@ -9,4 +9,7 @@ namespace gascalc {
 // unknown reason says so, with its number.
 std::string SystemReason(int errorNumber);
 
+// The system's own reason that a name is a folder where a file was wanted.
+extern const int kIsDirectoryReason;
+
 }  // namespace gascalc

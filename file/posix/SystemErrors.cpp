@@ -4,6 +4,8 @@
 
 namespace gascalc {
 
+const int kIsDirectoryReason = EISDIR;
+
 std::string SystemReason(int errorNumber) {
   switch (errorNumber) {
     case ENOENT:
