@@ -3,7 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace gascalc {
+
+// The program's folder of state where the system keeps a user's: on Linux
+// $XDG_STATE_HOME/gascalc, or ~/.local/state/gascalc; on Windows
+// %LOCALAPPDATA%\gascalc. Empty where the environment names no such place,
+// and then NoStateFolderReason says which settings are missing.
+QString StandardStateFolder();
+std::string NoStateFolderReason();
 
 // The program's own folder of state (the recovery copies) and the files in
 // it. Whatever else may have been put there (a link, a pipe, a device, a file

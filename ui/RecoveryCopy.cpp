@@ -195,14 +195,7 @@ RecoveryCopy::~RecoveryCopy() {
 }
 
 QString RecoveryCopy::StandardFolder() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (!QDir::isAbsolutePath(state)) {
-    // Not QDir::homePath, which falls back on the root folder.
-    const QString home = qEnvironmentVariable("HOME");
-    if (!QDir::isAbsolutePath(home)) return {};
-    state = home + "/.local/state";
-  }
-  return state + "/gascalc";
+  return StandardStateFolder();
 }
 
 QString RecoveryCopy::PathOf(const QString& extension) const {
@@ -233,7 +226,7 @@ void RecoveryCopy::WriteNow() {
 
 QString RecoveryCopy::Prepare() {
   if (folder_.isEmpty()) {
-    return "Не задана папка для копий: не заданы переменные окружения HOME и XDG_STATE_HOME.";
+    return QString::fromStdString("Не задана папка для копий: " + NoStateFolderReason() + ".");
   }
   try {
     MakeStateFolder(folder_);

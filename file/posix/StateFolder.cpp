@@ -1,5 +1,7 @@
 #include "StateFolder.h"
 
+#include <QDir>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +40,21 @@ bool MakeFolders(const QByteArray& path) {
 }
 
 }  // namespace
+
+QString StandardStateFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (!QDir::isAbsolutePath(state)) {
+    // Not QDir::homePath, which falls back on the root folder.
+    const QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home)) return {};
+    state = home + "/.local/state";
+  }
+  return state + "/gascalc";
+}
+
+std::string NoStateFolderReason() {
+  return "не заданы переменные окружения HOME и XDG_STATE_HOME";
+}
 
 void MakeStateFolder(const QString& path) {
   QByteArray native = NativePath(path);
