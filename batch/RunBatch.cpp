@@ -107,12 +107,13 @@ class PageProgress {
   ~PageProgress() { End(); }
   // Ends the line, before anything else is said on standard error.
   void End() {
-    if (drawn_) std::fputs("\n", stderr);
+    if (drawn_) WriteText(stderr, "\n");
     drawn_ = false;
   }
   bool operator()(int done, int pages) {
     if (shown_ && (done == pages || clock_.elapsed() >= 250)) {
-      std::fprintf(stderr, "\rотчет: страница %d из %d", done, pages);
+      WriteText(stderr,
+                "\rотчет: страница " + std::to_string(done) + " из " + std::to_string(pages));
       std::fflush(stderr);
       drawn_ = true;
       clock_.restart();

@@ -110,7 +110,7 @@ int ParseArguments(const QStringList& arguments, Options& options) {
                       "неизвестный параметр " +
                       gascalc::Quoted(gascalc::NativePath(unknown.front()).toStdString()) + ".");
   } else if (parser.isSet(help)) {
-    std::fputs(parser.helpText().toUtf8().constData(), stdout);
+    gascalc::batch::WriteText(stdout, parser.helpText().toStdString());
     return 0;
   } else if (parser.isSet(version)) {
     parser.showVersion();
@@ -138,7 +138,7 @@ int ParseArguments(const QStringList& arguments, Options& options) {
   }
   if (!error.isEmpty()) {
     PrintError(error.toStdString());
-    std::fputs(parser.helpText().toUtf8().constData(), stderr);
+    gascalc::batch::WriteText(stderr, parser.helpText().toStdString());
     return 2;
   }
   options.noise = parser.isSet(noise);
@@ -176,6 +176,7 @@ bool AsksForReport(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   gascalc::batch::EndSavesOnInterrupt();
+  gascalc::batch::UseBinaryStandardOutput();
   // Qt is made from a fixed argument list: the user's arguments are the
   // batch's alone, and no Qt option (-platform, -reverse) is taken from them.
   static int qtArgc = 1;
@@ -194,9 +195,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(gascalc::kVersion);
   QTranslator qtTexts;  // Qt's own words of the help, in Russian
   gascalc::InstallQtRussian(qtTexts);
-  // Names are bytes: each argument keeps its bytes, UTF-8 or not.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << gascalc::PathFromNative(argv[i]);
+  const QStringList arguments = gascalc::batch::CommandLineArguments(argc, argv);
   Options options;
   if (const int status = ParseArguments(arguments, options); status >= 0) {
     return status;

@@ -19,8 +19,16 @@ void EndBySignal(int signal) {
 
 }  // namespace
 
-void PrintError(const std::string& message) {
-  std::fprintf(stderr, "gascalc-batch: %s\n", message.c_str());
+void WriteText(std::FILE* stream, std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+void UseBinaryStandardOutput() {}
+
+QStringList CommandLineArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << PathFromNative(argv[i]);
+  return arguments;
 }
 
 bool StandardErrorIsTerminal() {
