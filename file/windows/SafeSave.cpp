@@ -125,6 +125,20 @@ std::wstring FullName(const std::wstring& name) {
   return full;
 }
 
+// The long form of a full name, \\?\C:\… or \\?\UNC\server\share\…, which
+// no length limits: a folder deep enough takes a name longer than the
+// everyday form may have. The full name is already what the system would
+// read the given one as, so the long form, read as it is, names the same file.
+std::wstring LongName(const std::wstring& full) {
+  if (full.rfind(L"\\\\", 0) != 0) {
+    const bool drive = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
+    return drive ? L"\\\\?\\" + full : full;
+  }
+  // \\?\… and \\.\… are the long form, or a device, already.
+  if (full.size() >= 4 && (full[2] == L'?' || full[2] == L'.') && full[3] == L'\\') return full;
+  return L"\\\\?\\UNC\\" + full.substr(2);
+}
+
 // The name that what is there under the name is known by at last, its links
 // (symbolic links, junctions) followed, in the long form \\?\C:\… that no
 // length limits; empty where nothing is there or the system cannot say.
@@ -147,8 +161,10 @@ bool IsDevice(const std::wstring& full) {
   return full.rfind(L"\\\\.\\", 0) == 0 && !(full.size() > 5 && full[5] == L':');
 }
 
+// Names here are full names, with backslashes only: in the long form a
+// slash is no separator.
 std::size_t LastSeparator(const std::wstring& name) {
-  return name.find_last_of(L"\\/");
+  return name.find_last_of(L'\\');
 }
 
 std::wstring FolderOf(const std::wstring& name) {
@@ -161,7 +177,7 @@ std::wstring FolderOf(const std::wstring& name) {
 // target, so that the link stays a link and the target's folder is the
 // folder that counts.
 std::wstring SaveTargetName(const QString& path) {
-  const std::wstring full = FullName(WideName(path));
+  const std::wstring full = LongName(FullName(WideName(path)));
   if (IsDevice(full)) return full;
   if (std::wstring final = FinalName(full); !final.empty()) return final;
   // Not there yet: its folder's final name and its own.
