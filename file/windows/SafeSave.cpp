@@ -184,8 +184,8 @@ std::wstring SaveTargetName(const QString& path) {
   const std::size_t slash = LastSeparator(full);
   if (slash == std::wstring::npos || slash + 1 == full.size()) return full;
   // A drive's root keeps its backslash: "C:" alone is the drive's current folder.
-  std::wstring folder = FinalName(full.substr(0, slash == 0 || full[slash - 1] == L':' ? slash + 1
-                                                                                         : slash));
+  std::wstring folder =
+      FinalName(full.substr(0, slash == 0 || full[slash - 1] == L':' ? slash + 1 : slash));
   // A folder that is not there (the save will say so): the full name alone.
   if (folder.empty()) return full;
   if (folder.back() != L'\\') folder += L'\\';
@@ -325,8 +325,7 @@ bool RoomToWrite(const QString& path, HANDLE file, const std::wstring& target,
   }
   if (total.QuadPart == 0) return true;
   return RoomToWriteInPlace(newSize, static_cast<std::uint64_t>(held.AllocationSize.QuadPart),
-                            available.QuadPart,
-                            std::uint64_t{sectorsPerCluster} * bytesPerSector);
+                            available.QuadPart, std::uint64_t{sectorsPerCluster} * bytesPerSector);
 }
 
 // Writes a file where the folder allows no new file beside it, following
@@ -570,16 +569,15 @@ bool MoveMayDo(DWORD error) {
 // old file's security, creation time and streams; the attributes are set
 // here, as the temporary file's own (hidden) must not stay.
 void PutInPlace(PreparedSave::Parts& parts) {
-  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   // Changed since the last backup, as any file written.
   const DWORD attributes = (parts.attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE;
   if (!SetFileAttributesW(parts.temporary.c_str(), attributes)) {
     ThrowSaveFailed(parts.path, Reason(GetLastError()));
   }
   if (parts.exists) {
-    if (ReplaceFileW(parts.target.c_str(), parts.temporary.c_str(), nullptr, 0, nullptr,
-                     nullptr)) {
+    if (ReplaceFileW(parts.target.c_str(), parts.temporary.c_str(), nullptr, 0, nullptr, nullptr)) {
       parts.Forget();
       return;
     }
@@ -598,7 +596,8 @@ void PutInPlace(PreparedSave::Parts& parts) {
       GetFileAttributesW(parts.temporary.c_str()) != INVALID_FILE_ATTRIBUTES) {
     const QString kept = NameOf(parts.temporary);
     parts.Forget();
-    ThrowSaveFailed(parts.path, Reason(error) + "; старый файл удален, новый текст остался в файле " +
+    ThrowSaveFailed(parts.path, Reason(error) +
+                                    "; старый файл удален, новый текст остался в файле " +
                                     QuotedFileName(QDir::fromNativeSeparators(kept)));
   }
   ThrowSaveFailed(parts.path, Reason(error));

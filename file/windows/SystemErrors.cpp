@@ -69,6 +69,11 @@ std::string SystemReason(int errorNumber) {
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_PARAMETER:
       return "недопустимое имя или операция";
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+      return "старый файл не удалось заменить новым";
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+      return "новый файл не удалось поставить на место старого";
     case ERROR_NOT_SAME_DEVICE:
       return "файл нельзя переместить на другой диск";
     default:
