@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "BundledFonts.h"
 #include "CalculationSettings.h"
 #include "Console.h"
 #include "NativePath.h"
@@ -188,6 +189,7 @@ int main(int argc, char* argv[]) {
   if (AsksForReport(argc, argv)) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    gascalc::LoadFontsBesideProgram();
   } else {
     app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
   }

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "BundledFonts.h"
 #include "LicenceWindow.h"
 #include "MainWindow.h"
 #include "QtTranslations.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
+  gascalc::LoadFontsBesideProgram();
   QTranslator qtTexts;
   QCommandLineParser parser;
   SetUp(qtTexts, parser);
