@@ -61,6 +61,10 @@ QStringList AgreementLines() {
 
 }  // namespace
 
+QString LicenceAgreementText() {
+  return AgreementLines().join('\n');
+}
+
 LicenceWindow::LicenceWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(texts::LicenceCaption);
   setAttribute(Qt::WA_QuitOnClose, false);  // closing it only hides it
@@ -78,7 +82,7 @@ LicenceWindow::LicenceWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The size is held for good: maximising or dragging changes nothing.
   setFixedSize(650, 600);
   licenceText_->setGeometry(0, 0, 650, 1000);
-  licenceText_->setPlainText("\n" + AgreementLines().join('\n'));
+  licenceText_->setPlainText("\n" + LicenceAgreementText());
 }
 
 }  // namespace gascalc::ui

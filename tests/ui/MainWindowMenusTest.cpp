@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "MenuAccelerators.h"
 #include "QtTranslations.h"
 #include "StatusPanels.h"
+#include "TestData.h"
 #include "WindowFixture.h"
 
 namespace gascalc::ui {
@@ -147,6 +149,13 @@ void MainWindowMenusTest::licenceWindow() {
     QVERIFY2(lines[line - 1].contains(".example.org"), qPrintable(lines[line - 1]));
   }
   QVERIFY(!lines[15].endsWith('.'));
+  // The installer's licence page says the same.
+  {
+    QFile installer(QString::fromStdString(testing::TestDataFolder()) +
+                    "/../../dist/windows/licence.txt");
+    QVERIFY(installer.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(installer.readAll()), LicenceAgreementText() + "\n");
+  }
 
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
