@@ -4,6 +4,15 @@
 #   bash scripts/windows.sh qt      Qt for Windows, built once into the cache
 #   bash scripts/windows.sh smoke   a small Qt program built against the cached Qt,
 #                                   run under wine and Xvfb, writing a PDF
+#   bash scripts/windows.sh app     gascalc.exe and gascalc-batch.exe, staged with
+#                                   what they need in build-windows/app
+#   bash scripts/windows.sh installer
+#                                   build-windows/gascalc-VERSION-setup.exe (NSIS)
+#   bash scripts/windows.sh check   the installer run under wine and Xvfb: installed
+#                                   silently, the batch's results compared with the
+#                                   Linux batch's byte for byte, a PDF read back,
+#                                   the window opened (a screenshot in
+#                                   build-windows/check), and uninstalled
 # Non-interactive; installs what is missing with apt-get (uses sudo when not
 # run as root).
 #
@@ -271,9 +280,143 @@ stage_smoke() {
   grep -v '^\s*$' <<<"$text" | while IFS= read -r line; do echo "  $line"; done
 }
 
-stages=(qt smoke)
+# The build folder of the Windows programs and what the stages make there.
+out=$repo/build-windows
+
+# The staged program folder: the programs, the Qt and mingw DLLs they load,
+# the platform plugins (the window's, and the offscreen one the batch draws
+# its report with), the style, Qt's Russian texts, the Liberation faces the
+# layout is made for (Windows has none of them) with their licence, the icon
+# and a qt.conf that makes Qt look for all of it beside the programs.
+stage_app() {
+  need_packages "${compiler_packages[@]}" librsvg2-bin icoutils fonts-liberation \
+    qt6-translations-l10n
+  local version prefix
+  version=$(qt_source_version)
+  prefix=$(qt_prefix "$version")
+  if [ ! -f "$prefix/gascalc-qt.stamp" ]; then
+    echo "No Qt for Windows in $prefix yet: run 'bash scripts/windows.sh qt' first." >&2
+    exit 1
+  fi
+  local start=$SECONDS
+  mkdir -p "$out"
+  echo "Building gascalc.exe and gascalc-batch.exe against $prefix"
+  cmake -S "$repo" -B "$out/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DGASCALC_BUILD_TESTS=OFF -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON >"$out/configure.log" ||
+    { cat "$out/configure.log" >&2; exit 1; }
+  nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$out/build" --target gascalc gascalc-batch
+
+  local app=$out/app
+  rm -rf "$app"
+  mkdir -p "$app/platforms" "$app/styles" "$app/fonts" "$app/translations"
+  # Without their debugging information, which only a debugger on this
+  # machine could use.
+  $triple-strip -o "$app/gascalc.exe" "$out/build/ui/gascalc.exe"
+  $triple-strip -o "$app/gascalc-batch.exe" "$out/build/batch/gascalc-batch.exe"
+  cp "$out/build/ui/gascalc.ico" "$app/"
+  # Qt 6 has the Windows printer support inside Qt6PrintSupport.dll.
+  cp "$prefix/plugins/platforms/qwindows.dll" "$prefix/plugins/platforms/qoffscreen.dll" \
+    "$app/platforms/"
+  cp "$prefix"/plugins/styles/*.dll "$app/styles/" 2>/dev/null || true
+  cp /usr/share/fonts/truetype/liberation/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf \
+    /usr/share/fonts/truetype/liberation/LiberationSerif-{Regular,Bold,Italic,BoldItalic}.ttf \
+    "$app/fonts/"
+  cp /usr/share/doc/fonts-liberation/copyright "$app/fonts/LICENSE.txt"
+  cp /usr/share/qt6/translations/qtbase_ru.qm "$app/translations/"
+  printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' \
+    >"$app/qt.conf"
+  deploy_dlls "$app" "$prefix"
+  echo "Staged in $(duration $((SECONDS - start))): $(du -sh "$app" | cut -f1) in $app"
+}
+
+# Writes the File commands that install the staged folder, folder by folder,
+# and the Delete and RMDir commands that undo exactly them, deepest first.
+nsis_file_lists() {
+  local app=$1 files=$2 unfiles=$3 dir rel
+  : >"$files"
+  : >"$unfiles"
+  while IFS= read -r dir; do
+    rel=${dir#"$app"}
+    rel=${rel#/}
+    echo "SetOutPath \"\$INSTDIR${rel:+\\${rel//\//\\}}\"" >>"$files"
+    find "$dir" -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | while IFS= read -r name; do
+      echo "File \"$dir/$name\"" >>"$files"
+      echo "Delete \"\$INSTDIR\\${rel:+${rel//\//\\}\\}$name\"" >>"$unfiles"
+    done
+    [ -n "$rel" ] && echo "RMDir \"\$INSTDIR\\${rel//\//\\}\"" >>"$unfiles.dirs"
+  done < <(find "$app" -type d | LC_ALL=C sort)
+  # Folders after their files, the deepest first.
+  if [ -f "$unfiles.dirs" ]; then
+    sort -r "$unfiles.dirs" >>"$unfiles"
+    rm -f "$unfiles.dirs"
+  fi
+}
+
+stage_installer() {
+  need_packages nsis
+  local app=$out/app
+  if [ ! -f "$app/gascalc.exe" ]; then
+    echo "No staged program in $app yet: run 'bash scripts/windows.sh app' first." >&2
+    exit 1
+  fi
+  local version
+  version=$(sed -n 's/^project(gascalc VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+  local work=$out/installer
+  rm -rf "$work"
+  mkdir -p "$work"
+  nsis_file_lists "$app" "$work/files.nsh" "$work/unfiles.nsh"
+  # The window's own licence text, with Windows line ends and a byte order
+  # mark, which makensis reads as UTF-8.
+  { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$repo/dist/windows/licence.txt"; } >"$work/licence.txt"
+  local setup=$out/gascalc-$version-setup.exe
+  makensis -V2 -INPUTCHARSET UTF8 \
+    -DVERSION="$version" -DAPPDIR="$app" -DFILES="$work/files.nsh" \
+    -DUNFILES="$work/unfiles.nsh" -DLICENCE="$work/licence.txt" -DOUTFILE="$setup" \
+    "$repo/dist/windows/gascalc.nsi"
+  echo "Installer: $setup ($(du -h "$setup" | cut -f1))"
+}
+
+stage_check() {
+  need_packages wine wine64 xvfb xauth poppler-utils imagemagick cmake ninja-build qt6-base-dev
+  local version setup
+  version=$(sed -n 's/^project(gascalc VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+  setup=$out/gascalc-$version-setup.exe
+  if [ ! -f "$setup" ]; then
+    echo "No installer $setup yet: run 'bash scripts/windows.sh installer' first." >&2
+    exit 1
+  fi
+  local check=$out/check
+  rm -rf "$check"
+  mkdir -p "$check/linux" "$check/windows"
+  echo "Check: the Linux batch, built for the comparison"
+  cmake -S "$repo" -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGASCALC_BUILD_TESTS=OFF -DGASCALC_BUILD_BENCH=OFF >"$check/linux-configure.log" ||
+    { cat "$check/linux-configure.log" >&2; exit 1; }
+  nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$out/linux" --target gascalc-batch \
+    >"$check/linux-build.log" || { tail -30 "$check/linux-build.log" >&2; exit 1; }
+
+  # A fresh wine prefix, without the Mono and Gecko installers it would offer,
+  # and an X server for the window, both for this check alone.
+  export WINEPREFIX=$check/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+  local status=0
+  timeout 900 xvfb-run -a -s '-screen 0 1024x768x24' \
+    bash "$repo/scripts/windows-check.sh" "$setup" "$repo" "$out/linux/batch/gascalc-batch" \
+    "$check" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "Windows check failed (see above)." >&2
+    exit 1
+  fi
+}
+
+stages=(qt smoke app installer check)
 case "${1:-all}" in
   all) for stage in "${stages[@]}"; do "stage_$stage"; done ;;
-  qt | smoke) "stage_$1" ;;
-  *) echo "usage: bash scripts/windows.sh [qt|smoke]" >&2; exit 2 ;;
+  qt | smoke | app | installer | check) "stage_$1" ;;
+  *) echo "usage: bash scripts/windows.sh [qt|smoke|app|installer|check]" >&2; exit 2 ;;
 esac

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The installed program checked under wine, inside the X server and the wine
+# prefix that `bash scripts/windows.sh check` sets up:
+#   bash scripts/windows-check.sh SETUP.exe REPO LINUX-BATCH CHECK-FOLDER
+# Installs silently for the current user and uninstalls again, checking the
+# files, the file type in the user's classes and that nothing is left. Then
+# installs silently for all users (wine's HKEY_CLASSES_ROOT shows the
+# machine's classes only, so a file type is opened through there); runs the
+# installed batch on every test network and compares what it writes, and its
+# exit status, with the Linux batch's; writes a PDF and reads it back; opens a
+# calculation through its file type, as a double click does, and takes a
+# screenshot of the window; uninstalls silently and checks that nothing is
+# left.
+set -euo pipefail
+
+setup=$1 repo=$2 linux_batch=$3 check=$4
+fail() {
+  echo "Windows check: $*" >&2
+  wineserver -k 2>/dev/null || true
+  exit 1
+}
+# A Linux path as wine names it.
+winpath() {
+  local path
+  path=$(cd -P "$(dirname "$1")" && pwd)/$(basename "$1")
+  echo "Z:${path//\//\\}"
+}
+
+# Installs for MODE (CurrentUser or AllUsers) and sets `installed`, the
+# folder as this machine names it; ROOT is where the classes are written.
+install() {
+  local mode=$1 root=$2 base installed_win
+  echo "Check: installing $(basename "$setup") silently, /$mode"
+  wine "$setup" /S "/$mode" || fail "the installer ended with $?"
+  if [ "$mode" = CurrentUser ]; then
+    base=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs
+  else
+    base=$(wine cmd /c 'echo %ProgramW6432%' 2>/dev/null | tr -d '\r')
+  fi
+  installed_win="$base\\gascalc"
+  installed=$(winepath -u "$installed_win" 2>/dev/null | tr -d '\r')
+  [ -f "$installed/gascalc.exe" ] && [ -f "$installed/gascalc-batch.exe" ] ||
+    fail "no programs in $installed"
+  wine reg query "$root\\Software\\Classes\\.dtxt" /ve 2>/dev/null | grep -q 'gascalc.calculation' ||
+    fail "the .dtxt file type is not registered in $root"
+  echo "Installed in $installed_win ($(du -sh "$installed" | cut -f1)); .dtxt registered in $root"
+}
+
+uninstall() {
+  local mode=$1 root=$2
+  echo "Check: uninstalling silently, /$mode"
+  wine "$installed/uninstall.exe" /S "/$mode" || fail "the uninstaller ended with $?"
+  # The uninstaller runs on from a copy of itself; wait until it is done.
+  for _ in $(seq 30); do
+    [ -e "$installed" ] || break
+    sleep 1
+  done
+  [ ! -e "$installed" ] || fail "left behind: $(find "$installed" | head -5 | tr '\n' ' ')"
+  for key in 'Software\Classes\gascalc.calculation' 'Software\Classes\.dtxt' 'Software\gascalc' \
+    'Software\Microsoft\Windows\CurrentVersion\Uninstall\gascalc'; do
+    if wine reg query "$root\\$key" >/dev/null 2>&1; then fail "$root\\$key is still there"; fi
+  done
+  echo "Uninstalled: the folder, the file type and the uninstall entry are gone"
+}
+
+install CurrentUser HKCU
+uninstall CurrentUser HKCU
+install AllUsers HKLM
+
+echo "Check: the installed batch against the Linux batch, on every test network"
+same=0
+for input in "$repo"/tests/data/*.dtxt "$repo"/tests/data/malformed/*; do
+  [ -f "$input" ] || continue
+  name=$(basename "$input")
+  wine_status=0
+  linux_status=0
+  wine "$installed/gascalc-batch.exe" "$(winpath "$input")" \
+    "$(winpath "$check/windows")\\$name.out" >/dev/null 2>&1 || wine_status=$?
+  "$linux_batch" "$input" "$check/linux/$name.out" >/dev/null 2>&1 || linux_status=$?
+  [ "$wine_status" -eq "$linux_status" ] ||
+    fail "$name: exit status $wine_status under wine, $linux_status on Linux"
+  if [ "$linux_status" -eq 0 ]; then
+    cmp -s "$check/windows/$name.out" "$check/linux/$name.out" ||
+      fail "$name: the written calculation differs from the Linux batch's"
+  fi
+  same=$((same + 1))
+done
+echo "The same bytes and exit status as the Linux batch on $same test networks"
+
+echo "Check: a PDF written by the installed batch"
+pdf=$check/windows/network-high.pdf
+wine "$installed/gascalc-batch.exe" --pdf "$(winpath "$check/windows")\\network-high.pdf" \
+  "$(winpath "$repo/tests/data/network-high.dtxt")" >/dev/null 2>&1 ||
+  fail "the batch wrote no PDF"
+text=$(pdftotext -enc UTF-8 "$pdf" -)
+for part in 'Гидравлический расчет газопровода' 'Таблица гидравлического расчета' \
+  'Расчетная схема газопровода' 'Ду50 57×3,5'; do
+  grep -qF "$part" <<<"$text" || fail "the PDF lacks «$part»"
+done
+pdffonts "$pdf" | grep -q 'LiberationSerif' || fail "the PDF has not the document's face"
+echo "The PDF reads back: $(pdfinfo "$pdf" | sed -n 's/^Pages: *//p') pages, Liberation faces"
+
+echo "Check: a calculation opened through its file type, as a double click does"
+cp "$repo/tests/data/network-high.dtxt" "$check/windows/открыть.dtxt"
+wine start /unix "$check/windows/открыть.dtxt" >/dev/null 2>&1 &
+sleep 20
+import -window root "$check/window.png"
+wineserver -k 2>/dev/null || true
+wait || true
+echo "Screenshot of the window: $check/window.png"
+
+uninstall AllUsers HKLM
+wineserver -k 2>/dev/null || true
