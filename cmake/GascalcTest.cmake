@@ -9,7 +9,18 @@
 # (QTEST_MAIN) and is one CTest test. Every test runs with the offscreen Qt
 # platform, so a test that opens a window never needs a display.
 include(GoogleTest)
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # Built for the target from Debian's GoogleTest source (package googletest);
+  # the tests run, and are listed, through CMAKE_CROSSCOMPILING_EMULATOR
+  # (wine for Windows).
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  # Its own CMake project names its targets GTest::gtest and GTest::gtest_main.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 function(gascalc_add_test target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "QTEST" "" "SOURCES;LIBRARIES")

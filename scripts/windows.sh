@@ -8,6 +8,8 @@
 #                                   what they need in build-windows/app
 #   bash scripts/windows.sh installer
 #                                   build-windows/gascalc-VERSION-setup.exe (NSIS)
+#   bash scripts/windows.sh test    the core, scheme and file tests built for Windows
+#                                   and run under wine
 #   bash scripts/windows.sh check   the installer run under wine and Xvfb: installed
 #                                   silently, the batch's results compared with the
 #                                   Linux batch's byte for byte, a PDF read back,
@@ -414,9 +416,54 @@ stage_check() {
   fi
 }
 
-stages=(qt smoke app installer check)
+stage_test() {
+  need_packages "${compiler_packages[@]}" googletest wine wine64
+  local version prefix
+  version=$(qt_source_version)
+  prefix=$(qt_prefix "$version")
+  if [ ! -f "$prefix/gascalc-qt.stamp" ]; then
+    echo "No Qt for Windows in $prefix yet: run 'bash scripts/windows.sh qt' first." >&2
+    exit 1
+  fi
+  local tests=$out/tests gcc_dir
+  mkdir -p "$tests"
+  gcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
+  # Each test program runs under wine, finding the Qt and mingw DLLs where
+  # they are, in a wine prefix of its own.
+  local winepath
+  winepath=$(printf 'Z:%s;' "$prefix/bin" "$gcc_dir" "/usr/$triple/lib" | tr '/' '\\')
+  cat >"$tests/wine-run.sh" <<EOF_RUN
+#!/bin/sh
+export WINEPATH='$winepath' WINEPREFIX='$tests/wine' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+exec wine "\$@"
+EOF_RUN
+  chmod +x "$tests/wine-run.sh"
+  cmake -S "$repo" -B "$tests/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$tests/wine-run.sh" \
+    -DGASCALC_BUILD_TESTS=ON -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON >"$tests/configure.log" ||
+    { cat "$tests/configure.log" >&2; exit 1; }
+  local start=$SECONDS
+  nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$tests/build" \
+    --target calc_tests scheme_tests file_tests scheme_dxf_tests
+  echo "Built the Windows tests in $(duration $((SECONDS - start))); running them under wine"
+  start=$SECONDS
+  # Left out: names that are no UTF-8, which only POSIX systems have (a
+  # Windows name is UTF-16), and saving through a symbolic link, which the
+  # Windows safe save does not yet follow to its target.
+  (cd "$tests/build" && ctest --output-on-failure --timeout 600 -j "$(nproc)" \
+    -E 'DtxtFileTest\.(NamesThatAreNoUtf8|SavingThroughALinkWritesItsTarget)$')
+  echo "The Windows tests passed under wine in $(duration $((SECONDS - start)))"
+}
+
+stages=(qt smoke app installer test check)
 case "${1:-all}" in
   all) for stage in "${stages[@]}"; do "stage_$stage"; done ;;
-  qt | smoke | app | installer | check) "stage_$1" ;;
-  *) echo "usage: bash scripts/windows.sh [qt|smoke|app|installer|check]" >&2; exit 2 ;;
+  qt | smoke | app | installer | test | check) "stage_$1" ;;
+  *) echo "usage: bash scripts/windows.sh [qt|smoke|app|installer|test|check]" >&2; exit 2 ;;
 esac
