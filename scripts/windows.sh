@@ -220,29 +220,44 @@ deploy_dlls() {
   done
 }
 
-stage_smoke() {
-  need_packages "${compiler_packages[@]}" wine wine64 xvfb xauth poppler-utils
-  local version prefix
-  version=$(qt_source_version)
-  prefix=$(qt_prefix "$version")
+# The cached Qt for Windows, or a stop with what to run first.
+cached_qt() {
+  local prefix
+  prefix=$(qt_prefix "$(qt_source_version)")
   if [ ! -f "$prefix/gascalc-qt.stamp" ]; then
     echo "No Qt for Windows in $prefix yet: run 'bash scripts/windows.sh qt' first." >&2
     exit 1
   fi
+  echo "$prefix"
+}
+
+# Configures SOURCE into BUILD for Windows against the cached Qt at PREFIX,
+# with the further CMake arguments given; what CMake says goes to LOG, and
+# to the terminal if it fails.
+cross_configure() {
+  local source=$1 build=$2 prefix=$3 log=$4
+  shift 4
+  cmake -S "$source" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "$@" >"$log" || { cat "$log" >&2; exit 1; }
+}
+
+stage_smoke() {
+  need_packages "${compiler_packages[@]}" wine wine64 xvfb xauth poppler-utils
+  local prefix
+  prefix=$(cached_qt)
   local tmp
   tmp=$(mktemp -d)
   # shellcheck disable=SC2064 # the folder is known now
   trap "rm -rf '$tmp'" EXIT
 
   echo "Smoke check: a Qt Widgets and PrintSupport program built against $prefix"
-  cmake -S "$repo/dist/windows/smoke" -B "$tmp/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$tmp/configure.log" ||
-    { cat "$tmp/configure.log" >&2; exit 1; }
+  cross_configure "$repo/dist/windows/smoke" "$tmp/build" "$prefix" "$tmp/configure.log" \
+    -DCMAKE_BUILD_TYPE=Release
   cmake --build "$tmp/build"
 
   local app=$tmp/app
@@ -293,25 +308,14 @@ out=$repo/build-windows
 stage_app() {
   need_packages "${compiler_packages[@]}" librsvg2-bin icoutils fonts-liberation \
     qt6-translations-l10n
-  local version prefix
-  version=$(qt_source_version)
-  prefix=$(qt_prefix "$version")
-  if [ ! -f "$prefix/gascalc-qt.stamp" ]; then
-    echo "No Qt for Windows in $prefix yet: run 'bash scripts/windows.sh qt' first." >&2
-    exit 1
-  fi
+  local prefix
+  prefix=$(cached_qt)
   local start=$SECONDS
   mkdir -p "$out"
   echo "Building gascalc.exe and gascalc-batch.exe against $prefix"
-  cmake -S "$repo" -B "$out/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  cross_configure "$repo" "$out/build" "$prefix" "$out/configure.log" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DGASCALC_BUILD_TESTS=OFF -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON >"$out/configure.log" ||
-    { cat "$out/configure.log" >&2; exit 1; }
+    -DGASCALC_BUILD_TESTS=OFF -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON
   nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$out/build" --target gascalc gascalc-batch
 
   local app=$out/app
@@ -418,13 +422,8 @@ stage_check() {
 
 stage_test() {
   need_packages "${compiler_packages[@]}" googletest wine wine64
-  local version prefix
-  version=$(qt_source_version)
-  prefix=$(qt_prefix "$version")
-  if [ ! -f "$prefix/gascalc-qt.stamp" ]; then
-    echo "No Qt for Windows in $prefix yet: run 'bash scripts/windows.sh qt' first." >&2
-    exit 1
-  fi
+  local prefix
+  prefix=$(cached_qt)
   local tests=$out/tests gcc_dir
   mkdir -p "$tests"
   gcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
@@ -438,24 +437,19 @@ export WINEPATH='$winepath' WINEPREFIX='$tests/wine' WINEDEBUG=-all WINEDLLOVERR
 exec wine "\$@"
 EOF_RUN
   chmod +x "$tests/wine-run.sh"
-  cmake -S "$repo" -B "$tests/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  cross_configure "$repo" "$tests/build" "$prefix" "$tests/configure.log" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$tests/wine-run.sh" \
-    -DGASCALC_BUILD_TESTS=ON -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON >"$tests/configure.log" ||
-    { cat "$tests/configure.log" >&2; exit 1; }
+    -DGASCALC_BUILD_TESTS=ON -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON
   local start=$SECONDS
   nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$tests/build" \
     --target calc_tests scheme_tests file_tests scheme_dxf_tests
   echo "Built the Windows tests in $(duration $((SECONDS - start))); running them under wine"
   start=$SECONDS
   # Left out: names that are no UTF-8, which only POSIX systems have (a
-  # Windows name is UTF-16), and saving through a symbolic link, which the
-  # Windows safe save does not yet follow to its target.
+  # Windows name is UTF-16), and saving through a link made by QFile::link,
+  # which on Windows is a shell shortcut (a file of its own), not a link of
+  # the file system that a save would follow.
   (cd "$tests/build" && ctest --output-on-failure --timeout 600 -j "$(nproc)" \
     -E 'DtxtFileTest\.(NamesThatAreNoUtf8|SavingThroughALinkWritesItsTarget)$')
   echo "The Windows tests passed under wine in $(duration $((SECONDS - start)))"
