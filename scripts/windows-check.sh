@@ -8,9 +8,9 @@
 # machine's classes only, so a file type is opened through there); runs the
 # installed batch on every test network and compares what it writes, and its
 # exit status, with the Linux batch's; writes a PDF and reads it back; opens a
-# calculation through its file type, as a double click does, and takes a
-# screenshot of the window; uninstalls silently and checks that nothing is
-# left.
+# calculation through its file type, as a double click does, takes a
+# screenshot of the window, types a flow into the table and takes another;
+# uninstalls silently and checks that nothing is left.
 set -euo pipefail
 
 setup=$1 repo=$2 linux_batch=$3 check=$4
@@ -103,11 +103,23 @@ echo "The PDF reads back: $(pdfinfo "$pdf" | sed -n 's/^Pages: *//p') pages, Lib
 echo "Check: a calculation opened through its file type, as a double click does"
 cp "$repo/tests/data/network-high.dtxt" "$check/windows/открыть.dtxt"
 wine start /unix "$check/windows/открыть.dtxt" >/dev/null 2>&1 &
-sleep 20
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Расчетная таблица$' | head -n 1) ||
+  true
+[ -n "$window" ] || fail "the window did not open with the calculation"
+sleep 5
 import -window root "$check/window.png"
+# A flow typed into the first row's cell, and Enter: the table is
+# calculated as on Linux (see the screenshot).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 221)) $((Y + 205)) click 1
+sleep 1
+xdotool type 310
+xdotool key Return
+sleep 3
+import -window root "$check/window-typed.png"
 wineserver -k 2>/dev/null || true
 wait || true
-echo "Screenshot of the window: $check/window.png"
+echo "Screenshots of the window: $check/window.png, and after a flow typed in, $check/window-typed.png"
 
 uninstall AllUsers HKLM
 wineserver -k 2>/dev/null || true

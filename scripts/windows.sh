@@ -389,7 +389,7 @@ stage_installer() {
 }
 
 stage_check() {
-  need_packages wine wine64 xvfb xauth poppler-utils imagemagick cmake ninja-build qt6-base-dev
+  need_packages wine wine64 xvfb xauth poppler-utils imagemagick xdotool cmake ninja-build qt6-base-dev
   local version setup
   version=$(sed -n 's/^project(gascalc VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
   setup=$out/gascalc-$version-setup.exe
