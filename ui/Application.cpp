@@ -11,6 +11,7 @@ namespace gascalc::ui {
 
 void UseLayoutFonts() {
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QFont::insertSubstitution("Times New Roman", "Liberation Serif");
 }
 
 void SetUpApplication() {

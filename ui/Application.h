@@ -16,8 +16,11 @@ inline constexpr const char* kDesktopName = "gascalc";
 // before the application object exists: Qt reads the environment then.
 void UseUtf8CharacterType();
 
-// The windows are laid out for MS Sans Serif; its nearest narrow counterpart
-// here is Arial's metric twin. Call it before the first window is made.
+// The windows are laid out for MS Sans Serif and Times New Roman; where a
+// system lacks them (Linux, or wine), Arial's metric twin stands in for the
+// first and Times New Roman's own twin, Liberation Serif, for the second,
+// both of which the program brings on Windows. Call it before the first
+// window is made.
 void UseLayoutFonts();
 
 // Name, version, desktop entry and window icon of the program.
