@@ -1,4 +1,5 @@
 #include "SafeSave.h"
+#include "SystemSave.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -631,16 +632,9 @@ void PreparedSave::Abandon() noexcept {
   parts_.reset();
 }
 
-PreparedSave PrepareSave(const QString& path, const std::function<void(QIODevice&)>& write) {
-  return PreparedSave(Prepare(path, nullptr, &write));
-}
-
-void SaveFileSafely(const QString& path, const std::string& bytes) {
-  PreparedSave(Prepare(path, &bytes, nullptr)).Commit();
-}
-
-void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& write) {
-  PrepareSave(path, write).Commit();
+PreparedSave PrepareSystemSave(const QString& path, const std::string* bytes,
+                               const std::function<void(QIODevice&)>* write) {
+  return PreparedSave(Prepare(path, bytes, write));
 }
 
 }  // namespace gascalc
