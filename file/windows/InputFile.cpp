@@ -1,20 +1,12 @@
 #include "InputFile.h"
 
-#include <QDir>
+#include "WideName.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
 namespace gascalc {
-namespace {
-
-const wchar_t* Wide(const QString& path) {
-  return reinterpret_cast<const wchar_t*>(path.utf16());
-}
-
-}  // namespace
-
 // Opened by the name as UTF-16, so that a name in any script is found,
 // shared for reading and writing alike: a file another program has open is
 // still read, as on other systems.
@@ -33,16 +25,16 @@ InputFile::~InputFile() = default;
 
 int InputFile::Open(const QString& path) {
   auto handle = std::make_unique<Handle>();
-  const QString native = QDir::toNativeSeparators(path);
+  const std::wstring name = WideName(path);
   // A folder opens only with backup semantics; without them it is refused
   // as "access denied", which would say the wrong thing.
-  const DWORD attributes = GetFileAttributesW(Wide(native));
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     handle->directory = true;
     handle_ = std::move(handle);
     return 0;
   }
-  handle->file = CreateFileW(Wide(native), GENERIC_READ,
+  handle->file = CreateFileW(name.c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle->file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());

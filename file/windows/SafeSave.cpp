@@ -1,5 +1,6 @@
 #include "SafeSave.h"
 #include "SystemSave.h"
+#include "WideName.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -71,12 +72,6 @@ class Handle {
 
   HANDLE handle_;
 };
-
-std::wstring WideName(const QString& path) {
-  const QString native = QDir::toNativeSeparators(path);
-  return std::wstring(reinterpret_cast<const wchar_t*>(native.utf16()),
-                      static_cast<std::size_t>(native.size()));
-}
 
 QString NameOf(const std::wstring& name) {
   return QString::fromWCharArray(name.c_str(), static_cast<qsizetype>(name.size()));

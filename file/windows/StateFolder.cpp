@@ -7,13 +7,10 @@
 #include "FileError.h"
 #include "SystemErrors.h"
 #include "VisibleText.h"
+#include "WideName.h"
 
 namespace gascalc {
 namespace {
-
-const wchar_t* Wide(const QString& path) {
-  return reinterpret_cast<const wchar_t*>(path.utf16());
-}
 
 [[noreturn]] void ThrowFolderFailed(const QString& path, DWORD error) {
   throw FileError("Не удалось создать папку " + Quoted(path.toStdString()) + ": " +
@@ -23,7 +20,7 @@ const wchar_t* Wide(const QString& path) {
 // Makes a folder and what is missing above it. The folder is made with the
 // rights it inherits: under %LOCALAPPDATA% they are the user's alone.
 void MakeFolders(const QString& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path));
+  const DWORD attributes = GetFileAttributesW(WideName(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // A file where the folder should be.
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) ThrowFolderFailed(path, ERROR_ALREADY_EXISTS);
@@ -38,9 +35,9 @@ void MakeFolders(const QString& path) {
   if (slash > 2 && !(path.startsWith("\\\\") && path.indexOf('\\', 2) >= slash)) {
     MakeFolders(path.left(slash));
   }
-  if (CreateDirectoryW(Wide(path), nullptr)) return;
+  if (CreateDirectoryW(WideName(path).c_str(), nullptr)) return;
   const DWORD error = GetLastError();
-  const DWORD now = GetFileAttributesW(Wide(path));
+  const DWORD now = GetFileAttributesW(WideName(path).c_str());
   if (error == ERROR_ALREADY_EXISTS && now != INVALID_FILE_ATTRIBUTES &&
       (now & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return;  // another window made it meanwhile
@@ -71,7 +68,7 @@ void MakeStateFolder(const QString& path) {
 
 StateEntry EntryAt(const QString& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Wide(QDir::toNativeSeparators(path)), GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExW(WideName(path).c_str(), GetFileExInfoStandard, &data)) {
     return {};
   }
   // A link (a reparse point) is an entry of its own, as on other systems.
@@ -88,7 +85,7 @@ StateEntry EntryAt(const QString& path) {
 StateFileRead ReadStateFile(const QString& path, qint64 maxBytes) {
   using Status = StateFileRead::Status;
   // The entry itself, never what a link names.
-  const HANDLE file = CreateFileW(Wide(QDir::toNativeSeparators(path)), GENERIC_READ,
+  const HANDLE file = CreateFileW(WideName(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -139,12 +136,11 @@ StateFileRead ReadStateFile(const QString& path, qint64 maxBytes) {
 }
 
 bool RenameStateEntry(const QString& from, const QString& to) {
-  return MoveFileExW(Wide(QDir::toNativeSeparators(from)), Wide(QDir::toNativeSeparators(to)),
-                     MOVEFILE_REPLACE_EXISTING) != 0;
+  return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 bool RemoveStateEntry(const QString& path) {
-  return DeleteFileW(Wide(QDir::toNativeSeparators(path))) != 0;
+  return DeleteFileW(WideName(path).c_str()) != 0;
 }
 
 }  // namespace gascalc
