@@ -8,8 +8,8 @@
 #                                   what they need in build-windows/app
 #   bash scripts/windows.sh installer
 #                                   build-windows/gascalc-VERSION-setup.exe (NSIS)
-#   bash scripts/windows.sh test    the core, scheme and file tests built for Windows
-#                                   and run under wine
+#   bash scripts/windows.sh test    the core, scheme, file and batch tests built for
+#                                   Windows and run under wine (a Russian Windows)
 #   bash scripts/windows.sh check   the installer run under wine and Xvfb: installed
 #                                   silently, the batch's results compared with the
 #                                   Linux batch's byte for byte, a PDF read back,
@@ -421,12 +421,18 @@ stage_check() {
 }
 
 stage_test() {
-  need_packages "${compiler_packages[@]}" googletest wine wine64
+  need_packages "${compiler_packages[@]}" googletest wine wine64 locales qt6-translations-l10n
   local prefix
   prefix=$(cached_qt)
   local tests=$out/tests gcc_dir
   mkdir -p "$tests"
   gcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
+  # Wine takes the Windows language and code pages from the Unix locale: a
+  # Russian one, made in the build folder rather than the system's, makes it
+  # a Russian Windows (ANSI 1251, OEM 866), as the batch's messages expect.
+  mkdir -p "$tests/locale"
+  localedef -i ru_RU -f UTF-8 "$tests/locale/ru_RU.UTF-8" 2>/dev/null ||
+    [ -d "$tests/locale/ru_RU.UTF-8" ]
   # Each test program runs under wine, finding the Qt and mingw DLLs where
   # they are, in a wine prefix of its own.
   local winepath
@@ -434,6 +440,7 @@ stage_test() {
   cat >"$tests/wine-run.sh" <<EOF_RUN
 #!/bin/sh
 export WINEPATH='$winepath' WINEPREFIX='$tests/wine' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export LOCPATH='$tests/locale' LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 exec wine "\$@"
 EOF_RUN
   chmod +x "$tests/wine-run.sh"
@@ -441,9 +448,13 @@ EOF_RUN
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$tests/wine-run.sh" \
     -DGASCALC_BUILD_TESTS=ON -DGASCALC_BUILD_BENCH=OFF -DGASCALC_WERROR=ON
+  # The batch finds Qt's plugins and Russian texts as the installed one does,
+  # through a qt.conf beside it.
+  printf '[Paths]\r\nPrefix = Z:%s\r\nTranslations = Z:/usr/share/qt6/translations\r\n' \
+    "$prefix" >"$tests/build/batch/qt.conf"
   local start=$SECONDS
   nice -n "${GASCALC_WINDOWS_NICE:-15}" cmake --build "$tests/build" \
-    --target calc_tests scheme_tests file_tests scheme_dxf_tests
+    --target calc_tests scheme_tests file_tests scheme_dxf_tests batch_tests
   echo "Built the Windows tests in $(duration $((SECONDS - start))); running them under wine"
   start=$SECONDS
   # Left out: names that are no UTF-8, which only POSIX systems have (a

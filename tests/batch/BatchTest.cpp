@@ -1,99 +1,19 @@
-// The batch driver as a script runs it: arguments in, files and exit status out.
-#include <gtest/gtest.h>
-
+// The batch driver as a script runs it: arguments in, files and exit status
+// out. What holds on every system; the file of each system adds its own.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <signal.h>
-#include <unistd.h>
+#include <QFileInfo>
 
 #include <string>
 
+#include "BatchFixture.h"
 #include "CalculationSettings.h"
 #include "DamagedFiles.h"
 #include "DtxtCodec.h"
 #include "DtxtFile.h"
-#include "TestData.h"
-#include "TitleBlockCaptions.h"
 
 namespace gascalc {
 namespace {
-
-struct BatchRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class BatchTest : public ::testing::Test {
- protected:
-  // The batch reads who signs its documents from the user's configuration:
-  // the tests' own, empty one, whatever the machine's user keeps.
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", PathOf("no-config"));
-    return environment;
-  }
-
-  BatchRun RunBatch(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(GASCALC_BATCH, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-  }
-
-  // The batch run by bash: for raw bytes in names and limits on the process.
-  BatchRun RunScript(const QString& script) {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.setWorkingDirectory(dir_.path());
-    process.start("bash", {"-c", script, GASCALC_BATCH});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-  }
-
-  QString PathOf(const QString& name) const { return dir_.filePath(name); }
-  static QString Data(const QString& name) {
-    return QString::fromStdString(testing::TestDataPath(name.toStdString()));
-  }
-
-  static std::string ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-  }
-
-  // The three-row network with one text changed, saved under name.
-  QString NetworkWith(const QString& name, int col, int row, const std::string& text) {
-    DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
-    document.table.SetCell(col, row, text);
-    const QString path = PathOf(name);
-    SaveDtxtFile(path, document.header, document.table);
-    return path;
-  }
-
-  QTemporaryDir dir_;
-};
-
-std::string Column(const CalcTable& table, int col) {
-  std::string texts;
-  for (int row = 1; row < table.RowCount(); ++row) {
-    texts += (row > 1 ? "|" : "") + std::string(table.Cell(col, row));
-  }
-  return texts;
-}
 
 TEST_F(BatchTest, RecalculatesAndGrowsTheTable) {
   const QString output = PathOf("out.dtxt");
@@ -164,16 +84,15 @@ TEST_F(BatchTest, ATieInLineThatDisagreesWithRow1IsSaidAndRow1Decides) {
   SaveDtxtFile(PathOf("t.dtxt"), document.header, document.table);
   const BatchRun run = RunBatch({"--csv", PathOf("t.dtxt")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("давление в точке врезки «0,3» не совпадает с давлением в начале "
-                         "участка 1 «0,6»"),
-            std::string::npos)
+  EXPECT_TRUE(Says(run.err,
+                   "давление в точке врезки «0,3» не совпадает с давлением в начале "
+                   "участка 1 «0,6»"))
       << run.err;
   EXPECT_NE(run.out.find("Давление газа в точке врезки;0,6 МПа\r\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\r\n1;1;2;300;500;сталь;50;0,6;0,57;"), std::string::npos) << run.out;
 
   // The agreeing file says nothing of it.
-  EXPECT_EQ(RunBatch({"--csv", Data("network-high.dtxt")}).err.find("не совпадает"),
-            std::string::npos);
+  EXPECT_FALSE(Says(RunBatch({"--csv", Data("network-high.dtxt")}).err, "не совпадает"));
 }
 
 // A UTF-8 file that Windows-1251 cannot hold is written back in UTF-8 rather
@@ -199,8 +118,7 @@ TEST_F(BatchTest, AUtf8FileIsWrittenBackInWhatHoldsIt) {
                  document.settings);
     const BatchRun run = RunBatch({PathOf("u.dtxt"), PathOf("out.dtxt")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err.find("символов «Ø» нет в кодировке Windows-1251; расчет записан в UTF-8") !=
-                  std::string::npos,
+    EXPECT_EQ(Says(run.err, "символов «Ø» нет в кодировке Windows-1251; расчет записан в UTF-8"),
               c.said)
         << run.err;
     const DtxtDocument back = LoadDtxtFile(PathOf("out.dtxt"));
@@ -268,8 +186,7 @@ TEST_F(BatchTest, RunsByTheMethodOfTheFileOrOfTheOption) {
     ASSERT_EQ(run.status, 0) << run.err;
     const DtxtDocument result = LoadDtxtFile(output);
     EXPECT_EQ(result.table.Cell(ColEndPressure, 15), c.node16);
-    EXPECT_EQ(run.err.find(named) != std::string::npos, c.written == CalcMethod::Refined)
-        << run.err;
+    EXPECT_EQ(Says(run.err, named), c.written == CalcMethod::Refined) << run.err;
     EXPECT_EQ(result.settings.Method(), c.written);
     EXPECT_EQ(result.settings.Value("объект"), c.settings.Value("объект"));
     // Without settings the file is what the batch has always written.
@@ -315,9 +232,9 @@ TEST_F(BatchTest, ChecksTheRequiredPressure) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_TRUE(QFile::exists(output));
     if (c.said) {
-      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      EXPECT_TRUE(Says(run.err, c.said)) << run.err;
     } else {
-      EXPECT_EQ(run.err.find("проверка"), std::string::npos) << run.err;
+      EXPECT_FALSE(Says(run.err, "проверка")) << run.err;
     }
   }
   // A run that fails for another reason says so by its own status.
@@ -394,7 +311,7 @@ TEST_F(BatchTest, FailuresSayWhyAndLeaveTheOutputAlone) {
     for (const QString& output : {PathOf("new.dtxt"), existing}) {
       const BatchRun run = RunBatch({c.input, output});
       EXPECT_EQ(run.status, 1) << c.said;
-      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      EXPECT_TRUE(Says(run.err, c.said)) << run.err;
       EXPECT_FALSE(QFile::exists(PathOf("new.dtxt")));
       EXPECT_EQ(ReadFile(existing), "прежнее содержимое");
     }
@@ -431,7 +348,7 @@ TEST_F(BatchTest, AFailedRunChangesNoneOfItsOutputs) {
           QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
       const BatchRun run = RunBatch({"--pdf", c.pdf, "--dxf", c.dxf, Data("network-high.dtxt")});
       EXPECT_EQ(run.status, 1) << c.said;
-      EXPECT_NE(run.err.find("Не удалось сохранить файл " + c.said), std::string::npos) << run.err;
+      EXPECT_TRUE(Says(run.err, "Не удалось сохранить файл " + c.said)) << run.err;
       for (const QString& output : {PathOf("r.pdf"), PathOf("s.dxf")}) {
         EXPECT_EQ(QFile::exists(output), existing) << c.said;
         if (existing) {
@@ -443,15 +360,6 @@ TEST_F(BatchTest, AFailedRunChangesNoneOfItsOutputs) {
           << c.said;
     }
   }
-}
-
-// A message shows outside texts as visible, bounded, valid UTF-8.
-void ExpectCleanMessage(const std::string& message) {
-  EXPECT_LT(message.size(), 1024u);
-  for (unsigned char c : message) {
-    if (c < 0x20 && c != '\n') ADD_FAILURE() << "control byte " << int(c) << " in: " << message;
-  }
-  EXPECT_FALSE(QString::fromUtf8(message).contains(QChar::ReplacementCharacter)) << message;
 }
 
 TEST_F(BatchTest, DamagedFiles) {
@@ -466,7 +374,7 @@ TEST_F(BatchTest, DamagedFiles) {
     QFile::remove(output);
     const BatchRun run = RunBatch({input, output});
     EXPECT_EQ(run.status, damaged.batchStatus) << damaged.name << "\n" << run.err;
-    EXPECT_NE(run.err.find(damaged.says), std::string::npos) << damaged.name << "\n" << run.err;
+    EXPECT_TRUE(Says(run.err, damaged.says)) << damaged.name << "\n" << run.err;
     ExpectCleanMessage(run.err);
     EXPECT_EQ(QFile::exists(output), damaged.batchStatus == 0) << damaged.name;
     if (damaged.batchStatus == 0 && damaged.network) {
@@ -477,20 +385,9 @@ TEST_F(BatchTest, DamagedFiles) {
     if (damaged.load == testing::LoadOutcome::Warned) {
       const BatchRun allowed = RunBatch({"--allow-short", input, output});
       EXPECT_EQ(allowed.status, 0) << allowed.err;
-      EXPECT_NE(allowed.err.find(damaged.says), std::string::npos) << allowed.err;
+      EXPECT_TRUE(Says(allowed.err, damaged.says)) << allowed.err;
     }
   }
-}
-
-// A full disk is said as such, in Russian.
-TEST_F(BatchTest, FullDisk) {
-  QProcess process;
-  process.setStandardOutputFile("/dev/full");
-  process.start(GASCALC_BATCH, {Data("network-high.dtxt")});
-  ASSERT_TRUE(process.waitForFinished(60000));
-  EXPECT_EQ(process.exitCode(), 1);
-  const std::string err = process.readAllStandardError().toStdString();
-  EXPECT_NE(err.find("на диске нет места"), std::string::npos) << err;
 }
 
 // The report without a display; a failure leaves the output as it was.
@@ -522,9 +419,10 @@ TEST_F(BatchTest, PdfReport) {
 TEST_F(BatchTest, UsageAndArguments) {
   BatchRun run = RunBatch({"--help"});
   EXPECT_EQ(run.status, 0);
+  const std::string help = MessageText(QByteArray::fromStdString(run.out));
   for (const char* part : {"Использование:", "ВХОД.dtxt [ВЫХОД]", "--noise", "--method", "--csv",
                            "--pdf", "--dxf", "--version"}) {
-    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    EXPECT_TRUE(Says(help, part)) << part << "\n" << help;
   }
   run = RunBatch({"--version"});
   EXPECT_EQ(run.status, 0);
@@ -539,33 +437,48 @@ TEST_F(BatchTest, UsageAndArguments) {
         QStringList{"--method", Data("network-high.dtxt"), PathOf("a")}}) {
     run = RunBatch(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
-    EXPECT_NE(run.err.find("Использование"), std::string::npos);
+    EXPECT_TRUE(Says(run.err, "Использование"));
   }
   EXPECT_FALSE(QFile::exists(PathOf("a")));
 }
 
+// Names in any script, Cyrillic, Greek and Chinese alike, are read and
+// written under exactly their names, and said in the messages.
+TEST_F(BatchTest, NamesInAnyScript) {
+  const QString input = PathOf("Расчёт σχέδιο 草图.dtxt");
+  ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), input));
+  const QString output = PathOf("Результат ελληνικά 结果.dtxt");
+  BatchRun run = RunBatch({input, output});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(output), RunBatch({Data("network-high.dtxt")}).out);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+  run = RunBatch({PathOf("Нет σχέδιο 草图.dtxt")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Says(run.err, "«Нет σχέδιο 草图.dtxt»: файл или папка не найдены")) << run.err;
+}
+
 // A report or a table over the calculation it comes from would destroy it:
-// refused before anything is written, by name, link or second name. A
-// calculation file over its own input is a save, and stays allowed.
+// refused before anything is written, by name or second name. A calculation
+// file over its own input is a save, and stays allowed.
 TEST_F(BatchTest, NoReportOverItsInput) {
   const QString input = PathOf("calc.dtxt");
   ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), input));
-  ASSERT_TRUE(QFile::link("calc.dtxt", PathOf("link.dtxt")));
-  ASSERT_EQ(::link(input.toUtf8().constData(), PathOf("hard.dtxt").toUtf8().constData()), 0);
+  ASSERT_TRUE(MakeHardLink(input, PathOf("hard.dtxt")));
   const std::string original = ReadFile(input);
   for (const QStringList& arguments : {
            QStringList{"--pdf", input, input},
-           QStringList{"--pdf", PathOf("link.dtxt"), input},
            QStringList{"--pdf", PathOf("hard.dtxt"), input},
-           QStringList{"--pdf", input, PathOf("link.dtxt")},
            QStringList{"--csv", input, input},
            QStringList{"--csv", input, PathOf("./calc.dtxt")},
+           QStringList{"--csv", input, "calc.dtxt"},
            QStringList{"--dxf", PathOf("hard.dtxt"), input},
            QStringList{"--pdf", PathOf("r.pdf"), "--dxf", input, input},
        }) {
     const BatchRun run = RunBatch(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
-    EXPECT_NE(run.err.find("это входной файл расчета"), std::string::npos) << run.err;
+    EXPECT_TRUE(Says(run.err, "это входной файл расчета")) << run.err;
     EXPECT_EQ(ReadFile(input), original);
   }
   const BatchRun save = RunBatch({input, input});
@@ -573,13 +486,11 @@ TEST_F(BatchTest, NoReportOverItsInput) {
   EXPECT_EQ(ReadFile(input), RunBatch({Data("network-high.dtxt")}).out);
 }
 
-// A report and a scheme that are one file, by another name of it, a link
-// to it or a link that will lead to it, are refused before anything is
-// written, whether the file is there yet or not.
+// A report and a scheme that are one file, by another spelling of its name
+// or a second name of it, are refused before anything is written, whether
+// the file is there yet or not.
 TEST_F(BatchTest, NoReportAndSchemeInOneFile) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
-  ASSERT_TRUE(QFile::link("r.pdf", PathOf("link.dxf")));
-  ASSERT_TRUE(QFile::link(".", PathOf("here")));
   const QString report = PathOf("r.pdf");
   struct Case {
     QString dxf;
@@ -587,9 +498,7 @@ TEST_F(BatchTest, NoReportAndSchemeInOneFile) {
   };
   const Case cases[] = {
       {dir_.path() + "/./r.pdf", false}, {dir_.path() + "/sub/../r.pdf", false},
-      {PathOf("link.dxf"), false},  // a link to a file not yet there
-      {PathOf("here/r.pdf"), false},     {dir_.path() + "/./r.pdf", true},
-      {PathOf("link.dxf"), true},        {PathOf("here/r.pdf"), true},
+      {dir_.path() + "/./r.pdf", true},  {dir_.path() + "/sub/../r.pdf", true},
       {PathOf("hard.dxf"), true},  // a second name of the file
   };
   for (const Case& c : cases) {
@@ -600,119 +509,25 @@ TEST_F(BatchTest, NoReportAndSchemeInOneFile) {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write("прежний отчет");
       file.close();
-      ASSERT_EQ(::link(report.toUtf8().constData(), PathOf("hard.dxf").toUtf8().constData()), 0);
+      ASSERT_TRUE(MakeHardLink(report, PathOf("hard.dxf")));
     }
     for (const QStringList& arguments : {QStringList{"--pdf", report, "--dxf", c.dxf},
                                          QStringList{"--dxf", c.dxf, "--pdf", report}}) {
       const BatchRun run = RunBatch(arguments + QStringList{Data("network-high.dtxt")});
       const std::string what = arguments.join(' ').toStdString();
       EXPECT_EQ(run.status, 2) << what;
-      EXPECT_NE(run.err.find("— один и тот же файл"), std::string::npos) << what << run.err;
+      EXPECT_TRUE(Says(run.err, "— один и тот же файл")) << what << run.err;
       EXPECT_EQ(ReadFile(report), c.reportThere ? "прежний отчет" : "") << what;
       EXPECT_EQ(QFile::exists(report), c.reportThere) << what;
     }
   }
-  // Names of two files are no one file, though one is a link's neighbour.
-  const BatchRun run =
-      RunBatch({"--pdf", report, "--dxf", PathOf("here/s.dxf"), Data("network-high.dtxt")});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(report).substr(0, 5), "%PDF-");
-  EXPECT_TRUE(QFileInfo(PathOf("link.dxf")).isSymLink());
-}
-
-// The scheme for CAD programs, read back by a reader of its own: a line per
-// segment on its material's layer, a circle per node, the labels in
-// Cyrillic ("³" and "×" as "3" and "x"), the lost pressure red; the title
-// block with the file's document data and the signers the user's
-// configuration keeps, an empty one an empty cell.
-TEST_F(BatchTest, SchemeForCad) {
-  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
-  document.table.SetCell(ColMaterial, 2, "полиэтилен");
-  document.table.SetCell(ColDiameter, 2, "90,00");  // d110 of SDR 11
-  document.table.SetCell(ColFlow, 3, "30000");
-  document.settings.SetText(kDesignationKey, "ГСН-7 %%d");
-  document.settings.SetText(kObjectKey, "Котельная цеха 2");
-  document.settings.SetText(kStageKey, "Р");
-  document.settings.SetText(kDateKey, "16.06.2026");
-  const QString input = PathOf("scheme.dtxt");
-  SaveDtxtFile(input, document.header, document.table, TextEncoding::Cp1251, document.settings);
-  {
-    QSettings signers(PathOf("config/gascalc/document.ini"), QSettings::IniFormat);
-    signers.beginGroup("signers");
-    signers.setValue("organisation", "ООО Газ");
-    signers.setValue("developer", "Иванов");
-    signers.setValue("normControl", "Сидорова");
-    signers.setValue("chiefEngineer", "Петров\\P");
-  }
-  QProcess batch;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_CONFIG_HOME", PathOf("config"));
-  batch.setProcessEnvironment(environment);
-  batch.start(GASCALC_BATCH, {"--dxf", PathOf("scheme.dxf"), input});
-  ASSERT_TRUE(batch.waitForFinished(60000));
-  ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-  const CalcTable calculated = DecodeDtxt(RunBatch({input}).out).table;
-  ASSERT_EQ(calculated.Cell(ColEndPressure, 3), NoPressureMarker);
-  // The PDF's title blocks carry the same signers.
-  batch.start(GASCALC_BATCH, {"--pdf", PathOf("scheme.pdf"), input});
-  ASSERT_TRUE(batch.waitForFinished(60000));
-  ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-  QProcess pdftotext;
-  pdftotext.start("pdftotext", {"-f", "2", "-l", "2", PathOf("scheme.pdf"), "-"});
-  ASSERT_TRUE(pdftotext.waitForFinished(60000));
-  const QString secondSheet = QString::fromUtf8(pdftotext.readAllStandardOutput());
-  for (const char* text : {"ООО Газ", "Иванов", "Сидорова", "ГСН-7 %%d", "06.26"}) {
-    EXPECT_TRUE(secondSheet.contains(QString::fromUtf8(text))) << text;
-  }
-
-  QJsonArray texts;
-  const auto expect = [&](std::string_view text, const char* layer, bool red) {
-    texts.append(QJsonArray{QString::fromUtf8(text.data(), qsizetype(text.size())), layer, red});
-  };
-  expect("1", "NODE_NUMBERS", false);
-  expect("P = 0,6 МПа", "PRESSURES", false);
-  for (int row = 1; row <= 3; ++row) {
-    const bool red = row == 3;
-    expect(calculated.Cell(ColEndNode, row), "NODE_NUMBERS", red);
-    expect(calculated.Cell(ColEndPressure, row), "PRESSURES", red);
-    expect("L=500 м, Q=" + std::string(calculated.Cell(ColFlow, row)) + " м3/ч", "SEGMENT_LABELS",
-           red);
-  }
-  expect("1: Ду50 57x3,5", "SEGMENT_LABELS", false);
-  expect("2: ПЭ 100 SDR 11 110x10,0", "SEGMENT_LABELS", false);
-  expect("3: Ду50 57x3,5", "SEGMENT_LABELS", true);
-  // Every text of the title block: its captions, the image's name on two
-  // lines, the document's data (the date as month and year, "%%" and the
-  // backslash as drawn) and the number of sheets; nothing for the checker.
-  QJsonArray block;
-  for (const std::string_view caption : testing::kDrawingBlockCaptions) {
-    block.append(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
-  }
-  for (const char* text :
-       {"Расчетная схема", "газопровода", "ГСН-7 % %d", "Котельная цеха 2", "Поселок Заречный", "Р",
-        "1", "ООО Газ", "Иванов", "06.26", "Сидорова", "Петров/P"}) {
-    block.append(QString::fromUtf8(text));
-  }
-  QFile expectations(PathOf("scheme.json"));
-  ASSERT_TRUE(expectations.open(QIODevice::WriteOnly));
-  expectations.write(QJsonDocument(QJsonObject{{"pipes", QJsonObject{{"pe", 1}, {"steel", 2}}},
-                                               {"nodes", 4},
-                                               {"texts", texts},
-                                               {"block", block}})
-                         .toJson());
-  expectations.close();
-
-  QProcess check;
-  check.start(GASCALC_PYTHON, {GASCALC_CHECK_DXF, PathOf("scheme.dxf"), PathOf("scheme.json")});
-  ASSERT_TRUE(check.waitForFinished(60000));
-  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
 // The batch's arguments are its own: Qt takes none of them, a repeated
 // option is refused, and what the help lists works.
 TEST_F(BatchTest, ArgumentsAreTheBatchsOwn) {
   ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), PathOf("-reverse")));
-  BatchRun run = RunScript("cd \"$PWD\" && exec \"$0\" --pdf r.pdf -- -reverse");
+  BatchRun run = RunBatch({"--pdf", "r.pdf", "--", "-reverse"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(PathOf("r.pdf")).substr(0, 5), "%PDF-");
 
@@ -731,7 +546,7 @@ TEST_F(BatchTest, ArgumentsAreTheBatchsOwn) {
   for (const Case& c : cases) {
     run = RunBatch(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_TRUE(Says(run.err, c.says)) << run.err;
   }
   EXPECT_FALSE(QFile::exists(PathOf("a.pdf")));
   EXPECT_FALSE(QFile::exists(PathOf("b.pdf")));
@@ -748,102 +563,6 @@ TEST_F(BatchTest, NothingButItsOwnMessages) {
   ASSERT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_EQ(process.readAllStandardError().toStdString(), "");
-}
-
-// Names are bytes: an input and an output named in Windows-1251 are read
-// and written under exactly their names.
-TEST_F(BatchTest, NamesThatAreNoUtf8) {
-  ASSERT_TRUE(QFile::copy(Data("network-high.dtxt"), PathOf("source")));
-  const BatchRun run = RunScript(
-      "cd \"$PWD\" && mv source \"$(printf '\\xD0\\xE0\\xF1\\xF7\\xE5\\xF2.dtxt')\" && "
-      "\"$0\" \"$(printf '\\xD0\\xE0\\xF1\\xF7\\xE5\\xF2.dtxt')\" \"$(printf "
-      "'\\xD0\\xE5\\xE7.dtxt')\" && "
-      "[ -s \"$(printf '\\xD0\\xE5\\xE7.dtxt')\" ] && [ \"$(ls | wc -l)\" = 2 ]; status=$?; "
-      "rm -f ./*.dtxt; exit $status");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const BatchRun missing =
-      RunScript("cd \"$PWD\" && exec \"$0\" \"$(printf '\\xCD\\xE5\\xF2.dtxt')\"");
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("«\\xCD\\xE5\\xF2.dtxt»: файл или папка не найдены"),
-            std::string::npos)
-      << missing.err;
-}
-
-// AddressSanitizer reserves terabytes of address space for itself and cannot
-// start under a limit of it: there the time limit alone tells an endless read.
-#if defined(__SANITIZE_ADDRESS__)
-const QString kMemoryLimit;
-#else
-const QString kMemoryLimit = "ulimit -v 1048576 && ";
-#endif
-
-// A device that never ends is read only as far as a calculation can reach,
-// in bounded memory, and refused.
-TEST_F(BatchTest, EndlessInputsAreRefusedInBoundedMemory) {
-  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
-    const BatchRun run = RunScript(kMemoryLimit + QString("exec timeout 30 \"$0\" ") + device);
-    EXPECT_EQ(run.status, 1) << device << "\n" << run.err;
-    EXPECT_NE(run.err.find("не загружен, это не файл расчета"), std::string::npos) << run.err;
-    ExpectCleanMessage(run.err);
-  }
-}
-
-// A file that exists but cannot be written is said as such, never as missing.
-TEST_F(BatchTest, ASystemFileIsNoMissingFile) {
-  const BatchRun run = RunBatch({Data("network-high.dtxt"), "/proc/version"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.find("не найдены"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("«version»"), std::string::npos) << run.err;
-}
-
-// A signal that ends the batch while it writes its report takes every
-// half-written or waiting temporary file with it, and no output is made.
-TEST_F(BatchTest, ASignalDuringASaveLeavesNoTemporaryFile) {
-  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
-  const int rows = 40000;  // a report of some seconds
-  document.table.SetRowCount(rows);
-  for (int row = 1; row < rows; ++row) {
-    const std::string texts[] = {std::to_string(row),
-                                 std::to_string(row),
-                                 std::to_string(row + 1),
-                                 "10",
-                                 "10",
-                                 "сталь",
-                                 "50"};
-    for (int col = 0; col < ColStartPressure; ++col) document.table.SetCell(col, row, texts[col]);
-  }
-  const QString input = PathOf("длинная.dtxt");
-  SaveDtxtFile(input, document.header, document.table);
-  const auto hidden = [&] {
-    return QDir(dir_.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
-  };
-  // With a scheme too, its temporary file waits for the report's: both go.
-  const QStringList outputs[] = {
-      {"--pdf", PathOf("отчет.pdf")},
-      {"--dxf", PathOf("схема.dxf"), "--pdf", PathOf("отчет.pdf")},
-  };
-  for (const QStringList& output : outputs) {
-    const qsizetype files = output.size() / 2;
-    for (const int signal : {SIGINT, SIGTERM}) {
-      QProcess process;
-      process.start(GASCALC_BATCH, output + QStringList{input});
-      ASSERT_TRUE(process.waitForStarted());
-      QElapsedTimer clock;
-      clock.start();
-      while (hidden().size() < files && process.state() == QProcess::Running &&
-             clock.elapsed() < 30000) {
-        QThread::msleep(10);
-      }
-      ASSERT_EQ(hidden().size(), files) << "no temporary file was seen";
-      ::kill(static_cast<pid_t>(process.processId()), signal);
-      ASSERT_TRUE(process.waitForFinished(30000));
-      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
-      EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
-      EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
-      EXPECT_FALSE(QFile::exists(PathOf("схема.dxf"))) << signal;
-    }
-  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ std::vector<DamagedFile> DamagedFiles() {
        "строка 4 «" + std::string(60, 'A') + "…»", 1},
       {"escape-sequences.dtxt", WithLine(network, 4, escapes), LoadOutcome::Refused,
        "строка 4 «\\x1B]0;title\\x07\\x1B[2J»", 1},
-      {"nul.dtxt", WithLine(network, 4, std::string("4\0x", 3)), LoadOutcome::Refused,
+      {"nul-character.dtxt", WithLine(network, 4, std::string("4\0x", 3)), LoadOutcome::Refused,
        "строка 4 «4\\x00x»", 1},
       {"cyrillic.dtxt", WithLine(network, 4, nineInCyrillic), LoadOutcome::Refused,
        "строка 4 «девять»", 1},
