@@ -8,9 +8,10 @@
 # machine's classes only, so a file type is opened through there); runs the
 # installed batch on every test network and compares what it writes, and its
 # exit status, with the Linux batch's; writes a PDF and reads it back; opens a
-# calculation through its file type, as a double click does, takes a
-# screenshot of the window, types a flow into the table and takes another;
-# uninstalls silently and checks that nothing is left.
+# calculation through its file type, as a double click does, and takes a
+# screenshot of the window; types a network into a new calculation, saves it
+# and compares it with the Linux batch's calculation of it, with another
+# screenshot; uninstalls silently and checks that nothing is left.
 set -euo pipefail
 
 setup=$1 repo=$2 linux_batch=$3 check=$4
@@ -108,18 +109,71 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Расчетн�
 [ -n "$window" ] || fail "the window did not open with the calculation"
 sleep 5
 import -window root "$check/window.png"
-# A flow typed into the first row's cell, and Enter: the table is
-# calculated as on Linux (see the screenshot).
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 221)) $((Y + 205)) click 1
-sleep 1
-xdotool type 310
-xdotool key Return
-sleep 3
-import -window root "$check/window-typed.png"
 wineserver -k 2>/dev/null || true
 wait || true
-echo "Screenshots of the window: $check/window.png, and after a flow typed in, $check/window-typed.png"
+
+echo "Check: a network typed into a new calculation, calculated and saved"
+# As a user does it, by the mouse and keys, at the places the window lays
+# its controls and pickers out at (offsets from the window's corner): a new
+# calculation named, the high-pressure category and 0,6 MPa at the tie-in;
+# row 1 300 m3/h over 500 m of polyethylene SDR 11 d110; row 2 from node 2,
+# 200 m3/h over 400 m of SDR 11 d63; saved as typed.dtxt.
+(cd "$check/windows" && exec wine "$installed/gascalc.exe") >/dev/null 2>&1 &
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Расчетная таблица$' | head -n 1) ||
+  true
+[ -n "$window" ] || fail "the window did not open"
+sleep 4
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click() {
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  sleep "${3:-1}"
+}
+type_in() {
+  xdotool type --delay 100 "$1"
+  xdotool key Return
+  sleep 1
+}
+click 20 9               # Файл
+click 71 32 2            # Новый расчет
+xdotool type --delay 100 '17-2026'
+sleep 0.5
+click 312 256 2          # OK
+click 348 62             # the category selector
+click 316 83             # высокого давления
+click 348 94             # the tie-in pressure
+xdotool type --delay 100 '0,6'
+sleep 1
+click 221 201 && type_in 300  # row 1: flow
+click 299 201 && type_in 500  # length
+click 379 201            # material: полиэтилен
+click 458 201            # diameter: the SDR picker
+click 527 249            # SDR 11
+click 483 315            # d110
+click 106 223            # row 2: the start-node picker
+click 82 264             # node 2
+click 221 219 && type_in 200
+click 299 219 && type_in 400
+click 458 219            # the SDR picker (the material carries over)
+click 527 265            # SDR 11
+click 483 265            # d63
+import -window root "$check/window-typed.png"
+click 20 9               # Файл
+click 71 54 3            # Сохранить как
+xdotool type --delay 100 'typed'
+sleep 0.5
+click 622 383 3          # Сохранить
+wineserver -k 2>/dev/null || true
+wait || true
+typed=$check/windows/typed.dtxt
+[ -s "$typed" ] || fail "the typed network was not saved"
+# What the window calculated is what the Linux batch calculates from it.
+"$linux_batch" "$typed" >"$check/linux/typed.dtxt" ||
+  fail "the Linux batch refused the typed network"
+cmp -s "$typed" "$check/linux/typed.dtxt" ||
+  fail "the window's calculation of the typed network differs from the Linux batch's"
+grep -c '^0,60' "$typed" | grep -qx 3 || fail "the typed network has not its end pressures"
+echo "The typed network, calculated in the window, is the Linux batch's calculation byte for byte"
+echo "Screenshots of the window: $check/window.png, and the typed network, $check/window-typed.png"
 
 uninstall AllUsers HKLM
 wineserver -k 2>/dev/null || true

@@ -13,8 +13,9 @@
 #   bash scripts/windows.sh check   the installer run under wine and Xvfb: installed
 #                                   silently, the batch's results compared with the
 #                                   Linux batch's byte for byte, a PDF read back,
-#                                   the window opened (a screenshot in
-#                                   build-windows/check), and uninstalled
+#                                   the window opened and a network typed into it
+#                                   (screenshots in build-windows/check), and
+#                                   uninstalled
 # Non-interactive; installs what is missing with apt-get (uses sudo when not
 # run as root).
 #
@@ -460,7 +461,8 @@ EOF_RUN
   # Left out: names that are no UTF-8, which only POSIX systems have (a
   # Windows name is UTF-16), and saving through a link made by QFile::link,
   # which on Windows is a shell shortcut (a file of its own), not a link of
-  # the file system that a save would follow.
+  # the file system that a save would follow (the Windows save tests try a
+  # symbolic link where one can be made).
   (cd "$tests/build" && ctest --output-on-failure --timeout 600 -j "$(nproc)" \
     -E 'DtxtFileTest\.(NamesThatAreNoUtf8|SavingThroughALinkWritesItsTarget)$')
   echo "The Windows tests passed under wine in $(duration $((SECONDS - start)))"
