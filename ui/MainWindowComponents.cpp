@@ -214,7 +214,11 @@ void MainWindow::CreateGrid(QWidget* client) {
   grid->setGeometry(Place(layout::Grid));
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setDefaultSectionSize(RowHeight + 1);  // a row and its line
+  // A row and its line, whatever least height the style would give a header
+  // section (Windows's is taller, and would hide the last rows the grid is
+  // laid out for).
+  grid->verticalHeader()->setMinimumSectionSize(RowHeight + 1);
+  grid->verticalHeader()->setDefaultSectionSize(RowHeight + 1);
   auto* header = new FixedRowHeader(grid, [this](QPainter* painter, const QRect& rect, int col) {
     if (col >= 0 && col < ColCount) {
       PaintCellColour(painter, rect, Table().Cell(col, 0), col, false, ui_.grid->font(),
