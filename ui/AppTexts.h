@@ -91,6 +91,9 @@ inline constexpr const char* RequirementDropped =
     "Требования к давлению в тупиковых узлах сняты: у выбранной системы газораспределения "
     "другая единица давления. Задайте их заново в окне «Параметры расчета…» (меню «Файл»).";
 inline constexpr const char* SavePdf = "Сохранить в PDF…";
+inline constexpr const char* NoPrinter =
+    "В системе не установлен ни один принтер. Документ можно сохранить в PDF кнопкой "
+    "«Сохранить в PDF…» и напечатать позже.";
 inline constexpr const char* PdfFilter = "Документы PDF (*.pdf)";
 inline constexpr const char* SaveDxf = "Сохранить схему в DXF…";
 inline constexpr const char* DxfFilter = "Чертежи DXF (*.dxf)";

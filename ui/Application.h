@@ -33,6 +33,11 @@ void DescribeArguments(QCommandLineParser& parser);
 // display and so are answered before the window system is started.
 bool AsksForInformation(const QStringList& arguments);
 
+// Whether the system's print dialog can do nothing without a printer: on
+// Windows it offers only the printers there are, while Qt's own dialog on
+// Linux prints to a PDF file as well.
+bool PrintingNeedsAPrinter();
+
 // The calculation file named on the command line, or the empty text; a name
 // that is no UTF-8 keeps its bytes (see PathFromNative).
 QString FileArgument(const QCommandLineParser& parser, int argc, char* argv[]);

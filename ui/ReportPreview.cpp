@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include <limits>
 
 #include "AppTexts.h"
+#include "Application.h"
 #include "CalculationScheme.h"
 #include "DocumentDataDialog.h"
 #include "NativePath.h"
@@ -452,6 +454,12 @@ bool ReportPreview::SaveDxf(const QString& path) {
 }
 
 void ReportPreview::Print() {
+  // Where the system's dialog would not open without a printer, the user
+  // hears why, rather than nothing.
+  if (PrintingNeedsAPrinter() && QPrinterInfo::availablePrinters().isEmpty()) {
+    QtUserDialogs(this).Message(QString::fromUtf8(texts::NoPrinter));
+    return;
+  }
   QPrinter printer(QPrinter::HighResolution);
   printer.setResolution(kReportDpi);
   printer.setDocName(QString::fromStdString("Гидравлический расчет - №" +

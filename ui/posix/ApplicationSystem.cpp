@@ -47,4 +47,9 @@ QString FileArgument(const QCommandLineParser& parser, int argc, char* argv[]) {
   return files.front();
 }
 
+// Qt's print dialog prints to a PDF file where there is no printer.
+bool PrintingNeedsAPrinter() {
+  return false;
+}
+
 }  // namespace gascalc::ui

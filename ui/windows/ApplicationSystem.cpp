@@ -14,4 +14,9 @@ QString FileArgument(const QCommandLineParser& parser, int, char*[]) {
   return files.isEmpty() ? QString() : files.front();
 }
 
+// Windows's print dialog offers only the printers there are.
+bool PrintingNeedsAPrinter() {
+  return true;
+}
+
 }  // namespace gascalc::ui
