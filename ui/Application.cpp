@@ -19,7 +19,10 @@ void SetUpApplication() {
   QCoreApplication::setApplicationVersion(kVersion);
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QGuiApplication::setDesktopFileName(kDesktopName);
-    QGuiApplication::setWindowIcon(QIcon(":/icons/gascalc.svg"));
+    // Drawn from the SVG where Qt has its SVG support; elsewhere (the
+    // Windows build brings none) the windows keep the program's own icon.
+    const QIcon icon(":/icons/gascalc.svg");
+    if (!icon.pixmap(32).isNull()) QGuiApplication::setWindowIcon(icon);
   }
 }
 
