@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -103,6 +104,31 @@ class BatchTest : public ::testing::Test {
     const QString path = PathOf(name);
     SaveDtxtFile(path, document.header, document.table);
     return path;
+  }
+
+  // A chain of 40,000 segments, whose report takes some seconds to write.
+  QString LongNetwork() {
+    DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
+    const int rows = 40000;
+    document.table.SetRowCount(rows);
+    for (int row = 1; row < rows; ++row) {
+      const std::string texts[] = {std::to_string(row),
+                                   std::to_string(row),
+                                   std::to_string(row + 1),
+                                   "10",
+                                   "10",
+                                   "сталь",
+                                   "50"};
+      for (int col = 0; col < ColStartPressure; ++col) document.table.SetCell(col, row, texts[col]);
+    }
+    const QString input = PathOf("длинная.dtxt");
+    SaveDtxtFile(input, document.header, document.table);
+    return input;
+  }
+
+  // The hidden files in the folder: temporary files of saves.
+  QStringList HiddenFiles() const {
+    return QDir(dir_.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
   }
 
   QTemporaryDir dir_;

@@ -254,24 +254,7 @@ TEST_F(BatchPosixTest, ASystemFileIsNoMissingFile) {
 // A signal that ends the batch while it writes its report takes every
 // half-written or waiting temporary file with it, and no output is made.
 TEST_F(BatchPosixTest, ASignalDuringASaveLeavesNoTemporaryFile) {
-  DtxtDocument document = LoadDtxtFile(Data("network-high.dtxt"));
-  const int rows = 40000;  // a report of some seconds
-  document.table.SetRowCount(rows);
-  for (int row = 1; row < rows; ++row) {
-    const std::string texts[] = {std::to_string(row),
-                                 std::to_string(row),
-                                 std::to_string(row + 1),
-                                 "10",
-                                 "10",
-                                 "сталь",
-                                 "50"};
-    for (int col = 0; col < ColStartPressure; ++col) document.table.SetCell(col, row, texts[col]);
-  }
-  const QString input = PathOf("длинная.dtxt");
-  SaveDtxtFile(input, document.header, document.table);
-  const auto hidden = [&] {
-    return QDir(dir_.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
-  };
+  const QString input = LongNetwork();
   // With a scheme too, its temporary file waits for the report's: both go.
   const QStringList outputs[] = {
       {"--pdf", PathOf("отчет.pdf")},
@@ -285,15 +268,15 @@ TEST_F(BatchPosixTest, ASignalDuringASaveLeavesNoTemporaryFile) {
       ASSERT_TRUE(process.waitForStarted());
       QElapsedTimer clock;
       clock.start();
-      while (hidden().size() < files && process.state() == QProcess::Running &&
+      while (HiddenFiles().size() < files && process.state() == QProcess::Running &&
              clock.elapsed() < 30000) {
         QThread::msleep(10);
       }
-      ASSERT_EQ(hidden().size(), files) << "no temporary file was seen";
+      ASSERT_EQ(HiddenFiles().size(), files) << "no temporary file was seen";
       ::kill(static_cast<pid_t>(process.processId()), signal);
       ASSERT_TRUE(process.waitForFinished(30000));
       EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
-      EXPECT_EQ(hidden().join(", ").toStdString(), "") << signal;
+      EXPECT_EQ(HiddenFiles().join(", ").toStdString(), "") << signal;
       EXPECT_FALSE(QFile::exists(PathOf("отчет.pdf"))) << signal;
       EXPECT_FALSE(QFile::exists(PathOf("схема.dxf"))) << signal;
     }
