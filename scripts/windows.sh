@@ -67,6 +67,19 @@ duration() {
   printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
 }
 
+# Wine names the files it makes on the disk in the Unix locale's character
+# set, and takes the Windows language and code pages from the locale too:
+# where none is set, as on a fresh machine, a Cyrillic name cannot be made at
+# all. A Russian UTF-8 locale, made in the build folder rather than the
+# system's (LOCPATH), makes wine a Russian Windows (ANSI 1251, OEM 866)
+# whose names are UTF-8 on the disk, as the programs' users have.
+make_russian_locale() {
+  [ -d "$out/locale/ru_RU.UTF-8" ] && return
+  mkdir -p "$out/locale"
+  localedef -i ru_RU -f UTF-8 "$out/locale/ru_RU.UTF-8" 2>/dev/null ||
+    [ -d "$out/locale/ru_RU.UTF-8" ]
+}
+
 # The version of Debian's qt6-base that the host tools come from; the Windows
 # Qt is built from the source package of exactly that version, so moc and the
 # libraries agree.
@@ -390,7 +403,8 @@ stage_installer() {
 }
 
 stage_check() {
-  need_packages wine wine64 xvfb xauth poppler-utils imagemagick xdotool cmake ninja-build qt6-base-dev
+  need_packages wine wine64 xvfb xauth poppler-utils imagemagick xdotool cmake ninja-build qt6-base-dev \
+    locales
   local version setup
   version=$(sed -n 's/^project(gascalc VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
   setup=$out/gascalc-$version-setup.exe
@@ -411,6 +425,8 @@ stage_check() {
   # A fresh wine prefix, without the Mono and Gecko installers it would offer,
   # and an X server for the window, both for this check alone.
   export WINEPREFIX=$check/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+  make_russian_locale
+  export LOCPATH=$out/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
   local status=0
   timeout 900 xvfb-run -a -s '-screen 0 1024x768x24' \
     bash "$repo/scripts/windows-check.sh" "$setup" "$repo" "$out/linux/batch/gascalc-batch" \
@@ -428,12 +444,7 @@ stage_test() {
   local tests=$out/tests gcc_dir
   mkdir -p "$tests"
   gcc_dir=$(dirname "$($triple-g++-posix -print-libgcc-file-name)")
-  # Wine takes the Windows language and code pages from the Unix locale: a
-  # Russian one, made in the build folder rather than the system's, makes it
-  # a Russian Windows (ANSI 1251, OEM 866), as the batch's messages expect.
-  mkdir -p "$tests/locale"
-  localedef -i ru_RU -f UTF-8 "$tests/locale/ru_RU.UTF-8" 2>/dev/null ||
-    [ -d "$tests/locale/ru_RU.UTF-8" ]
+  make_russian_locale
   # Each test program runs under wine, finding the Qt and mingw DLLs where
   # they are, in a wine prefix of its own.
   local winepath
@@ -441,7 +452,7 @@ stage_test() {
   cat >"$tests/wine-run.sh" <<EOF_RUN
 #!/bin/sh
 export WINEPATH='$winepath' WINEPREFIX='$tests/wine' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-export LOCPATH='$tests/locale' LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+export LOCPATH='$out/locale' LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 exec wine "\$@"
 EOF_RUN
   chmod +x "$tests/wine-run.sh"
