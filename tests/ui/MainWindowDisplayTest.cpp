@@ -1,8 +1,12 @@
 // What the main window shows: hints, cell colours, the header row, the row
 // the table grows by after a paint, and the legend.
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +28,7 @@ class MainWindowDisplayTest : public QObject {
   void hints();
   void hintsFitTheirPanel();
   void oneRowPerResult();
+  void rowsOfTheDesignHeightInEveryStyle();
   void growthAfterLoad();
   void fixedRowDrawnLikeCells();
   void cellPixels();
@@ -70,6 +75,21 @@ void MainWindowDisplayTest::hintsFitTheirPanel() {
                             .arg(needed)
                             .arg(panel->contentsRect().width())
                             .arg(hint)));
+  }
+}
+
+// Every style draws the grid's rows at the design's height, a row and its
+// line, whatever least height its header sections would take (Windows's are
+// taller), so that the grid shows the rows it is laid out for.
+void MainWindowDisplayTest::rowsOfTheDesignHeightInEveryStyle() {
+  const QString own = QApplication::style()->name();
+  const auto restore = qScopeGuard([&] { QApplication::setStyle(own); });
+  for (const QString& style : QStyleFactory::keys()) {
+    QApplication::setStyle(style);
+    Window window = OpenReadyWindow();
+    CalcGrid* grid = window.form->Controls().grid;
+    QCOMPARE(grid->rowHeight(0), 19);
+    QCOMPARE(grid->horizontalHeader()->height(), 19);
   }
 }
 
