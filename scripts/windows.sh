@@ -403,8 +403,9 @@ stage_installer() {
 }
 
 stage_check() {
-  need_packages wine wine64 xvfb xauth poppler-utils imagemagick xdotool cmake ninja-build qt6-base-dev \
-    locales
+  # g++ with cmake, ninja and Qt for the Linux batch the results are compared with.
+  need_packages wine wine64 xvfb xauth poppler-utils imagemagick xdotool locales \
+    g++ cmake ninja-build qt6-base-dev
   local version setup
   version=$(sed -n 's/^project(gascalc VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
   setup=$out/gascalc-$version-setup.exe
