@@ -27,6 +27,15 @@ winpath() {
   echo "Z:${path//\//\\}"
 }
 
+# Waits for the program's main window, drawn and settled, and sets `window`;
+# WHAT says how it was opened, for the failure.
+wait_for_window() {
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Расчетная таблица$' |
+    head -n 1) || true
+  [ -n "$window" ] || fail "the window did not open${1:+ $1}"
+  sleep 5
+}
+
 # Installs for MODE (CurrentUser or AllUsers) and sets `installed`, the
 # folder as this machine names it; ROOT is where the classes are written.
 install() {
@@ -104,10 +113,7 @@ echo "The PDF reads back: $(pdfinfo "$pdf" | sed -n 's/^Pages: *//p') pages, Lib
 echo "Check: a calculation opened through its file type, as a double click does"
 cp "$repo/tests/data/network-high.dtxt" "$check/windows/открыть.dtxt"
 wine start /unix "$check/windows/открыть.dtxt" >/dev/null 2>&1 &
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Расчетная таблица$' | head -n 1) ||
-  true
-[ -n "$window" ] || fail "the window did not open with the calculation"
-sleep 5
+wait_for_window "with the calculation"
 import -window root "$check/window.png"
 wineserver -k 2>/dev/null || true
 wait || true
@@ -119,10 +125,7 @@ echo "Check: a network typed into a new calculation, calculated and saved"
 # row 1 300 m3/h over 500 m of polyethylene SDR 11 d110; row 2 from node 2,
 # 200 m3/h over 400 m of SDR 11 d63; saved as typed.dtxt.
 (cd "$check/windows" && exec wine "$installed/gascalc.exe") >/dev/null 2>&1 &
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Расчетная таблица$' | head -n 1) ||
-  true
-[ -n "$window" ] || fail "the window did not open"
-sleep 4
+wait_for_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 click() {
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1

@@ -1,5 +1,3 @@
-#include <QDir>
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -9,13 +7,10 @@
 
 #include "Console.h"
 #include "SafeSave.h"
+#include "WideName.h"
 
 namespace gascalc::batch {
 namespace {
-
-const wchar_t* Wide(const QString& path) {
-  return reinterpret_cast<const wchar_t*>(path.utf16());
-}
 
 // Ctrl-C, Ctrl-Break, the console closed, the user logging off: the
 // handler runs on a thread of its own while the batch goes on, so it only
@@ -78,7 +73,7 @@ void EndSavesOnInterrupt() {
 bool SameFile(const QString& first, const QString& second) {
   const auto identity = [](const QString& path, BY_HANDLE_FILE_INFORMATION& info) {
     // Attributes only, and a folder too: nothing is read.
-    const HANDLE file = CreateFileW(Wide(QDir::toNativeSeparators(path)), 0,
+    const HANDLE file = CreateFileW(WideName(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

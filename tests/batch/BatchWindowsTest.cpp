@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "BatchFixture.h"
+#include "WideName.h"
 
 namespace gascalc {
 namespace {
@@ -52,10 +53,7 @@ std::string AsWritten(std::string_view utf8) {
 }
 
 bool MakeHardLink(const QString& existing, const QString& link) {
-  return CreateHardLinkW(
-             reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16()),
-             reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(existing).utf16()),
-             nullptr) != 0;
+  return CreateHardLinkW(WideName(link).c_str(), WideName(existing).c_str(), nullptr) != 0;
 }
 
 namespace {

@@ -15,17 +15,14 @@
 #include "SafeSave.h"
 #include "SafeSaveFixture.h"
 #include "SystemErrors.h"
+#include "WideName.h"
 
 namespace gascalc {
 namespace {
 
-const wchar_t* Wide(const QString& path) {
-  return reinterpret_cast<const wchar_t*>(path.utf16());
-}
-
 class SafeSaveWindowsTest : public SafeSaveTest {
  protected:
-  QString NativeOf(const QString& name) const { return QDir::toNativeSeparators(PathOf(name)); }
+  std::wstring NativeOf(const QString& name) const { return WideName(PathOf(name)); }
 
   // What the save said, or nothing where it saved.
   static std::optional<std::string> Said(const std::function<void()>& save) {
@@ -47,7 +44,7 @@ TEST_F(SafeSaveWindowsTest, ReadOnlyFilesAreRefusedAndOthersReplaced) {
       SCOPED_TRACE(std::string(readOnly ? "read-only, " : "plain, ") + form);
       WriteFile(name, "старый текст");
       if (readOnly) {
-        ASSERT_TRUE(SetFileAttributesW(Wide(NativeOf(name)), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(SetFileAttributesW(NativeOf(name).c_str(), FILE_ATTRIBUTE_READONLY));
       }
       const auto said = Said([&, save = save] { save(PathOf(name), "новый текст"); });
       EXPECT_EQ(Entries(), QStringList{name});
@@ -55,8 +52,8 @@ TEST_F(SafeSaveWindowsTest, ReadOnlyFilesAreRefusedAndOthersReplaced) {
         EXPECT_EQ(said, "Не удалось сохранить файл «файл σχέδιο 草图.dtxt»: " +
                             SystemReason(ERROR_ACCESS_DENIED) + ".");
         EXPECT_EQ(ReadFile(PathOf(name)), "старый текст");
-        EXPECT_NE(GetFileAttributesW(Wide(NativeOf(name))) & FILE_ATTRIBUTE_READONLY, 0u);
-        ASSERT_TRUE(SetFileAttributesW(Wide(NativeOf(name)), FILE_ATTRIBUTE_NORMAL));
+        EXPECT_NE(GetFileAttributesW(NativeOf(name).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        ASSERT_TRUE(SetFileAttributesW(NativeOf(name).c_str(), FILE_ATTRIBUTE_NORMAL));
       } else {
         EXPECT_EQ(said, std::nullopt);
         EXPECT_EQ(ReadFile(PathOf(name)), "новый текст");
@@ -77,7 +74,7 @@ TEST_F(SafeSaveWindowsTest, AFileAnotherProgramHoldsOpen) {
     WriteFile(name, "старый");
     const DWORD share =
         FILE_SHARE_READ | (sharesDeletion ? FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0);
-    const HANDLE held = CreateFileW(Wide(NativeOf(name)), GENERIC_READ, share, nullptr,
+    const HANDLE held = CreateFileW(NativeOf(name).c_str(), GENERIC_READ, share, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const auto said = Said([&] { SaveFileSafely(PathOf(name), "новый"); });
@@ -116,7 +113,7 @@ TEST_F(SafeSaveWindowsTest, OneFileByAnotherName) {
   EXPECT_FALSE(SavesToOneFile(PathOf("отчет.pdf"), PathOf("схема.dxf")));
   WriteFile("отчет.pdf", "отчет");
   ASSERT_TRUE(
-      CreateHardLinkW(Wide(NativeOf("второе имя.dxf")), Wide(NativeOf("отчет.pdf")), nullptr));
+      CreateHardLinkW(NativeOf("второе имя.dxf").c_str(), NativeOf("отчет.pdf").c_str(), nullptr));
   EXPECT_TRUE(SavesToOneFile(PathOf("отчет.pdf"), PathOf("второе имя.dxf")));
   EXPECT_TRUE(SavesToOneFile(PathOf("отчет.pdf"), PathOf("Отчет.PDF")));
 }
@@ -127,16 +124,17 @@ TEST_F(SafeSaveWindowsTest, OneFileByAnotherName) {
 // is nothing to try.
 TEST_F(SafeSaveWindowsTest, SavingThroughASymbolicLinkWritesItsTarget) {
   WriteFile("цель.dtxt", "старый");
-  if (!CreateSymbolicLinkW(Wide(NativeOf("ссылка.dtxt")), Wide(NativeOf("цель.dtxt")),
+  if (!CreateSymbolicLinkW(NativeOf("ссылка.dtxt").c_str(), NativeOf("цель.dtxt").c_str(),
                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
-      GetFileAttributesW(Wide(NativeOf("ссылка.dtxt"))) == INVALID_FILE_ATTRIBUTES) {
+      GetFileAttributesW(NativeOf("ссылка.dtxt").c_str()) == INVALID_FILE_ATTRIBUTES) {
     GTEST_SKIP() << "no symbolic link can be made here";
   }
   for (const auto& [form, save] : kSaves) {
     SCOPED_TRACE(form);
     save(PathOf("ссылка.dtxt"), std::string("новый ") + form);
     EXPECT_EQ(ReadFile(PathOf("цель.dtxt")), QByteArray("новый ") + form);
-    EXPECT_NE(GetFileAttributesW(Wide(NativeOf("ссылка.dtxt"))) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_NE(GetFileAttributesW(NativeOf("ссылка.dtxt").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT,
+              0u);
     EXPECT_EQ(Entries(), QStringList({"ссылка.dtxt", "цель.dtxt"}));
   }
 }
