@@ -4,7 +4,10 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
+
+#include "ZeroedBlock.h"
 
 namespace gascalc {
 namespace {
@@ -17,6 +20,14 @@ std::uint32_t GetU32(const PackedText& cell, std::size_t at, int bytes = 4) {
   std::uint32_t value = 0;
   for (int i = 0; i < bytes; ++i) value |= std::uint32_t{cell.bytes[at + i]} << (8 * i);
   return value;
+}
+
+// Cells that are all empty.
+std::shared_ptr<PackedText[]> EmptyCells(std::size_t count) {
+  static_assert(std::is_trivially_copyable_v<PackedText> && sizeof(PackedText) == 8);
+  std::shared_ptr<unsigned char[]> block = ZeroedBlock(count * sizeof(PackedText));
+  auto* const cells = reinterpret_cast<PackedText*>(block.get());
+  return {std::move(block), cells};
 }
 
 }  // namespace
@@ -120,7 +131,7 @@ SharedColumn& SharedColumn::operator=(SharedColumn&& other) noexcept {
 }
 
 void SharedColumn::Reallocate(std::size_t chunk, std::size_t capacity) {
-  std::shared_ptr<PackedText[]> fresh = std::make_shared<PackedText[]>(capacity);
+  std::shared_ptr<PackedText[]> fresh = EmptyCells(capacity);
   const std::size_t rows = std::min(RowsIn(chunk), capacity);
   std::copy_n(chunks_[chunk].get(), rows, fresh.get());
   chunks_[chunk] = std::move(fresh);
@@ -157,7 +168,7 @@ void SharedColumn::Resize(std::size_t rows) {
       Reallocate(last, std::min(kChunkRows, std::max(wanted, 2 * lastCapacity_)));
     } else {
       const std::size_t wanted = std::min(rows - chunks_.size() * kChunkRows, kChunkRows);
-      chunks_.push_back(std::make_shared<PackedText[]>(wanted));
+      chunks_.push_back(EmptyCells(wanted));
       lastCapacity_ = wanted;
     }
   }

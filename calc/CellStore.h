@@ -86,7 +86,8 @@ class TextArena {
 // little more than a write. A column moved from is empty.
 class SharedColumn {
  public:
-  static constexpr int kChunkShift = 16;
+  // A chunk is one large page of the system's (2 MB).
+  static constexpr int kChunkShift = 18;
   static constexpr std::size_t kChunkRows = std::size_t{1} << kChunkShift;
 
   SharedColumn() = default;
