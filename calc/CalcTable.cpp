@@ -111,6 +111,14 @@ void CalcTable::SetCell(int col, int row, std::string_view text) {
   KeepTextsTidy();
 }
 
+void CalcTable::EndFilling() {
+  MarkAllChanged();
+  sourcesFound_ = false;
+  memory_.Written(ColNo, 1);
+  if (memory_.Active()) memory_.Start(RowCount());  // nothing it kept holds
+  KeepTextsTidy();
+}
+
 CalcTable CalcTable::Snapshot() const {
   CalcTable copy;
   copy.cells_ = cells_;

@@ -50,6 +50,15 @@ class CalcTable {
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
 
+  // For a reader that fills a table it has just sized, whose cells are all
+  // empty: gives an empty cell its text as SetCell would, without comparing
+  // it with the text before or counting the change. EndFilling counts every
+  // row as changed once the reader is done.
+  void Fill(int col, int row, std::string_view text) {
+    cells_[col].At(static_cast<std::size_t>(row)) = arena_.Pack(text);
+  }
+  void EndFilling();
+
   // The rows whose texts changed since the last call, as one range from the
   // first to the last; empty when nothing changed. Rows added count as
   // changed; rows removed are for the caller to see in RowCount.

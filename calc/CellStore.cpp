@@ -71,19 +71,8 @@ std::uint32_t TextArena::Append(std::string_view text) {
   return offset;
 }
 
-PackedText TextArena::Pack(std::string_view text) {
+PackedText TextArena::PackOutside(std::string_view text) {
   PackedText cell;
-  if (text.size() < 8) {
-    // Put together in a register: bytes stored one by one and read back as
-    // a whole would stall the store of the cell.
-    static_assert(std::endian::native == std::endian::little);
-    std::uint64_t word = std::uint64_t{text.size()} << 56;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    }
-    std::memcpy(cell.bytes.data(), &word, sizeof word);
-    return cell;
-  }
   if (text.size() > kBlockBytes) {  // its own string; a block-sized length fits 24 bits
     PutU32(cell, 0, static_cast<std::uint32_t>(large_.size()));
     large_.push_back(std::make_shared<const std::string>(text));

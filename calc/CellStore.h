@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +46,19 @@ class TextArena {
     if (kind < 8) return {reinterpret_cast<const char*>(cell.bytes.data()), kind};
     return ViewOutside(cell);
   }
-  PackedText Pack(std::string_view text);
+  PackedText Pack(std::string_view text) {
+    if (text.size() >= 8) return PackOutside(text);
+    // Put together in a register: bytes stored one by one and read back as
+    // a whole would stall the store of the cell.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t word = std::uint64_t{text.size()} << 56;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    PackedText cell;
+    std::memcpy(cell.bytes.data(), &word, sizeof word);
+    return cell;
+  }
 
   // Bytes held: the blocks and the texts longer than a block.
   std::size_t Capacity() const;
@@ -61,6 +75,7 @@ class TextArena {
   static constexpr std::size_t kMaxInternedLength = 64;
 
   std::string_view ViewOutside(const PackedText& cell) const;
+  PackedText PackOutside(std::string_view text);
   std::uint32_t Append(std::string_view text);
   const char* At(std::uint32_t offset) const;
 

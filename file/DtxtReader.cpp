@@ -213,20 +213,24 @@ long long ReadCells(PieceLines& lines, const LineChecker& check, CalcTable& tabl
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
       const auto next = lines.Next(ascii);
-      if (!next) return cells - index;
+      if (!next) {
+        table.EndFilling();
+        return cells - index;
+      }
       check.RefuseLong(kHeaderLines + index + 1, *next);
       if (ascii || check.encoding == TextEncoding::Utf8) {
-        table.SetCell(col, row, *next);
+        table.Fill(col, row, *next);
       } else {
         if (*next != textBytes) {
           textBytes = *next;
           text.clear();
           AppendDecodedCp1251(text, textBytes);
         }
-        table.SetCell(col, row, text);
+        table.Fill(col, row, text);
       }
     }
   }
+  table.EndFilling();
   return 0;
 }
 
