@@ -1,6 +1,7 @@
 // DtxtExtent: how much of a file's start holds the calculation.
 #include <algorithm>
 
+#include "ByteWords.h"
 #include "DtxtCodec.h"
 #include "DtxtFormat.h"
 #include "Numbers.h"
@@ -45,8 +46,7 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     // longest line read goes.
     const std::size_t room = dtxt::kLongestLineRead + 1 - lineBytes_;
     const std::size_t stop = i + std::min(size - i, room);
-    std::size_t end = i;
-    while (end < stop && data[end] != '\r' && data[end] != '\n') ++end;
+    const std::size_t end = dtxt::FindLineEnd(data, i, stop);
     // The lines that give the table's size are kept.
     if (part_ == Part::Cells &&
         (lines_ + 1 == dtxt::kColumnsLine || lines_ + 1 == dtxt::kRowsLine)) {
@@ -61,6 +61,12 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     afterCr_ = data[end] == '\r';
     i = end + 1;
     kept = i;
+    // A cell line that is not the last ends with nothing more to do.
+    if (part_ == Part::Cells && lines_ >= dtxt::kRowsLine && lines_ + 1 < needed_) {
+      ++lines_;
+      lineBytes_ = 0;
+      continue;
+    }
     EndLine();
     if (reached_) return i;
   }
