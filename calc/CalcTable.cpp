@@ -119,6 +119,28 @@ void CalcTable::EndFilling() {
   KeepTextsTidy();
 }
 
+void CalcTable::EndFilling(CalcTable&& later, int first) {
+  assert(later.RowCount() == RowCount() && first >= 0 && first <= ColCount);
+  for (int col = first; col < ColCount; ++col) {
+    SharedColumn& column = cells_[col];
+    column = std::move(later.cells_[col]);
+    // The texts too long for their cells move into this table's store. A
+    // repeated text is kept once there, so equal cells are moved once.
+    PackedText lastFrom{};
+    PackedText lastTo{};
+    for (std::size_t row = 0; row < column.Size(); ++row) {
+      if (!TextArena::IsOutside(column[row])) continue;
+      PackedText& cell = column.At(row);
+      if (cell.bytes != lastFrom.bytes) {
+        lastFrom = cell;
+        lastTo = arena_.Pack(later.arena_.View(cell));
+      }
+      cell = lastTo;
+    }
+  }
+  EndFilling();
+}
+
 CalcTable CalcTable::Snapshot() const {
   CalcTable copy;
   copy.cells_ = cells_;

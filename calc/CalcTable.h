@@ -58,6 +58,9 @@ class CalcTable {
     cells_[col].At(static_cast<std::size_t>(row)) = arena_.Pack(text);
   }
   void EndFilling();
+  // The same, with columns [first, ColCount) taken from a table of the same
+  // row count that another thread filled as this one filled the others.
+  void EndFilling(CalcTable&& later, int first);
 
   // The rows whose texts changed since the last call, as one range from the
   // first to the last; empty when nothing changed. Rows added count as

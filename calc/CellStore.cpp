@@ -121,8 +121,12 @@ SharedColumn& SharedColumn::operator=(SharedColumn&& other) noexcept {
 
 void SharedColumn::Reallocate(std::size_t chunk, std::size_t capacity) {
   std::shared_ptr<PackedText[]> fresh = EmptyCells(capacity);
-  const std::size_t rows = std::min(RowsIn(chunk), capacity);
-  std::copy_n(chunks_[chunk].get(), rows, fresh.get());
+  // Empty cells at the end are not copied: the fresh chunk's memory is
+  // taken only where a text is, and a column that is empty takes none.
+  const PackedText* const from = chunks_[chunk].get();
+  std::size_t rows = std::min(RowsIn(chunk), capacity);
+  while (rows > 0 && from[rows - 1].bytes == PackedText{}.bytes) --rows;
+  std::copy_n(from, rows, fresh.get());
   chunks_[chunk] = std::move(fresh);
   if (chunk + 1 == chunks_.size()) lastCapacity_ = capacity;
 }

@@ -46,6 +46,9 @@ class TextArena {
     if (kind < 8) return {reinterpret_cast<const char*>(cell.bytes.data()), kind};
     return ViewOutside(cell);
   }
+  // Whether a cell's text is kept in the arena rather than in the cell.
+  static bool IsOutside(const PackedText& cell) { return cell.bytes[7] >= 8; }
+
   PackedText Pack(std::string_view text) {
     if (text.size() >= 8) return PackOutside(text);
     // Put together in a register: bytes stored one by one and read back as

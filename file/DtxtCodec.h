@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -142,8 +143,16 @@ class DtxtExtent {
   std::size_t Take(std::string_view bytes);
   bool Reached() const { return reached_; }
 
+  // Where the first line of each column of cells starts, as offsets from
+  // the first byte taken, once the bytes taken hold the start of every
+  // column; nothing before, or when the size lines give no table.
+  using ColumnStarts = std::array<std::uint64_t, ColCount>;
+  std::optional<ColumnStarts> CellColumnStarts() const;
+
  private:
-  void EndLine();
+  // Ends a line; `next` is the offset where the next line starts (before
+  // the LF of a CR LF).
+  void EndLine(std::uint64_t next);
 
   enum class Part { Cells, Marker, Block };
   Part part_ = Part::Cells;
@@ -155,6 +164,15 @@ class DtxtExtent {
   std::string line_;             // the line being read, while it is line 4 or 5
   std::string columns_;          // line 4
   long long needed_;             // the lines the calculation takes, known once line 5 is read
+  long long rows_ = 0;           // of the table, once line 5 is read
+  // Lines up to this count end with nothing to note: no size line, no
+  // column's end, not the last cell.
+  long long plainUntil_ = 0;
+  std::uint64_t taken_ = 0;  // bytes taken so far
+  // Where each column and the line after the last cell start, as far as found.
+  std::array<std::uint64_t, ColCount + 1> columnStarts_{};
+  int columnsFound_ = 0;
+  bool startAfterCr_ = false;  // the last start found may be moved past an LF
   bool reached_ = false;
 };
 

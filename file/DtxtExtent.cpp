@@ -1,5 +1,6 @@
 // DtxtExtent: how much of a file's start holds the calculation.
 #include <algorithm>
+#include <utility>
 
 #include "ByteWords.h"
 #include "DtxtCodec.h"
@@ -14,12 +15,16 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
   if (reached_) return 0;
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
+  const std::uint64_t base = taken_;  // the file's offset of data[0]
+  taken_ += size;
   std::size_t kept = 0;  // of these bytes, those that belong
   std::size_t i = 0;
   while (i < size) {
     if (afterCr_) {
       afterCr_ = false;
+      const bool startAfterCr = std::exchange(startAfterCr_, false);
       if (data[i] == '\n') {  // the second half of CR LF
+        if (startAfterCr) ++columnStarts_[static_cast<std::size_t>(columnsFound_ - 1)];
         ++i;
         if (part_ != Part::Marker) kept = i;
         continue;
@@ -61,19 +66,20 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     afterCr_ = data[end] == '\r';
     i = end + 1;
     kept = i;
-    // A cell line that is not the last ends with nothing more to do.
-    if (part_ == Part::Cells && lines_ >= dtxt::kRowsLine && lines_ + 1 < needed_) {
+    // A cell line that neither ends a column nor is the last ends with
+    // nothing more to do.
+    if (lines_ + 1 < plainUntil_) {
       ++lines_;
       lineBytes_ = 0;
       continue;
     }
-    EndLine();
+    EndLine(base + i);
     if (reached_) return i;
   }
   return kept;
 }
 
-void DtxtExtent::EndLine() {
+void DtxtExtent::EndLine(std::uint64_t next) {
   lineBytes_ = 0;
   if (part_ == Part::Block) {
     // The line past the most the block holds is kept, for the reader to
@@ -88,9 +94,17 @@ void DtxtExtent::EndLine() {
     const auto rows = ReadWholeNumber(line_);
     if (columns == ColCount && rows && dtxt::RowCountFits(*rows)) {
       needed_ = dtxt::kHeaderLines + ColCount * *rows;
+      rows_ = *rows;
     }
   }
   line_.clear();
+  if (rows_ > 0) {
+    if (columnsFound_ <= ColCount && lines_ == dtxt::kHeaderLines + columnsFound_ * rows_) {
+      columnStarts_[static_cast<std::size_t>(columnsFound_++)] = next;
+      startAfterCr_ = afterCr_;  // the start moves past the LF of a CR LF
+    }
+    plainUntil_ = dtxt::kHeaderLines + std::min(columnsFound_, ColCount) * rows_;
+  }
   if (lines_ < needed_) return;
   // A table of a size the reader takes may have the block after it; a file
   // the reader refuses at its size lines has nothing more to read.
@@ -99,6 +113,13 @@ void DtxtExtent::EndLine() {
   } else {
     reached_ = true;
   }
+}
+
+std::optional<DtxtExtent::ColumnStarts> DtxtExtent::CellColumnStarts() const {
+  if (columnsFound_ < ColCount) return std::nullopt;
+  ColumnStarts starts{};
+  std::copy_n(columnStarts_.begin(), ColCount, starts.begin());
+  return starts;
 }
 
 }  // namespace gascalc

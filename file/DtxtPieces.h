@@ -67,8 +67,11 @@ class Pieces {
  public:
   Pieces(std::uint64_t size, const ReadBytesAt& read, std::size_t pieceBytes);
 
-  void Rewind() {
-    start_ = filled_ = handed_ = 0;
+  void Rewind() { Seek(0); }
+  // The next piece starts at the file's offset `at`.
+  void Seek(std::uint64_t at) {
+    start_ = at;
+    filled_ = handed_ = 0;
     endsInLine_ = false;
   }
 
@@ -92,27 +95,25 @@ class Pieces {
   bool endsInLine_ = false;
 };
 
-// The lines of the pieces one after the other, from the first piece on,
-// less `skip` bytes at its start.
+// The lines of the pieces one after the other, from the file's offset
+// `from` on, which starts a line.
 class PieceLines {
  public:
-  PieceLines(Pieces& pieces, std::size_t skip) : pieces_(pieces), skip_(skip) { pieces_.Rewind(); }
+  PieceLines(Pieces& pieces, std::uint64_t from) : pieces_(pieces) { pieces_.Seek(from); }
 
   // As LineReader::Next.
   std::optional<std::string_view> Next(bool& ascii) {
     while (true) {
       if (const auto line = reader_.Next(ascii)) return line;
       std::uint64_t at = 0;
-      std::string_view piece = pieces_.Next(at);
+      const std::string_view piece = pieces_.Next(at);
       if (piece.empty()) return std::nullopt;
-      piece.remove_prefix(std::min(std::exchange(skip_, 0), piece.size()));
       reader_ = LineReader(piece);
     }
   }
 
  private:
   Pieces& pieces_;
-  std::size_t skip_;
   LineReader reader_{std::string_view()};
 };
 

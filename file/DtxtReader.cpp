@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "Cp1251.h"
 #include "DtxtCodec.h"
@@ -91,6 +94,7 @@ bool RefuseUtf16(std::uint64_t size, const ReadBytesAt& read) {
 struct FirstReading {
   dtxt::EncodingScan scan;
   std::optional<std::uint64_t> zero;  // where the first zero byte stands
+  std::optional<DtxtExtent::ColumnStarts> columnStarts;
 };
 
 // The first reading: the encoding, and whether a zero byte is anywhere in
@@ -108,6 +112,7 @@ FirstReading ScanCalculation(Pieces& pieces) {
       found.zero = at + zero;
     }
   }
+  found.columnStarts = extent.CellColumnStarts();
   return found;
 }
 
@@ -201,22 +206,22 @@ DtxtHeader DecodeHeader(const HeaderLines& header, TextEncoding encoding) {
           Decoded(header.Line(dtxt::kTieInLine), encoding)};
 }
 
-// The cells, column by column, straight from the bytes into the table.
-// Returns how many cell lines the file ended before; those cells stay empty.
-long long ReadCells(PieceLines& lines, const LineChecker& check, CalcTable& table) {
+// The cells of columns [first, last), column by column, straight from the
+// bytes into the table; `lines` stand at the first line of column `first`.
+// Returns how many of their cell lines the file ended before; those cells
+// stay empty.
+long long ReadColumns(PieceLines& lines, const LineChecker& check, CalcTable& table, int first,
+                      int last) {
   const int rows = table.RowCount();
-  const long long cells = static_cast<long long>(rows) * ColCount;
-  long long index = 0;  // cells read
+  long long index = static_cast<long long>(first) * rows;  // cells read, those before included
+  const long long end = static_cast<long long>(last) * rows;
   bool ascii = true;
   std::string text;
   std::string textBytes;  // what text was decoded from: a material repeats
-  for (int col = 0; col < ColCount; ++col) {
+  for (int col = first; col < last; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
       const auto next = lines.Next(ascii);
-      if (!next) {
-        table.EndFilling();
-        return cells - index;
-      }
+      if (!next) return end - index;
       check.RefuseLong(kHeaderLines + index + 1, *next);
       if (ascii || check.encoding == TextEncoding::Utf8) {
         table.Fill(col, row, *next);
@@ -230,7 +235,6 @@ long long ReadCells(PieceLines& lines, const LineChecker& check, CalcTable& tabl
       }
     }
   }
-  table.EndFilling();
   return 0;
 }
 
@@ -268,6 +272,83 @@ CalculationSettings ReadSettings(PieceLines& lines, const LineChecker& check, lo
   return settings;
 }
 
+// What the second reading finds after the header.
+struct CellsRead {
+  long long missingCellLines = 0;
+  CalculationSettings settings;
+};
+
+// A table this large has its columns read on two threads at once.
+constexpr int kRowsReadInTwo = 8192;
+
+// Reads the cells into the table, then the settings' block after them
+// unless the file ends before its last cell. `lines` stand at the first
+// cell's line. Where the first reading found where every column starts, a
+// large table's later columns are read on a second thread, with pieces of
+// their own, while this one reads the earlier; a failure is said as the
+// reading from the top would find it first.
+CellsRead ReadCellsAndSettings(PieceLines& lines, const LineChecker& check, CalcTable& table,
+                               const std::optional<DtxtExtent::ColumnStarts>& columnStarts,
+                               std::uint64_t size, const ReadBytesAt& read,
+                               std::size_t pieceBytes) {
+  const int rows = table.RowCount();
+  const long long marker = kHeaderLines + static_cast<long long>(rows) * ColCount + 1;
+  CellsRead found;
+  if (!columnStarts || rows < kRowsReadInTwo) {
+    found.missingCellLines = ReadColumns(lines, check, table, 0, ColCount);
+    table.EndFilling();
+    if (found.missingCellLines == 0) found.settings = ReadSettings(lines, check, marker);
+    return found;
+  }
+  // The later columns start at the column whose start is nearest the middle
+  // of the cells' bytes.
+  const DtxtExtent::ColumnStarts& starts = *columnStarts;
+  const std::uint64_t middle = starts[0] + (size - starts[0]) / 2;
+  const auto distance = [&](int col) {
+    const std::uint64_t at = starts[static_cast<std::size_t>(col)];
+    return at > middle ? at - middle : middle - at;
+  };
+  int split = 1;
+  for (int col = 2; col < ColCount; ++col) {
+    if (distance(col) < distance(split)) split = col;
+  }
+
+  CalcTable later;  // the later columns, in a store of their own while read
+  later.SetRowCount(rows);
+  CellsRead laterFound;
+  std::exception_ptr laterFailure;
+  Pieces laterPieces(size, read, pieceBytes);
+  std::thread reader([&] {
+    try {
+      PieceLines laterLines(laterPieces, starts[static_cast<std::size_t>(split)]);
+      laterFound.missingCellLines = ReadColumns(laterLines, check, later, split, ColCount);
+      if (laterFound.missingCellLines == 0) {
+        laterFound.settings = ReadSettings(laterLines, check, marker);
+      }
+    } catch (...) {
+      laterFailure = std::current_exception();
+    }
+  });
+  long long earlierMissing = 0;
+  try {
+    earlierMissing = ReadColumns(lines, check, table, 0, split);
+  } catch (...) {
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (earlierMissing > 0) {
+    // The file grew shorter since the first reading: nothing after the
+    // earlier columns' end is read.
+    table.EndFilling();
+    found.missingCellLines = earlierMissing + static_cast<long long>(ColCount - split) * rows;
+    return found;
+  }
+  if (laterFailure) std::rethrow_exception(laterFailure);
+  table.EndFilling(std::move(later), split);
+  return laterFound;
+}
+
 }  // namespace
 
 DtxtDocument DecodeDtxt(std::string_view bytes) {
@@ -294,10 +375,10 @@ DtxtDocument DecodeDtxt(std::uint64_t size, const ReadBytesAt& read, std::size_t
   document.header = DecodeHeader(header, check.encoding);
   document.table.SetRowCount(static_cast<int>(table.rows));
   document.table.SetNodeCounter(table.nodeCounter);
-  document.missingCellLines = ReadCells(lines, check, document.table);
-  if (document.missingCellLines == 0) {
-    document.settings = ReadSettings(lines, check, kHeaderLines + table.rows * ColCount + 1);
-  }
+  CellsRead cells = ReadCellsAndSettings(lines, check, document.table, first.columnStarts, size,
+                                         read, pieceBytes);
+  document.missingCellLines = cells.missingCellLines;
+  document.settings = std::move(cells.settings);
   return document;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,8 @@ class InputFile {
 
   // Up to `size` bytes from `offset` of a plain file, or from where the last
   // read ended; 0 at the end, -1 on failure with Error() set. An
-  // interrupted read is tried again.
+  // interrupted read is tried again. ReadAt may be called from two threads
+  // at once.
   long long ReadAt(std::uint64_t offset, char* to, std::size_t size);
   long long Read(char* to, std::size_t size);
   int Error() const { return error_; }
@@ -34,7 +36,7 @@ class InputFile {
  private:
   struct Handle;
   std::unique_ptr<Handle> handle_;
-  int error_ = 0;
+  std::atomic<int> error_ = 0;
 };
 
 }  // namespace gascalc

@@ -377,6 +377,90 @@ TEST(DtxtCodec, WritesALargeCalculationInPiecesOfTheSameBytes) {
   EXPECT_LE(handed, lineStart);
 }
 
+// A table this large has its later columns read on a second thread. What it
+// reads must be what one reading from the top reads: the cells in their
+// places whatever the line ends and the encoding, the settings after them,
+// the first refusal in reading order and the cells a short file lacks.
+TEST(DtxtCodec, ALargeTableReadOnTwoThreadsIsReadAsFromTheTop) {
+  constexpr int kRows = 20000;
+  DtxtDocument made = LargeCalculation(kRows);
+  made.settings.SetMethod(CalcMethod::Refined);
+  made.settings.Set("объект", "Газопровод к д. Ивановка");
+  const std::string crLf = EncodeDtxt(made.header, made.table, TextEncoding::Cp1251, made.settings);
+  // The line a cell stands on, counted from 1.
+  const auto lineOf = [](int col, int row) { return 6 + col * kRows + row + 1; };
+  // The byte where a line starts, in a file whose lines end in CR LF.
+  const auto startOf = [](const std::string& bytes, long long line) {
+    std::size_t at = 0;
+    for (long long n = 1; n < line; ++n) at = bytes.find("\r\n", at) + 2;
+    return at;
+  };
+  const auto lineEnds = [&](std::string_view end) {
+    std::string bytes;
+    for (std::size_t at = 0, next; at <= crLf.size(); at = next + 2) {
+      next = crLf.find("\r\n", at);
+      if (next == std::string::npos) next = crLf.size();
+      bytes.append(crLf, at, next - at);
+      if (next < crLf.size()) bytes += end;
+    }
+    return bytes;
+  };
+  const auto pieces = [](const std::string& bytes, std::size_t piece) {
+    return DecodeDtxt(
+        bytes.size(),
+        [&](std::uint64_t offset, char* to, std::size_t size) {
+          const std::size_t n = std::min<std::size_t>(size, bytes.size() - offset);
+          std::memcpy(to, bytes.data() + offset, n);
+          return n;
+        },
+        piece);
+  };
+
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"CR LF", crLf},
+           {"LF", lineEnds("\n")},
+           {"CR", lineEnds("\r")},
+           {"UTF-8", "\xEF\xBB\xBF" + DecodeCp1251(crLf)}}) {
+    for (const std::size_t piece : {std::size_t{4111}, kDtxtPieceBytes}) {
+      SCOPED_TRACE(name + ", pieces of " + std::to_string(piece));
+      const DtxtDocument read = pieces(bytes, piece);
+      EXPECT_EQ(read.missingCellLines, 0);
+      EXPECT_TRUE(read.settings == made.settings);
+      ExpectSameCalculation(read, made);
+      if (HasFailure()) return;
+    }
+  }
+
+  // A line too long in the later columns is refused at its line; with one
+  // in the earlier columns too, that one is the first.
+  const std::string tooLong(5000, 'w');
+  std::string lateLong = crLf;
+  lateLong.insert(startOf(crLf, lineOf(ColEndPressure, 7)), tooLong);
+  std::string bothLong = lateLong;
+  bothLong.insert(startOf(lateLong, lineOf(ColStartNode, 3)), tooLong);
+  for (const auto& [bytes, line] : {std::pair{lateLong, lineOf(ColEndPressure, 7)},
+                                    std::pair{bothLong, lineOf(ColStartNode, 3)}}) {
+    try {
+      pieces(bytes, kDtxtPieceBytes);
+      ADD_FAILURE() << "a line too long was read";
+    } catch (const DtxtError& error) {
+      EXPECT_EQ(error.Line(), line);
+      EXPECT_TRUE(std::string(error.what()).starts_with("строка " + std::to_string(line) + " "))
+          << error.what();
+    }
+  }
+
+  // A file that ends inside the last column: the cells after its end are
+  // empty and counted, and there is no settings' block.
+  const std::string cut = crLf.substr(0, startOf(crLf, lineOf(ColEndPressure, 100)));
+  const DtxtDocument shortRead = pieces(cut, 4111);
+  EXPECT_EQ(shortRead.missingCellLines, kRows - 100);
+  EXPECT_TRUE(shortRead.settings == CalculationSettings{});
+  EXPECT_EQ(shortRead.table.Cell(ColEndPressure, 99), made.table.Cell(ColEndPressure, 99));
+  EXPECT_EQ(shortRead.table.Cell(ColEndPressure, 100), "");
+  EXPECT_EQ(shortRead.table.Cell(ColMaterial, kRows - 1), made.table.Cell(ColMaterial, kRows - 1));
+}
+
 // What follows the last cell is read by nothing, and decides nothing: not
 // the encoding, not a refusal. Were it to, a file would load one way and the
 // same calculation, saved without it, another way or not at all.
