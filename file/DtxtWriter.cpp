@@ -1,6 +1,7 @@
 // The writer: a calculation into the file's bytes.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -145,15 +146,32 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
   // same place is the same text.
   std::string_view recoded;
   std::string recodedBytes;
+  // Most cells are a few printable ASCII characters, which go into a small
+  // buffer through a pointer and from it into out many lines at a time.
+  constexpr std::size_t kBufferBytes = std::size_t{64} << 10;
+  constexpr std::size_t kShortText = 64;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  char* at = buffer.get();
+  const auto drain = [&] {
+    out.append(buffer.get(), static_cast<std::size_t>(at - buffer.get()));
+    at = buffer.get();
+  };
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < rows; ++row) {
-      newLine();
       const std::string_view text = table.Cell(col, row);
+      if (static_cast<std::size_t>(buffer.get() + kBufferBytes - at) < kShortText + 2) drain();
+      *at++ = '\r';
+      *at++ = '\n';
       if (text.empty()) {
-        out += BlankMarker;
+        *at++ = BlankMarker[0];
+      } else if (text.size() <= kShortText && PrintableAscii(text)) {
+        // Byte by byte: a call to copy a few bytes costs more than they do.
+        for (const char c : text) *at++ = c;
       } else if (text.data() == recoded.data() && text.size() == recoded.size()) {
+        drain();
         out += recodedBytes;
       } else {
+        drain();
         const std::size_t before = out.size();
         AppendText(out, text, encoding, [&] {
           return "в ячейке таблицы (столбец " + std::to_string(col + 1) + ", строка " +
@@ -164,9 +182,13 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
           recodedBytes.assign(out, before);
         }
       }
-      if (out.size() >= kDtxtPieceBytes) flush();
+      if (out.size() + static_cast<std::size_t>(at - buffer.get()) >= kDtxtPieceBytes) {
+        drain();
+        flush();
+      }
     }
   }
+  drain();
   AppendSettings(out, settings, encoding, flush);
 }
 
