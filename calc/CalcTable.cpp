@@ -209,6 +209,12 @@ bool CalcTable::IsRowComplete(int row) const {
   return IsRowComplete(row, Text(ColStartPressure, row));
 }
 
+bool CalcTable::IsRowComplete(int row, const SegmentTexts& texts) const {
+  return HasValue(texts.startPressure) && HasValue(Text(ColStartNode, row)) &&
+         HasValue(Text(ColEndNode, row)) && HasValue(texts.flow) && HasValue(texts.length) &&
+         HasValue(texts.material) && HasValue(texts.diameter);
+}
+
 bool CalcTable::IsRowComplete(int row, std::string_view startPressure) const {
   if (!HasValue(startPressure)) return false;
   for (int col = ColStartNode; col < ColStartPressure; ++col) {
@@ -307,6 +313,7 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   std::vector<int>& emptiedSinceLastCalculated = emptied_;
   emptiedSinceLastCalculated.clear();
   std::string scratch;
+  const SegmentCalculator calculator(settings);
   const bool carries = ConstantsOf(settings.method).carriesUnrounded;
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   // Above the first row that differs, this pass would do what the last one
@@ -324,16 +331,17 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   try {
     for (int row = first; row < rows; ++row) {
       const bool fromSource = lastCalculated != 0 && sources[row] != kNoSource;
-      const std::string_view startPressure =
-          fromSource ? SourceText(sources[row]) : Text(ColStartPressure, row);
-      if (!IsRowComplete(row, startPressure)) {
+      SegmentTexts texts;
+      texts.startPressure = fromSource ? SourceText(sources[row]) : Text(ColStartPressure, row);
+      for (const auto& [field, col] : kSegmentInputs) texts.*field = Text(col, row);
+      if (!IsRowComplete(row, texts)) {
         emptiedSinceLastCalculated.push_back(row);
         memory_.Calculated(row, false);
         memory_.Found(row, kNone);
         continue;
       }
       const double carried = carries && fromSource ? CarriedStart(sources[row], row) : kNone;
-      const PassMemory::Result result = Calculate(row, startPressure, carried, settings, scratch);
+      const PassMemory::Result result = Calculate(row, texts, carried, calculator, scratch);
       for (int emptied : emptiedSinceLastCalculated) Write(ColEndPressure, emptied, "");
       emptiedSinceLastCalculated.clear();
       Write(ColEndPressure, row, result.text);
@@ -361,15 +369,13 @@ double CalcTable::CarriedStart(int source, int row) const {
   return from > 0 && from < row ? memory_.End(from) : std::numeric_limits<double>::quiet_NaN();
 }
 
-PassMemory::Result CalcTable::Calculate(int row, std::string_view startPressure, double carried,
-                                        const PassSettings& settings, std::string& scratch) {
+PassMemory::Result CalcTable::Calculate(int row, const SegmentTexts& texts, double carried,
+                                        const SegmentCalculator& calculator, std::string& scratch) {
+  const std::string_view startPressure = texts.startPressure;
   if (const auto remembered = memory_.Remembered(row, startPressure, carried)) return *remembered;
-  SegmentTexts texts;
-  texts.startPressure = startPressure;
-  for (const auto& [field, col] : kSegmentInputs) texts.*field = Text(col, row);
   const std::optional<GaugePressure> start =
       std::isnan(carried) ? std::nullopt : std::optional(GaugePressure{carried});
-  SegmentDetails details = CalcSegmentDetails(texts, settings, row, start);
+  SegmentDetails details = calculator.Details(texts, row, start);
   scratch = std::move(details.text);
   const bool number = !IsPressureMarker(scratch);
   const PassMemory::Result result{scratch, details.end && number

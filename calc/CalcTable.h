@@ -11,6 +11,7 @@
 #include "CalcTypes.h"
 #include "CellStore.h"
 #include "PassMemory.h"
+#include "Segment.h"
 
 namespace gascalc {
 
@@ -168,8 +169,8 @@ class CalcTable {
   // The end-pressure text of a complete row and the unrounded pressure it
   // stands for, from its remembered result when its inputs are those it was
   // calculated from. carried is the unrounded start pressure, NaN for none.
-  PassMemory::Result Calculate(int row, std::string_view startPressure, double carried,
-                               const PassSettings& settings, std::string& scratch);
+  PassMemory::Result Calculate(int row, const SegmentTexts& texts, double carried,
+                               const SegmentCalculator& calculator, std::string& scratch);
   // The unrounded pressure behind the start-pressure text a row takes from
   // its source, for a method that carries them: only a pressure this pass
   // found above the row; NaN for any other text.
@@ -178,6 +179,8 @@ class CalcTable {
   static constexpr int kRow1Start = kFromTieIn;  // row 1's start pressure (after row 1 itself)
   // Completeness of a row whose start pressure is startPressure.
   bool IsRowComplete(int row, std::string_view startPressure) const;
+  // The same for a row whose segment texts are read already.
+  bool IsRowComplete(int row, const SegmentTexts& texts) const;
   // Fills sources_ for the rows as they stand, unless no node has changed
   // since it last did.
   void FindPressureSources();

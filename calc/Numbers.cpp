@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -139,6 +140,50 @@ std::string FormatHalfAway(double value, int decimals) {
   }
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   text[text.size() - 1 - static_cast<std::size_t>(decimals)] = ',';
+  return text;
+}
+
+std::optional<QuickFixed> FormatHalfAwayQuickly(double value, int decimals) {
+  static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  static constexpr std::uint64_t kWholeScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (!(value >= 0) || decimals < 1 || decimals > 6) return std::nullopt;
+  const double scale = kScales[decimals];
+  if (!(value * scale < 0x1p50)) return std::nullopt;
+  // value · scale exactly, as high + low: the value cut into its upper 33
+  // significant bits and the rest, each of which times a scale of at most
+  // 14 significant bits is a double.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits &= ~((std::uint64_t{1} << 20) - 1);
+  double upper = 0;
+  std::memcpy(&upper, &bits, sizeof upper);
+  const double high = upper * scale;
+  const double low = (value - upper) * scale;
+  // The sum and its rounding error, exact since |high| >= |low|.
+  const double sum = high + low;
+  const double error = low - (sum - high);
+  // The exact product is whole + fraction + error. The fraction less one
+  // half is exact where its sign could be in doubt, and a sum of two doubles
+  // has the sign of its exact value: a half rounds up, away from zero.
+  const double whole = std::floor(sum);
+  const double above = (sum - whole - 0.5) + error;
+  const auto scaled = static_cast<std::uint64_t>(whole) + (above >= 0 ? 1 : 0);
+
+  QuickFixed text;
+  const std::uint64_t unit = kWholeScales[decimals];
+  char* const end = text.chars.data() + text.chars.size();
+  const auto integer = std::to_chars(text.chars.data(), end, scaled / unit);
+  char* at = integer.ptr;
+  *at++ = ',';
+  std::uint64_t fraction = scaled % unit;
+  for (int i = decimals - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  text.size = static_cast<std::size_t>(at + decimals - text.chars.data());
+  // As ReadNumber reads it: the digits as a whole number over the power of
+  // ten of the decimals, both exact, in one division.
+  text.value = static_cast<double>(scaled) / scale;
   return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,19 @@ std::optional<double> ReadNumber(std::string_view text);
 std::string FormatFixed2(double value);
 // The same pattern with 1 to 6 decimals: FormatFixed2 is FormatHalfAway(value, 2).
 std::string FormatHalfAway(double value, int decimals);
+
+// A text FormatHalfAway makes, made without the general conversion, with
+// the number ReadNumber reads from it.
+struct QuickFixed {
+  std::array<char, 24> chars{};
+  std::size_t size = 0;
+  double value = 0;  // what the text reads as
+  std::string_view Text() const { return {chars.data(), size}; }
+};
+// FormatHalfAway's text for a value that is not negative and below 2^50
+// once scaled by its decimals (1 to 6); nothing for any other value, which
+// FormatHalfAway formats.
+std::optional<QuickFixed> FormatHalfAwayQuickly(double value, int decimals);
 
 // Formats a figure that no cell holds (a loss, a velocity) with the given
 // number of decimals (0 to 6): the nearest such number to the exact binary

@@ -84,6 +84,7 @@ std::string PressureText(GaugePressure end, int decimals, int row) {
                         "велики или слишком малы. Проверьте расход, длину, диаметр и давление.",
                     row, ColEndPressure);
   }
+  if (const auto quick = FormatHalfAwayQuickly(e, decimals)) return std::string(quick->Text());
   std::string text = FormatHalfAway(e, decimals);
   if (text.front() == '-') return std::string(NoPressureMarker);
   return text;
@@ -120,9 +121,15 @@ Millimetres InnerDiameter(const MethodConstants& method, Millimetres column6,
 
 }  // namespace
 
-SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings, int row,
-                                  std::optional<GaugePressure> carriedStart) {
-  const MethodConstants& method = ConstantsOf(settings.method);
+SegmentCalculator::SegmentCalculator(const PassSettings& settings)
+    : settings_(settings),
+      method_(ConstantsOf(settings.method)),
+      limit_(NoiseLimit(settings.category)) {}
+
+SegmentDetails SegmentCalculator::Details(const SegmentTexts& texts, int row,
+                                          std::optional<GaugePressure> carriedStart) const {
+  const PassSettings& settings = settings_;
+  const MethodConstants& method = method_;
   const CalcParams& params = settings.params;
   const bool quadratic = params.Law == PressureLaw::Quadratic;
   const double atmospheric =
@@ -195,13 +202,17 @@ SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings&
     }
     details.workingVelocity = tested;
   }
-  const auto limit = NoiseLimit(settings.category);
-  details.overLimit = limit && tested > *limit;
+  details.overLimit = limit_ && tested > *limit_;
   if (settings.noise && details.overLimit) {
     details.text = std::string(NoiseMarker);
     details.noisy = true;
   }
   return details;
+}
+
+SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings, int row,
+                                  std::optional<GaugePressure> carriedStart) {
+  return SegmentCalculator(settings).Details(texts, row, carriedStart);
 }
 
 std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row,

@@ -89,6 +89,21 @@ struct SegmentDetails {
 SegmentDetails CalcSegmentDetails(const SegmentTexts& texts, const PassSettings& settings, int row,
                                   std::optional<GaugePressure> carriedStart = std::nullopt);
 
+// The calculation of the rows of one pass, with what it takes from the
+// pass's settings found once; CalcSegmentDetails makes one for its row. The
+// settings must outlive it.
+class SegmentCalculator {
+ public:
+  explicit SegmentCalculator(const PassSettings& settings);
+  SegmentDetails Details(const SegmentTexts& texts, int row,
+                         std::optional<GaugePressure> carriedStart = std::nullopt) const;
+
+ private:
+  const PassSettings& settings_;
+  const MethodConstants& method_;
+  std::optional<double> limit_;  // of the velocity, by the category
+};
+
 // The end-pressure text of one complete row, as CalcSegmentDetails gives it.
 std::string CalcSegment(const SegmentTexts& texts, const PassSettings& settings, int row,
                         std::optional<GaugePressure> carriedStart = std::nullopt);

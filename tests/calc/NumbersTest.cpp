@@ -7,6 +7,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gascalc {
 namespace {
@@ -141,6 +143,54 @@ TEST(FormatHalfAway, FourAndOneDecimals) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatHalfAway(c.value, c.decimals), c.expected) << c.value << ", " << c.decimals;
+  }
+}
+
+// The pass formats its results the quick way where it can: the text must be
+// FormatHalfAway's to the byte, and the number it carries the one ReadNumber
+// reads from that text, on ties, on the doubles beside them, on every scale
+// up to where the quick way gives up, and on random values.
+TEST(FormatHalfAwayQuickly, MakesFormatHalfAwaysTextAndItsNumber) {
+  std::vector<std::pair<double, int>> values;  // value, decimals
+  std::mt19937_64 rng(42);
+  for (int decimals = 1; decimals <= 6; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    for (const double value :
+         {0.0, 0.125, 0.375, 2.5, 1.005, 0.995, 2.675, 0.03125, 0.15625, 2609.25, 999.995, 1e-300,
+          std::numeric_limits<double>::denorm_min(), 0x1p46 + 0.125, 0x1p49 + 0.375}) {
+      values.emplace_back(value, decimals);
+    }
+    // Exact ties k + 1/2 of the last decimal, and the doubles on each side.
+    for (const double tie : {0.5, 12.5, 1234.5, 999999.5, 0x1p40 + 0.5}) {
+      const double value = tie / scale;
+      for (const double near : {std::nextafter(value, 0.0), value, std::nextafter(value, 1e300)}) {
+        values.emplace_back(near, decimals);
+      }
+    }
+    // Where the quick way stops, on both sides.
+    const double last = 0x1p50 / scale;
+    for (const double near : {std::nextafter(last, 0.0), last}) values.emplace_back(near, decimals);
+    for (int i = 0; i < 20000; ++i) {
+      const double magnitude = std::pow(10.0, static_cast<int>(rng() % 16) - 6);
+      values.emplace_back(std::uniform_real_distribution<double>(0, magnitude)(rng), decimals);
+    }
+  }
+  int quick = 0;
+  for (const auto& [value, decimals] : values) {
+    const auto text = FormatHalfAwayQuickly(value, decimals);
+    if (value * std::pow(10.0, decimals) < 0x1p50) {
+      ASSERT_TRUE(text) << value << ", " << decimals;
+    }
+    if (!text) continue;
+    ++quick;
+    ASSERT_EQ(text->Text(), FormatHalfAway(value, decimals)) << value << ", " << decimals;
+    ASSERT_EQ(text->value, ReadNumber(text->Text()).value()) << text->Text();
+  }
+  EXPECT_GT(quick, 100000);
+  // Negative values and what is no number are left to FormatHalfAway.
+  for (const double value : {-0.001, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), 1e20}) {
+    EXPECT_FALSE(FormatHalfAwayQuickly(value, 2)) << value;
   }
 }
 
