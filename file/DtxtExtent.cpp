@@ -52,6 +52,16 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     const std::size_t room = dtxt::kLongestLineRead + 1 - lineBytes_;
     const std::size_t stop = i + std::min(size - i, room);
     const std::size_t end = dtxt::FindLineEnd(data, i, stop);
+    // A cell line that neither ends a column nor is the last ends with
+    // nothing more to do; the LF of its CR LF is passed over at once.
+    if (end < stop && lines_ + 1 < plainUntil_) {
+      ++lines_;
+      lineBytes_ = 0;
+      const bool crLf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
+      afterCr_ = !crLf && data[end] == '\r';
+      i = kept = end + (crLf ? 2 : 1);
+      continue;
+    }
     // The lines that give the table's size are kept.
     if (part_ == Part::Cells &&
         (lines_ + 1 == dtxt::kColumnsLine || lines_ + 1 == dtxt::kRowsLine)) {
@@ -66,13 +76,6 @@ std::size_t DtxtExtent::Take(std::string_view bytes) {
     afterCr_ = data[end] == '\r';
     i = end + 1;
     kept = i;
-    // A cell line that neither ends a column nor is the last ends with
-    // nothing more to do.
-    if (lines_ + 1 < plainUntil_) {
-      ++lines_;
-      lineBytes_ = 0;
-      continue;
-    }
     EndLine(base + i);
     if (reached_) return i;
   }

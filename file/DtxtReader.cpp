@@ -216,8 +216,14 @@ long long ReadColumns(PieceLines& lines, const LineChecker& check, CalcTable& ta
   long long index = static_cast<long long>(first) * rows;  // cells read, those before included
   const long long end = static_cast<long long>(last) * rows;
   bool ascii = true;
-  std::string text;
-  std::string textBytes;  // what text was decoded from: a material repeats
+  // The texts decoded last and the bytes they were decoded from: a column
+  // of materials repeats a few of them.
+  struct Recoded {
+    std::string bytes;
+    std::string text;
+  };
+  std::array<Recoded, 4> recent;
+  std::size_t nextRecent = 0;
   for (int col = first; col < last; ++col) {
     for (int row = 0; row < rows; ++row, ++index) {
       const auto next = lines.Next(ascii);
@@ -225,14 +231,16 @@ long long ReadColumns(PieceLines& lines, const LineChecker& check, CalcTable& ta
       check.RefuseLong(kHeaderLines + index + 1, *next);
       if (ascii || check.encoding == TextEncoding::Utf8) {
         table.Fill(col, row, *next);
-      } else {
-        if (*next != textBytes) {
-          textBytes = *next;
-          text.clear();
-          AppendDecodedCp1251(text, textBytes);
-        }
-        table.Fill(col, row, text);
+        continue;
       }
+      auto found = std::ranges::find(recent, *next, &Recoded::bytes);
+      if (found == recent.end()) {
+        found = recent.begin() + static_cast<std::ptrdiff_t>(nextRecent++ % recent.size());
+        found->bytes = *next;
+        found->text.clear();
+        AppendDecodedCp1251(found->text, found->bytes);
+      }
+      table.Fill(col, row, found->text);
     }
   }
   return 0;

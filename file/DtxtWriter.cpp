@@ -1,5 +1,6 @@
 // The writer: a calculation into the file's bytes.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -144,8 +145,15 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
   // The last text that was not printable ASCII and its bytes: a material
   // repeats down its column, and the table keeps one copy of it, so the
   // same place is the same text.
-  std::string_view recoded;
-  std::string recodedBytes;
+  // The texts that were not printable ASCII written last, and their bytes:
+  // a column of materials repeats a few, and the table keeps one copy of
+  // each, so the same place is the same text.
+  struct Recoded {
+    std::string_view text;
+    std::string bytes;
+  };
+  std::array<Recoded, 4> recent;
+  std::size_t nextRecent = 0;
   // Most cells are a few printable ASCII characters, which go into a small
   // buffer through a pointer and from it into out many lines at a time.
   constexpr std::size_t kBufferBytes = std::size_t{64} << 10;
@@ -167,9 +175,14 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
       } else if (text.size() <= kShortText && PrintableAscii(text)) {
         // Byte by byte: a call to copy a few bytes costs more than they do.
         for (const char c : text) *at++ = c;
-      } else if (text.data() == recoded.data() && text.size() == recoded.size()) {
+      } else if (const auto found = std::ranges::find_if(recent,
+                                                         [&](const Recoded& r) {
+                                                           return r.text.data() == text.data() &&
+                                                                  r.text.size() == text.size();
+                                                         });
+                 found != recent.end()) {
         drain();
-        out += recodedBytes;
+        out += found->bytes;
       } else {
         drain();
         const std::size_t before = out.size();
@@ -178,8 +191,9 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
                  std::to_string(row) + ")";
         });
         if (!PrintableAscii(text)) {
-          recoded = text;
-          recodedBytes.assign(out, before);
+          Recoded& kept = recent[nextRecent++ % recent.size()];
+          kept.text = text;
+          kept.bytes.assign(out, before);
         }
       }
       if (out.size() + static_cast<std::size_t>(at - buffer.get()) >= kDtxtPieceBytes) {
