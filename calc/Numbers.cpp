@@ -57,20 +57,23 @@ void IncrementLastDigit(std::string& text) {
 std::optional<double> ReadShortNumber(std::string_view text) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  // 15 digits and a comma at most; sixteen digits fit the integer as well.
+  if (text.size() > 16) return std::nullopt;
   std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // digits after the comma; -1 while there is none
-  for (char c : text) {
-    if (IsDigit(c)) {
-      if (++count > 15) return std::nullopt;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (c == ',' && decimals < 0) {
-      decimals = 0;
+  std::size_t comma = text.size();  // none
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (text[i] == ',' && comma == text.size()) {
+      comma = i;
     } else {
       return std::nullopt;
     }
   }
+  const bool hasComma = comma < text.size();
+  if (text.size() - (hasComma ? 1 : 0) > 15) return std::nullopt;
+  const std::size_t decimals = hasComma ? text.size() - 1 - comma : 0;
   const double value = static_cast<double>(digits);
   return decimals > 0 ? value / kPowersOfTen[decimals] : value;
 }
