@@ -2,11 +2,12 @@
 # The batch's whole run against the cheapest program that reads and writes
 # the same bytes: iconv from cp1251 to UTF-8 and back. Both run on one file in
 # one session, alternating, so that the machine's load hits both alike.
-#   bash bench/compare-with-iconv.sh ROWS [RUNS]
+#   bash bench/compare-with-iconv.sh ROWS [RUNS] [METHOD]
 # ROWS 1000000 means the largest file the format allows: 999,999 rows and
 # the header row. RUNS (default 5) of each are timed after one untimed run of
-# each. The programs come from $GASCALC_BUILD_DIR (default build/); this
-# script builds nothing: ninja -C build make_network_file gascalc-batch
+# each. METHOD is the batch's --method: program (the default) or sp. The
+# programs come from $GASCALC_BUILD_DIR (default build/); this script builds
+# nothing: ninja -C build make_network_file gascalc-batch
 # Targets: the batch's median wall time at most 1.5x iconv's; for the
 # largest file also under 1 s, with a peak RSS at most 2x the file's size.
 # Prints PASS or MISS for each and exits 0 either way; a missing program or a
@@ -14,14 +15,16 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: bash bench/compare-with-iconv.sh ROWS [RUNS]" >&2
+  echo "usage: bash bench/compare-with-iconv.sh ROWS [RUNS] [program|sp]" >&2
   exit 2
 }
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then usage; fi
 rows=$1
 runs=${2:-5}
+method=${3:-program}
 [[ "$rows" =~ ^[1-9][0-9]*$ ]] || usage
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || usage
+[ "$method" = program ] || [ "$method" = sp ] || usage
 
 . "$(dirname "$0")/programs.sh"
 command -v iconv >/dev/null || { echo "iconv is not installed" >&2; exit 1; }
@@ -50,7 +53,7 @@ in=$tmp/in.dtxt
 
 "$maker" "$rows" "$in"
 size=$(stat -c %s "$in")
-printf 'file: %d rows, %d bytes\n' "$rows" "$size"
+printf 'file: %d rows, %d bytes; method: %s\n' "$rows" "$size" "$method"
 
 # Runs the command once; appends its wall seconds to $tmp/$1.wall and its
 # peak RSS in KiB to $tmp/$1.rss. Wall time is taken here, to the
@@ -61,12 +64,13 @@ measure() {
   rm -f "$tmp/out"
   local start=$EPOCHREALTIME status=0
   if [ -n "$gnu_time" ]; then
-    "$gnu_time" -o "$tmp/time" -f '%M' "$@" || status=$?
+    "$gnu_time" -o "$tmp/time" -f '%M' "$@" 2>"$tmp/$name.err" || status=$?
   else
-    "$@" || status=$?
+    "$@" 2>"$tmp/$name.err" || status=$?
   fi
   local end=$EPOCHREALTIME
   if [ "$status" -ne 0 ]; then
+    cat "$tmp/$name.err" >&2
     echo "$name failed with status $status" >&2
     exit 1
   fi
@@ -80,7 +84,7 @@ verdict() { awk "BEGIN { print ($1) ? \"PASS\" : \"MISS\" }"; }
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 runs_of() { sort -g "$1" | awk '{ printf "%.3f ", $1 }'; }
 
-batch_run=("$batch" --noise "$in" "$tmp/out")
+batch_run=("$batch" --noise --method "$method" "$in" "$tmp/out")
 # shellcheck disable=SC2016 # the inner shell expands "$1" and "$2"
 iconv_run=(bash -c 'iconv -f cp1251 -t utf-8 "$1" | iconv -f utf-8 -t cp1251 >"$2"' _ "$in" "$tmp/out")
 
@@ -99,7 +103,7 @@ iconv_wall=$(median "$tmp/iconv.wall")
 ratio=$(calc "$batch_wall / $iconv_wall")
 
 echo "runs: $runs of each, alternating"
-printf 'gascalc-batch --noise: median %.3f s   (runs: %s)\n' "$batch_wall" "$(runs_of "$tmp/batch.wall")"
+printf 'gascalc-batch --noise --method %s: median %.3f s   (runs: %s)\n' "$method" "$batch_wall" "$(runs_of "$tmp/batch.wall")"
 printf 'iconv round trip:      median %.3f s   (runs: %s)\n' "$iconv_wall" "$(runs_of "$tmp/iconv.wall")"
 printf 'ratio batch/iconv: %.2f   target at most 1.5: %s\n' "$ratio" "$(verdict "$ratio <= 1.5")"
 if [ "$rows" -eq "$largest" ]; then
