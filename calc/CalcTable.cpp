@@ -121,6 +121,7 @@ void CalcTable::EndFilling() {
 
 void CalcTable::EndFilling(CalcTable&& later, int first) {
   assert(later.RowCount() == RowCount() && first >= 0 && first <= ColCount);
+  const bool sourcesKept = sourcesFound_ && first > ColStartNode && first > ColEndNode;
   for (int col = first; col < ColCount; ++col) {
     SharedColumn& column = cells_[col];
     column = std::move(later.cells_[col]);
@@ -139,6 +140,7 @@ void CalcTable::EndFilling(CalcTable&& later, int first) {
     }
   }
   EndFilling();
+  sourcesFound_ = sourcesKept;
 }
 
 CalcTable CalcTable::Snapshot() const {

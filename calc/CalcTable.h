@@ -62,6 +62,10 @@ class CalcTable {
   // The same, with columns [first, ColCount) taken from a table of the same
   // row count that another thread filled as this one filled the others.
   void EndFilling(CalcTable&& later, int first);
+  // Finds where each row's start pressure comes from, as the next pass
+  // would, for a reader that has filled the node columns and waits for the
+  // others: EndFilling keeps what it found when no node column came after.
+  void FindSourcesWhileFilling() { FindPressureSources(); }
 
   // The rows whose texts changed since the last call, as one range from the
   // first to the last; empty when nothing changed. Rows added count as

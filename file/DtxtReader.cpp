@@ -340,6 +340,11 @@ CellsRead ReadCellsAndSettings(PieceLines& lines, const LineChecker& check, Calc
   long long earlierMissing = 0;
   try {
     earlierMissing = ReadColumns(lines, check, table, 0, split);
+    // The time the later columns may still take goes to what the pass
+    // needs of the node columns.
+    if (earlierMissing == 0 && split > ColStartNode && split > ColEndNode) {
+      table.FindSourcesWhileFilling();
+    }
   } catch (...) {
     reader.join();
     throw;

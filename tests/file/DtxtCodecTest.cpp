@@ -431,6 +431,17 @@ TEST(DtxtCodec, ALargeTableReadOnTwoThreadsIsReadAsFromTheTop) {
     }
   }
 
+  // The pass over what was read: where each row's start pressure comes
+  // from is found as the node columns arrive, and must be what the table
+  // itself gives.
+  for (int row = 1; row < kRows; ++row) made.table.SetCell(ColDiameter, row, "50");
+  const std::string calculable = EncodeDtxt(made.header, made.table);
+  DtxtDocument read = pieces(calculable, kDtxtPieceBytes);
+  RecalculateLoaded(read.table, NetworkCategory::Low, false);
+  RecalculateLoaded(made.table, NetworkCategory::Low, false);
+  ExpectSameCalculation(read, made);
+  EXPECT_NE(read.table.Cell(ColStartPressure, 2), "2990,15");
+
   // A line too long in the later columns is refused at its line; with one
   // in the earlier columns too, that one is the first.
   const std::string tooLong(5000, 'w');
