@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -302,12 +303,13 @@ CellsRead ReadCellsAndSettings(PieceLines& lines, const LineChecker& check, Calc
   const int rows = table.RowCount();
   const long long marker = kHeaderLines + static_cast<long long>(rows) * ColCount + 1;
   CellsRead found;
-  if (!columnStarts || rows < kRowsReadInTwo) {
+  const auto readOnOneThread = [&] {
     found.missingCellLines = ReadColumns(lines, check, table, 0, ColCount);
     table.EndFilling();
     if (found.missingCellLines == 0) found.settings = ReadSettings(lines, check, marker);
-    return found;
-  }
+    return std::move(found);
+  };
+  if (!columnStarts || rows < kRowsReadInTwo) return readOnOneThread();
   // The later columns start at the column whose start is nearest the middle
   // of the cells' bytes.
   const DtxtExtent::ColumnStarts& starts = *columnStarts;
@@ -326,17 +328,22 @@ CellsRead ReadCellsAndSettings(PieceLines& lines, const LineChecker& check, Calc
   CellsRead laterFound;
   std::exception_ptr laterFailure;
   Pieces laterPieces(size, read, pieceBytes);
-  std::thread reader([&] {
-    try {
-      PieceLines laterLines(laterPieces, starts[static_cast<std::size_t>(split)]);
-      laterFound.missingCellLines = ReadColumns(laterLines, check, later, split, ColCount);
-      if (laterFound.missingCellLines == 0) {
-        laterFound.settings = ReadSettings(laterLines, check, marker);
+  std::thread reader;
+  try {
+    reader = std::thread([&] {
+      try {
+        PieceLines laterLines(laterPieces, starts[static_cast<std::size_t>(split)]);
+        laterFound.missingCellLines = ReadColumns(laterLines, check, later, split, ColCount);
+        if (laterFound.missingCellLines == 0) {
+          laterFound.settings = ReadSettings(laterLines, check, marker);
+        }
+      } catch (...) {
+        laterFailure = std::current_exception();
       }
-    } catch (...) {
-      laterFailure = std::current_exception();
-    }
-  });
+    });
+  } catch (const std::system_error&) {  // the system has no thread to give
+    return readOnOneThread();
+  }
   long long earlierMissing = 0;
   try {
     earlierMissing = ReadColumns(lines, check, table, 0, split);
