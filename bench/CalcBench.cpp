@@ -56,6 +56,32 @@ void BM_PassAndPropagation(benchmark::State& state) {
 }
 BENCHMARK(BM_PassAndPropagation)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What the window's table does for a digit typed into a flow cell near the
+// end of the largest file: the pass that remembers, after the cell changed,
+// and the propagation; by the program's method (argument 0) or the sound one
+// (1). The window's own share (the model, the repaint) is window_bench's.
+void BM_TypedDigitPass(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  CalcTable table = bench::MakeNetwork(rows);
+  PassSettings settings = kHigh;
+  if (state.range(1) == 1) settings.method = CalcMethod::Refined;
+  table.RememberResults();
+  table.RecalcTable(settings);
+  table.PropagatePressures();
+  const int row = rows - 7;
+  bool longer = false;
+  for (auto _ : state) {
+    table.SetCell(ColFlow, row, (longer = !longer) ? "123" : "12");
+    table.RecalcTable(settings);
+    table.PropagatePressures();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TypedDigitPass)
+    ->Args({MaxRowCount - 1, 0})
+    ->Args({MaxRowCount - 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_LiteralRecalcTable(benchmark::State& state) {
   CalcTable table = bench::MakeNetwork(static_cast<int>(state.range(0)));
   for (auto _ : state) {

@@ -109,17 +109,22 @@ double Megabytes(long long kb) {
   return static_cast<double>(kb) * 1024 / 1e6;
 }
 
-// The file of the given number of rows and a window on it, loaded or not yet.
+// The file of the given number of rows, calculated by the given method, and
+// a window on it, loaded or not yet.
 struct Fixture {
   int rows;
+  CalcMethod method;
   QTemporaryDir dir;
   QString path;
   std::unique_ptr<ui::MainWindow> form;
   bool loaded = false;
 
-  explicit Fixture(int rowCount) : rows(rowCount), path(dir.filePath("net.dtxt")) {
+  Fixture(int rowCount, CalcMethod calcMethod)
+      : rows(rowCount), method(calcMethod), path(dir.filePath("net.dtxt")) {
     const DtxtHeader header{.name = "Сеть", .category = "0", .tieIn = "0,6"};
-    SaveDtxtFile(path, header, bench::MakeNetwork(rows));
+    CalculationSettings settings;
+    settings.SetMethod(method);
+    SaveDtxtFile(path, header, bench::MakeNetwork(rows), TextEncoding::Cp1251, settings);
     ui::UseLayoutFonts();
     OpenWindow();
   }
@@ -148,19 +153,19 @@ std::unique_ptr<Fixture>& Current() {
   return fixture;
 }
 
-// The window of that size. The window of the other size, if any, is closed
-// first: two large windows alive together would swell every peak measured.
-Fixture& WindowOf(int rows) {
+// The window of that size and method. Any other window is closed first:
+// two large windows alive together would swell every peak measured.
+Fixture& WindowOf(int rows, CalcMethod method = CalcMethod::Program) {
   std::unique_ptr<Fixture>& fixture = Current();
-  if (!fixture || fixture->rows != rows) {
+  if (!fixture || fixture->rows != rows || fixture->method != method) {
     fixture.reset();
-    fixture = std::make_unique<Fixture>(rows);
+    fixture = std::make_unique<Fixture>(rows, method);
   }
   return *fixture;
 }
 
-Fixture& LoadedWindowOf(int rows) {
-  Fixture& fixture = WindowOf(rows);
+Fixture& LoadedWindowOf(int rows, CalcMethod method = CalcMethod::Program) {
+  Fixture& fixture = WindowOf(rows, method);
   if (!fixture.loaded) fixture.Load();
   return fixture;
 }
@@ -223,10 +228,13 @@ void TypeDigit(ui::MainWindow& form, QLineEdit* editor) {
   form.Controls().grid->viewport()->repaint();
 }
 
-// A digit typed into the flow cell of a row near the end.
+// A digit typed into the flow cell of a row near the end, by the program's
+// method or (argument 1) the sound one, which carries every row's unrounded
+// pressure downstream.
 void BM_TypedDigit(benchmark::State& state) {
   const int rows = Rows(state);
-  ui::MainWindow& form = *LoadedWindowOf(rows).form;
+  const CalcMethod method = state.range(1) == 1 ? CalcMethod::Refined : CalcMethod::Program;
+  ui::MainWindow& form = *LoadedWindowOf(rows, method).form;
   QLineEdit* editor = FlowEditorNearTheEnd(form, rows);
   if (!editor) {
     state.SkipWithError("no cell editor");
@@ -343,7 +351,7 @@ void RegisterBenchmarks() {
         ->Arg(rows)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TypedDigit", BM_TypedDigit)
-        ->Arg(rows)
+        ->Args({rows, 0})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     benchmark::RegisterBenchmark("BM_FirstDigit", BM_FirstDigit)
@@ -358,6 +366,11 @@ void RegisterBenchmarks() {
         ->Arg(rows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+    // Last, so that the window of the program's method serves all the above.
+    benchmark::RegisterBenchmark("BM_TypedDigit", BM_TypedDigit)
+        ->Args({rows, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
   }
 }
 

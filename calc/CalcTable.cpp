@@ -285,10 +285,19 @@ std::string_view CalcTable::SourceText(int source) const {
 
 void CalcTable::ApplySources(int from) {
   const std::vector<int>& sources = sources_;
+  // Where SourceText finds row 1's start pressure; nodes do not change here.
+  const int row1Col =
+      Text(ColEndNode, 1) == Text(ColStartNode, 1) ? ColEndPressure : ColStartPressure;
   // Row 1 first: the rows that take its start pressure take it as it ends up.
   for (auto a = static_cast<std::size_t>(std::max(from, 1)); a < sources.size(); ++a) {
-    if (sources[a] == kNoSource) continue;
-    Write(ColStartPressure, static_cast<int>(a), SourceText(sources[a]));
+    const int source = sources[a];
+    if (source == kNoSource) continue;
+    const auto row = static_cast<int>(a);
+    if (source == kRow1Start) {
+      CopyText(ColStartPressure, row, row1Col, 1);
+    } else {
+      CopyText(ColStartPressure, row, ColEndPressure, source);
+    }
   }
 }
 

@@ -164,6 +164,22 @@ class CalcTable {
     memory_.Written(col, row);
     if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
   }
+  // Gives a cell the text of another cell of this table, as Write would. A
+  // text short enough for its cell is kept there one way only, so cells of
+  // different bytes hold different texts unless both texts are long.
+  void CopyText(int col, int row, int fromCol, int fromRow) {
+    const PackedText from = cells_[fromCol][static_cast<std::size_t>(fromRow)];
+    const PackedText& to = cells_[col][static_cast<std::size_t>(row)];
+    if (from.bytes == to.bytes) return;
+    if (TextArena::IsOutside(from) && TextArena::IsOutside(to) &&
+        arena_.View(from) == arena_.View(to)) {
+      return;
+    }
+    cells_[col].At(static_cast<std::size_t>(row)) = from;
+    MarkChanged(row);
+    memory_.Written(col, row);
+    if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
+  }
   // Moves the texts the cells hold to a fresh arena once the old one holds
   // much more than they need (always when forced), so that the arena never
   // holds more than twice the texts of the cells plus a slack of the larger
