@@ -90,6 +90,7 @@ void CalcTable::SetRowCount(int rows) {
   if (observer) observer->RowCountChanging(before, rows);
   for (auto& column : cells_) column.Resize(static_cast<std::size_t>(rows));
   sourcesFound_ = false;
+  unpropagatedFrom_ = std::min(unpropagatedFrom_, kept);
   memory_.SetRowCount(rows);
   // Rows added are new to whoever shows the table, even where rows of the
   // same number were shown before a shrink.
@@ -114,6 +115,7 @@ void CalcTable::SetCell(int col, int row, std::string_view text) {
 void CalcTable::EndFilling() {
   MarkAllChanged();
   sourcesFound_ = false;
+  unpropagatedFrom_ = 1;
   memory_.Written(ColNo, 1);
   if (memory_.Active()) memory_.Start(RowCount());  // nothing it kept holds
   KeepTextsTidy();
@@ -299,12 +301,16 @@ void CalcTable::ApplySources(int from) {
       CopyText(ColStartPressure, row, ColEndPressure, source);
     }
   }
+  // The rows from `from` down now take what their sources hold, and nothing
+  // here changed what a source holds for a row above; with the rows above
+  // `from` as they were, every row is propagated.
+  if (unpropagatedFrom_ >= from) unpropagatedFrom_ = RowCount();
 }
 
 void CalcTable::PropagatePressures() {
   if (RowCount() < 2) return;
   FindPressureSources();
-  ApplySources();
+  ApplySources(unpropagatedFrom_);
   KeepTextsTidy();
 }
 

@@ -163,6 +163,12 @@ class CalcTable {
     MarkChanged(row);
     memory_.Written(col, row);
     if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
+    // What the propagation gives may change from this row down (from any
+    // row, through row 1's start pressure, for row 1).
+    if (col == ColStartNode || col == ColEndNode || col == ColStartPressure ||
+        col == ColEndPressure) {
+      unpropagatedFrom_ = std::min(unpropagatedFrom_, row);
+    }
   }
   // Gives a cell the text of another cell of this table, as Write would. A
   // text short enough for its cell is kept there one way only, so cells of
@@ -220,6 +226,10 @@ class CalcTable {
   std::vector<int> lastRowByNode_;
   std::vector<int> emptied_;
   std::size_t liveTextBytes_ = 0;  // in arena_ after it was last tidied
+  // The rows above this one hold the start pressures that the propagation
+  // would give them, so that a propagation after a pass that resumed far
+  // down does not go over the rows above again.
+  int unpropagatedFrom_ = 1;
   PassMemory memory_;
   // Belongs to this object, not to its texts: neither copied nor moved.
   struct ObserverSlot {

@@ -204,6 +204,32 @@ TEST(PropagatePressures, Rules) {
   }
 }
 
+// A propagation goes over only the rows that a change since the last one may
+// have touched; a row added since, a source's end and row 1's start count.
+TEST(PropagatePressures, AgainAfterChangesFarDown) {
+  CalcTable table = MakeTable({Pipe("", "2", "0,6", "0,57"), Pipe("2", "3", "a", "0,40"),
+                               Pipe("3", "4", "b"), Pipe("1", "5", "c")});
+  table.PropagatePressures();
+  ASSERT_EQ(Column(table, ColStartPressure), "0,6|0,57|0,40|c");
+  table.SetRowCount(table.RowCount() + 1);  // its empty start node is row 1's
+  table.PropagatePressures();
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,57|0,40|c|0,6");
+  table.SetCell(ColEndPressure, 2, "0,39");
+  table.PropagatePressures();
+  EXPECT_EQ(Column(table, ColStartPressure), "0,6|0,57|0,39|c|0,6");
+  table.SetCell(ColStartPressure, 1, "0,5");
+  table.PropagatePressures();
+  EXPECT_EQ(Column(table, ColStartPressure), "0,5|0,57|0,39|c|0,5");
+  table.SetCell(ColEndNode, 1, "1");  // row 4 now continues row 1
+  table.PropagatePressures();
+  EXPECT_EQ(Column(table, ColStartPressure), "0,5|0,57|0,39|0,57|0,5");
+  // Rows gone and others, empty, in their places.
+  table.SetRowCount(table.RowCount() - 2);
+  table.SetRowCount(table.RowCount() + 2);
+  table.PropagatePressures();
+  EXPECT_EQ(Column(table, ColStartPressure), "0,5|0,57|0,39|0,5|0,5");
+}
+
 TEST(RecalcTable, StaleDownstreamRowIsEmptiedOverTwoPasses) {
   CalcTable table = MakeTable({Pipe("1", "2", "0,6"), Pipe("2", "3")});
   Recalc(table);
