@@ -250,6 +250,12 @@ void CalcTable::FindPressureSources() {
   if (sourcesFound_) return;
   sourcesFound_ = true;
   FillPressureSources(sources_, lastRowByNode_);
+  // Kept for the next pass only where passes follow one another (a
+  // window's); a batch's one pass gives the memory back.
+  if (!memory_.Active()) {
+    lastRowByNode_.clear();
+    lastRowByNode_.shrink_to_fit();
+  }
 }
 
 void CalcTable::FillPressureSources(std::vector<int>& sources, std::vector<int>& byNumber) const {
