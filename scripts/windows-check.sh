@@ -123,58 +123,83 @@ echo "Check: a network typed into a new calculation, calculated and saved"
 # its controls and pickers out at (offsets from the window's corner): a new
 # calculation named, the high-pressure category and 0,6 MPa at the tie-in;
 # row 1 300 m3/h over 500 m of polyethylene SDR 11 d110; row 2 from node 2,
-# 200 m3/h over 400 m of SDR 11 d63; saved as typed.dtxt.
-(cd "$check/windows" && exec wine "$installed/gascalc.exe") >/dev/null 2>&1 &
-wait_for_window
-eval "$(xdotool getwindowgeometry --shell "$window")"
-click() {
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-  sleep "${3:-1}"
+# 200 m3/h over 400 m of SDR 11 d63; saved as typed.dtxt. PACE (1, 2 …)
+# multiplies every wait, for a machine slower to answer.
+type_network() {
+  local pace=$1
+  rm -f "$check/windows/typed.dtxt"
+  (cd "$check/windows" && exec wine "$installed/gascalc.exe") >/dev/null 2>&1 &
+  wait_for_window
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  pause() { sleep "$(awk "BEGIN { print $1 * $pace }")"; }
+  click() {
+    xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+    pause "${3:-1}"
+  }
+  type_in() {
+    xdotool type --delay 100 "$1"
+    xdotool key Return
+    pause 1
+  }
+  click 20 9               # Файл
+  click 71 32 2            # Новый расчет
+  xdotool type --delay 100 '17-2026'
+  pause 0.5
+  click 312 256 2          # OK
+  click 348 62             # the category selector
+  click 316 83             # высокого давления
+  click 348 94             # the tie-in pressure
+  xdotool type --delay 100 '0,6'
+  pause 1
+  click 221 201 && type_in 300  # row 1: flow
+  click 299 201 && type_in 500  # length
+  click 379 201            # material: полиэтилен
+  click 458 201 2          # diameter: the SDR picker
+  click 527 249 2          # SDR 11
+  click 483 315            # d110
+  click 106 223 2          # row 2: the start-node picker
+  click 82 264             # node 2
+  click 221 219 && type_in 200
+  click 299 219 && type_in 400
+  click 458 219 2          # the SDR picker (the material carries over)
+  click 527 265 2          # SDR 11
+  click 483 265            # d63
+  import -window root "$check/window-typed.png"
+  click 20 9               # Файл
+  click 71 54 3            # Сохранить как
+  xdotool type --delay 100 'typed'
+  pause 0.5
+  click 622 383 3          # Сохранить
+  wineserver -k 2>/dev/null || true
+  wait || true
 }
-type_in() {
-  xdotool type --delay 100 "$1"
-  xdotool key Return
-  sleep 1
-}
-click 20 9               # Файл
-click 71 32 2            # Новый расчет
-xdotool type --delay 100 '17-2026'
-sleep 0.5
-click 312 256 2          # OK
-click 348 62             # the category selector
-click 316 83             # высокого давления
-click 348 94             # the tie-in pressure
-xdotool type --delay 100 '0,6'
-sleep 1
-click 221 201 && type_in 300  # row 1: flow
-click 299 201 && type_in 500  # length
-click 379 201            # material: полиэтилен
-click 458 201            # diameter: the SDR picker
-click 527 249            # SDR 11
-click 483 315            # d110
-click 106 223            # row 2: the start-node picker
-click 82 264             # node 2
-click 221 219 && type_in 200
-click 299 219 && type_in 400
-click 458 219            # the SDR picker (the material carries over)
-click 527 265            # SDR 11
-click 483 265            # d63
-import -window root "$check/window-typed.png"
-click 20 9               # Файл
-click 71 54 3            # Сохранить как
-xdotool type --delay 100 'typed'
-sleep 0.5
-click 622 383 3          # Сохранить
-wineserver -k 2>/dev/null || true
-wait || true
+
+# Whether the typed network is the one meant: its two rows end at 0,60 and
+# the second starts there.
 typed=$check/windows/typed.dtxt
+typed_as_meant() {
+  [ -s "$typed" ] && [ "$(grep -c '^0,60' "$typed")" = 3 ]
+}
+type_network 1
+if ! typed_as_meant; then
+  # Keys and clicks sent to a window are not always taken as fast as they
+  # come: once more, at half the pace, before the check fails.
+  echo "The typed network is not the one meant; its table:"
+  if [ -s "$typed" ]; then "$linux_batch" --csv "$typed" - 2>&1 | head -n 4 || true; fi
+  echo "Typing it once more, at half the pace"
+  cp "$check/window-typed.png" "$check/window-typed-first.png" 2>/dev/null || true
+  type_network 2
+fi
 [ -s "$typed" ] || fail "the typed network was not saved"
 # What the window calculated is what the Linux batch calculates from it.
 "$linux_batch" "$typed" >"$check/linux/typed.dtxt" ||
   fail "the Linux batch refused the typed network"
 cmp -s "$typed" "$check/linux/typed.dtxt" ||
   fail "the window's calculation of the typed network differs from the Linux batch's"
-grep -c '^0,60' "$typed" | grep -qx 3 || fail "the typed network has not its end pressures"
+if ! typed_as_meant; then
+  "$linux_batch" --csv "$typed" - 2>&1 | head -n 4 || true
+  fail "the typed network has not its end pressures (its table above; the window: $check/window-typed.png)"
+fi
 echo "The typed network, calculated in the window, is the Linux batch's calculation byte for byte"
 echo "Screenshots of the window: $check/window.png, and the typed network, $check/window-typed.png"
 
