@@ -56,11 +56,12 @@ void BM_PassAndPropagation(benchmark::State& state) {
 }
 BENCHMARK(BM_PassAndPropagation)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// What the window's table does for a digit typed into a flow cell near the
-// end of the largest file: the pass that remembers, after the cell changed,
-// and the propagation; by the program's method (argument 0) or the sound one
-// (1). The window's own share (the model, the repaint) is window_bench's.
-void BM_TypedDigitPass(benchmark::State& state) {
+// What the window's table does when a value is picked near the end of the
+// largest file (a material, a diameter, a start node): the pass that
+// remembers, after the cell changed, and the propagation after it; by the
+// program's method (argument 0) or the sound one (1). A typed digit runs the
+// pass alone; the window's own share is window_bench's.
+void BM_PickNearTheEnd(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   CalcTable table = bench::MakeNetwork(rows);
   PassSettings settings = kHigh;
@@ -77,7 +78,7 @@ void BM_TypedDigitPass(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_TypedDigitPass)
+BENCHMARK(BM_PickNearTheEnd)
     ->Args({MaxRowCount - 1, 0})
     ->Args({MaxRowCount - 1, 1})
     ->Unit(benchmark::kMillisecond);
