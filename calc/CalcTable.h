@@ -170,8 +170,9 @@ class CalcTable {
       unpropagatedFrom_ = std::min(unpropagatedFrom_, row);
     }
   }
-  // Gives a cell the text of another cell of this table, as Write would. A
-  // text short enough for its cell is kept there one way only, so cells of
+  // Gives a cell the text of another cell of this table, as Write would,
+  // for the propagation alone, which keeps unpropagatedFrom_ itself. A text
+  // short enough for its cell is kept there one way only, so cells of
   // different bytes hold different texts unless both texts are long.
   void CopyText(int col, int row, int fromCol, int fromRow) {
     const PackedText from = cells_[fromCol][static_cast<std::size_t>(fromRow)];
