@@ -123,7 +123,7 @@ void CalcTable::EndFilling() {
 
 void CalcTable::EndFilling(CalcTable&& later, int first) {
   assert(later.RowCount() == RowCount() && first >= 0 && first <= ColCount);
-  const bool sourcesKept = sourcesFound_ && first > ColStartNode && first > ColEndNode;
+  const bool sourcesKept = sourcesFound_ && NodesAmongFirst(first);
   for (int col = first; col < ColCount; ++col) {
     SharedColumn& column = cells_[col];
     column = std::move(later.cells_[col]);
@@ -220,11 +220,7 @@ bool CalcTable::IsRowComplete(int row, const SegmentTexts& texts) const {
 }
 
 bool CalcTable::IsRowComplete(int row, std::string_view startPressure) const {
-  if (!HasValue(startPressure)) return false;
-  for (int col = ColStartNode; col < ColStartPressure; ++col) {
-    if (!HasValue(Text(col, row))) return false;
-  }
-  return true;
+  return IsRowComplete(row, TextsOf(row, startPressure));
 }
 
 void CalcTable::SetStartNode(int row, std::string_view node, const PassSettings& settings) {
@@ -302,9 +298,9 @@ void CalcTable::ApplySources(int from) {
     if (source == kNoSource) continue;
     const auto row = static_cast<int>(a);
     if (source == kRow1Start) {
-      CopyText(ColStartPressure, row, row1Col, 1);
+      CopyToStartPressure(row, row1Col, 1);
     } else {
-      CopyText(ColStartPressure, row, ColEndPressure, source);
+      CopyToStartPressure(row, ColEndPressure, source);
     }
   }
   // The rows from `from` down now take what their sources hold, and nothing
@@ -354,9 +350,8 @@ void CalcTable::RecalcTable(const PassSettings& settings) {
   try {
     for (int row = first; row < rows; ++row) {
       const bool fromSource = lastCalculated != 0 && sources[row] != kNoSource;
-      SegmentTexts texts;
-      texts.startPressure = fromSource ? SourceText(sources[row]) : Text(ColStartPressure, row);
-      for (const auto& [field, col] : kSegmentInputs) texts.*field = Text(col, row);
+      const SegmentTexts texts =
+          TextsOf(row, fromSource ? SourceText(sources[row]) : Text(ColStartPressure, row));
       if (!IsRowComplete(row, texts)) {
         emptiedSinceLastCalculated.push_back(row);
         memory_.Calculated(row, false);

@@ -63,9 +63,12 @@ class CalcTable {
   // row count that another thread filled as this one filled the others.
   void EndFilling(CalcTable&& later, int first);
   // Finds where each row's start pressure comes from, as the next pass
-  // would, for a reader that has filled the node columns and waits for the
-  // others: EndFilling keeps what it found when no node column came after.
-  void FindSourcesWhileFilling() { FindPressureSources(); }
+  // would, for a reader that has filled the first `filled` columns and
+  // waits for the others; nothing unless the node columns are among them.
+  // EndFilling keeps what it found when no node column came after.
+  void FindSourcesWhileFilling(int filled) {
+    if (NodesAmongFirst(filled)) FindPressureSources();
+  }
 
   // The rows whose texts changed since the last call, as one range from the
   // first to the last; empty when nothing changed. Rows added count as
@@ -170,22 +173,35 @@ class CalcTable {
       unpropagatedFrom_ = std::min(unpropagatedFrom_, row);
     }
   }
-  // Gives a cell the text of another cell of this table, as Write would,
-  // for the propagation alone, which keeps unpropagatedFrom_ itself. A text
-  // short enough for its cell is kept there one way only, so cells of
-  // different bytes hold different texts unless both texts are long.
-  void CopyText(int col, int row, int fromCol, int fromRow) {
+  // Gives a row's start pressure the text of another cell of this table,
+  // as Write would, for the propagation alone, which keeps
+  // unpropagatedFrom_ itself. A text short enough for its cell is kept
+  // there one way only, so cells of different bytes hold different texts
+  // unless both texts are long.
+  void CopyToStartPressure(int row, int fromCol, int fromRow) {
     const PackedText from = cells_[fromCol][static_cast<std::size_t>(fromRow)];
-    const PackedText& to = cells_[col][static_cast<std::size_t>(row)];
+    const PackedText& to = cells_[ColStartPressure][static_cast<std::size_t>(row)];
     if (from.bytes == to.bytes) return;
     if (TextArena::IsOutside(from) && TextArena::IsOutside(to) &&
         arena_.View(from) == arena_.View(to)) {
       return;
     }
-    cells_[col].At(static_cast<std::size_t>(row)) = from;
+    cells_[ColStartPressure].At(static_cast<std::size_t>(row)) = from;
     MarkChanged(row);
-    memory_.Written(col, row);
-    if (col == ColStartNode || col == ColEndNode) sourcesFound_ = false;
+    memory_.Written(ColStartPressure, row);
+  }
+  // Whether the first `columns` columns hold both node columns.
+  static bool NodesAmongFirst(int columns) {
+    static_assert(ColStartNode < ColEndNode);
+    return columns > ColEndNode;
+  }
+  // A row's texts that the segment calculation reads, with the given start
+  // pressure.
+  SegmentTexts TextsOf(int row, std::string_view startPressure) const {
+    SegmentTexts texts;
+    texts.startPressure = startPressure;
+    for (const auto& [field, col] : kSegmentInputs) texts.*field = Text(col, row);
+    return texts;
   }
   // Moves the texts the cells hold to a fresh arena once the old one holds
   // much more than they need (always when forced), so that the arena never

@@ -27,22 +27,11 @@ class LineReader {
   std::optional<std::string_view> Next(bool& ascii) {
     if (at_ >= bytes_.size()) return std::nullopt;
     const std::size_t start = at_;
-    // Most lines of a calculation end within their first eight bytes.
-    if (start + 8 <= bytes_.size()) {
-      const std::uint64_t word = WordAt(bytes_.data() + start);
-      const std::uint64_t ends = ZeroBytes(word ^ Every('\r')) | ZeroBytes(word ^ Every('\n'));
-      if (ends != 0) {
-        const auto before = static_cast<std::size_t>(std::countr_zero(ends) / 8);
-        const std::uint64_t line = before > 0 ? word & (~std::uint64_t{0} >> (64 - 8 * before)) : 0;
-        ascii = (line & Every(0x80)) == 0;
-        at_ = start + before + 1;
-        if (bytes_[start + before] == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
-        return bytes_.substr(start, before);
-      }
-    }
     std::uint64_t seen = 0;  // the line's bytes ORed together, by eights
     std::size_t end = start;
-    // Eight bytes at a time up to the word that holds the line end.
+    bool ended = false;
+    // Eight bytes at a time up to the word that holds the line end: for most
+    // lines of a calculation, the first.
     for (; end + 8 <= bytes_.size(); end += 8) {
       const std::uint64_t word = WordAt(bytes_.data() + end);
       const std::uint64_t ends = ZeroBytes(word ^ Every('\r')) | ZeroBytes(word ^ Every('\n'));
@@ -50,11 +39,12 @@ class LineReader {
         const int before = std::countr_zero(ends) / 8;  // bytes before the line end
         if (before > 0) seen |= word & (~std::uint64_t{0} >> (64 - 8 * before));
         end += static_cast<std::size_t>(before);
+        ended = true;
         break;
       }
       seen |= word;
     }
-    for (; end < bytes_.size(); ++end) {
+    for (; !ended && end < bytes_.size(); ++end) {
       const auto byte = static_cast<unsigned char>(bytes_[end]);
       if (byte == '\r' || byte == '\n') break;
       seen |= byte;

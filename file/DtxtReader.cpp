@@ -349,9 +349,7 @@ CellsRead ReadCellsAndSettings(PieceLines& lines, const LineChecker& check, Calc
     earlierMissing = ReadColumns(lines, check, table, 0, split);
     // The time the later columns may still take goes to what the pass
     // needs of the node columns.
-    if (earlierMissing == 0 && split > ColStartNode && split > ColEndNode) {
-      table.FindSourcesWhileFilling();
-    }
+    if (earlierMissing == 0) table.FindSourcesWhileFilling(split);
   } catch (...) {
     reader.join();
     throw;

@@ -142,9 +142,6 @@ void EncodeInto(std::string& out, const DtxtHeader& header, const CalcTable& tab
   out += std::to_string(rows);
   newLine();
   out += std::to_string(table.NodeCounter());
-  // The last text that was not printable ASCII and its bytes: a material
-  // repeats down its column, and the table keeps one copy of it, so the
-  // same place is the same text.
   // The texts that were not printable ASCII written last, and their bytes:
   // a column of materials repeats a few, and the table keeps one copy of
   // each, so the same place is the same text.
